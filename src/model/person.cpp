@@ -1,0 +1,52 @@
+#include "model/person.h"
+
+#include <cstring>
+
+#include "platform/tempfile.h"
+
+namespace quorvel::model {
+
+void init_persons(PersonRecord* table, int first, int last) {
+    if (last < first) return;
+    std::memset(static_cast<void*>(table + first), 0, sizeof(PersonRecord) * static_cast<std::size_t>(last - first + 1));
+#pragma omp parallel for schedule(static)
+    for (int i = first; i <= last; ++i) table[i].desc_number = Int128(-1);
+}
+
+int write_snapshot(std::FILE*& stream, const PersonRecord* table, int person_count) {
+    if (stream == nullptr) {
+        stream = platform::open_temporary_file();
+        if (stream == nullptr) return -1;
+    } else if (std::fseek(stream, 0, SEEK_SET) != 0) {
+        std::fclose(stream);
+        stream = nullptr;
+        return -1;
+    }
+    const std::int32_t count = person_count;
+    const std::size_t records = static_cast<std::size_t>(person_count) + 1;
+    if (std::fwrite(&count, sizeof count, 1, stream) != 1 ||
+        std::fwrite(table, sizeof(PersonRecord), records, stream) != records || std::fflush(stream) != 0) {
+        std::fclose(stream);
+        stream = nullptr;
+        return -1;
+    }
+    return 0;
+}
+
+int read_snapshot_count(std::FILE* stream) {
+    std::int32_t count = 0;
+    if (stream == nullptr || std::fseek(stream, 0, SEEK_SET) != 0 || std::fread(&count, sizeof count, 1, stream) != 1 ||
+        count < 0)
+        return -1;
+    return count;
+}
+
+int read_snapshot_records(std::FILE* stream, PersonRecord* table, int person_count) {
+    const std::size_t records = static_cast<std::size_t>(person_count) + 1;
+    if (stream == nullptr || std::fseek(stream, 4, SEEK_SET) != 0 ||
+        std::fread(table, sizeof(PersonRecord), records, stream) != records)
+        return -1;
+    return 0;
+}
+
+}  // namespace quorvel::model
