@@ -1,0 +1,83 @@
+#pragma once
+// GEDCOM DATE values: decoding into the 10-byte EventDate of a person or union, and the texts
+// that boxes, lists and dialogs show for them.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "model/person.h"
+
+namespace quorvel::model {
+
+class ChartState;
+
+/// Layout of a printed date (view setting `typeformat`); examples for 31 December 1999.
+enum DateFormat : int {
+    DATE_FORMAT_MDY_SLASH = 0,   ///< 12/31/1999
+    DATE_FORMAT_MDY_DASH = 1,    ///< 12-31-1999
+    DATE_FORMAT_SHORT_NAME = 2,  ///< 31 Dec 1999
+    DATE_FORMAT_LONG_NAME = 3,   ///< 31 December 1999
+    DATE_FORMAT_DMY_SLASH = 4,   ///< 31/12/1999 (the year is not shortened)
+    DATE_FORMAT_DMY_DASH = 5,    ///< 31-12-1999
+};
+inline constexpr int kDateFormatCount = 6;
+
+/// Language of the month names and qualifier words (view setting `langue`).
+enum DateLanguage : int {
+    DATE_GERMAN = 0,
+    DATE_ENGLISH = 1,
+    DATE_DANISH = 2,
+    DATE_SPANISH = 3,
+    DATE_FRENCH = 4,
+    DATE_ITALIAN = 5,
+    DATE_DUTCH = 6,
+    DATE_PORTUGUESE = 7,
+};
+inline constexpr int kDateLanguageCount = 8;
+
+/// Event codes of parse_date.
+inline constexpr int kEventBirth = 0;
+inline constexpr int kEventMarriage = 1;
+inline constexpr int kEventDeath = 2;
+
+/// Decodes the NUL-terminated DATE value `text` (bytes; trailing blanks, CR or garbage allowed;
+/// never read past its NUL, never modified) and overwrites the whole target date:
+/// event 0 the birth_date of `person`, 2 its death_date (nothing when person is 0 or outside
+/// view.persons); event 1 every used union slot of `husband` whose spouse is `wife` and of
+/// `wife` whose spouse is `husband` (either may be 0), and *out when out is not null.
+/// Unreadable text (not a date, Hebrew or Julian calendar) stores nothing.
+void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,
+                EventDate* out);
+
+/// Reads up to three blank-separated words of `text`: "Y", "MONTH Y" or "D MONTH Y".
+/// Missing parts and numbers that do not fit their field (day 0..255, year 0..65535) give 0.
+void parse_gregorian_date(std::string_view text, int& day, int& month, int& year);
+
+/// As parse_gregorian_date with Republican month names; month always carries kRepublicanMonth.
+void parse_republican_date(std::string_view text, int& day, int& month, int& year);
+
+/// Month 1..12 of an English or French (abbreviated) month name, else 0. Upper-cases the
+/// NUL-terminated `word` in place first.
+int gregorian_month(char* word);
+
+/// Month 1..13 of a French Republican month name, else 0. Upper-cases `word` in place first.
+int republican_month(char* word);
+
+/// The text of `date` in `format` (DateFormat) and `language` (DateLanguage): the qualifier
+/// word, the first date and, for Between only, the "and" word and the second date.
+std::u16string date_text(const EventDate& date, int format, int language);
+
+/// As above, written NUL-terminated into buffer[0..size), cut to size - 1 units.
+void date_text(char16_t* buffer, std::size_t size, int format, const EventDate& date,
+               int language);
+
+/// The text of one Gregorian date: the year alone when month or day is 0 (nothing when the year
+/// is also 0), else the layout of `format`. Empty for a format outside 0..5, or a language
+/// outside 0..7 with formats 2 and 3.
+std::u16string gregorian_text(int format, int year, int month, int day, int language);
+
+/// As above, written NUL-terminated into buffer[0..size), cut to size - 1 units.
+void gregorian_text(char16_t* buffer, std::size_t size, int format, int year, int month, int day,
+                    int language);
+
+}  // namespace quorvel::model
