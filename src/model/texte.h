@@ -1,0 +1,17 @@
+#pragma once
+// Interface texts that code builds at run time (progress lines, warnings, person card labels,
+// place-part role names), keyed by number, in the interface language.
+
+namespace quorvel::model {
+
+/// Keys of the interface text table: 1 to 84, some without a text.
+using TextKey = int;
+
+/// The constant text of key in the current interface language (platform::LANGUE: 1 English,
+/// 2 Italian, anything else French). A key without a text in that language gives
+/// "texte : absent", "texte : missing" or "testo: mancano". The pointer stays valid for the
+/// program's life. The file-dialog filter keys hold label/pattern pairs each ended by a NUL, the
+/// list ended by a second NUL.
+const char16_t* texte(TextKey key);
+
+}  // namespace quorvel::model
