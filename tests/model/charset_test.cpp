@@ -50,7 +50,7 @@ TEST(Charset, AnselDropsAMarkWithNoPrecomposedForm) {
         {"\xE2\xE8u", "\xFC"},     // the first mark is dropped, the second still merges
         {"\xE2\xE2", ""},
         {"ab\xE2", "ab"},          // mark last in the text
-        {"x\xE2\0e", "x"},         // never reads on past the terminator
+        {std::string("x\xE2\0e", 4), "x"},  // never reads on past the terminator
         {"\xE2 e", " e"},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(c.in, ansel_to_ansi), c.out) << c.in;
