@@ -1,0 +1,419 @@
+// Decoding of GEDCOM DATE values into EventDate, and the printed texts of dates.
+#include "model/dates.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "model/charset.h"
+#include "model/chart_state.h"
+#include "model/tables/date_names.h"
+
+namespace quorvel::model {
+
+namespace {
+
+constexpr int kMaxDay = std::numeric_limits<std::uint8_t>::max();
+constexpr int kMaxYear = std::numeric_limits<std::uint16_t>::max();
+
+// Month names are only ever told apart by their first four letters; a longer copy is enough.
+constexpr std::size_t kWordCopy = 16;
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t skip_blanks(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && is_blank(text[pos])) ++pos;
+    return pos;
+}
+
+// The word starting at pos (up to the next blank or the end).
+std::string_view word_at(std::string_view text, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < text.size() && !is_blank(text[end]) && text[end] != '\0') ++end;
+    return text.substr(pos, end - pos);
+}
+
+// The value of the digits a word begins with; 0 when there are none or when it exceeds max.
+int word_value(std::string_view word, int max) {
+    unsigned value = 0;
+    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || value > static_cast<unsigned>(max)) return 0;
+    return static_cast<int>(value);
+}
+
+// Letter i of a NUL-terminated word, or 0 past its end.
+char letter(const char* word, std::size_t length, std::size_t i) { return i < length ? word[i] : 0; }
+
+using MonthFunction = int (*)(char*);
+
+int word_month(std::string_view word, MonthFunction month_of) {
+    char copy[kWordCopy];
+    const std::size_t n = std::min(word.size(), kWordCopy - 1);
+    std::memcpy(copy, word.data(), n);
+    copy[n] = '\0';
+    return month_of(copy);
+}
+
+void parse_words(std::string_view text, int& day, int& month, int& year, MonthFunction month_of) {
+    std::string_view words[3];
+    int count = 0;
+    std::size_t pos = skip_blanks(text, 0);
+    while (count < 3 && pos < text.size() && text[pos] != '\0') {
+        words[count] = word_at(text, pos);
+        pos = skip_blanks(text, pos + words[count].size());
+        ++count;
+    }
+    day = month = year = 0;
+    if (count == 1) {
+        year = word_value(words[0], kMaxYear);
+    } else if (count == 2) {
+        month = word_month(words[0], month_of);
+        year = word_value(words[1], kMaxYear);
+    } else if (count == 3) {
+        day = word_value(words[0], kMaxDay);
+        month = word_month(words[1], month_of);
+        year = word_value(words[2], kMaxYear);
+    }
+}
+
+// A qualifier counts only as a whole word, so that values such as "AUG 1900" or "FEB 1900"
+// keep their month instead of being taken for "AFT" or "FROM".
+int read_qualifier(std::string_view text, std::size_t& pos) {
+    struct Qualifier {
+        std::string_view word;
+        int code;
+    };
+    static constexpr Qualifier kQualifiers[] = {
+        {"ABT", DATE_ABOUT}, {"AFT", DATE_AFTER}, {"BEF", DATE_BEFORE},
+        {"BET", DATE_BETWEEN}, {"FROM", DATE_FROM},
+    };
+    const std::string_view word = word_at(text, pos);
+    for (const Qualifier& q : kQualifiers) {
+        if (word == q.word) {
+            pos = skip_blanks(text, pos + word.size());
+            return q.code;
+        }
+    }
+    return DATE_EXACT;
+}
+
+// Position of `keyword` as a whole word in text, or npos. A mere substring would cut month
+// names such as OCTOBER or VENTOSE at their "TO".
+std::size_t find_keyword(std::string_view text, std::string_view keyword) {
+    for (std::size_t k = text.find(keyword); k != std::string_view::npos;
+         k = text.find(keyword, k + 1)) {
+        const std::size_t end = k + keyword.size();
+        if ((k == 0 || is_blank(text[k - 1])) && (end == text.size() || is_blank(text[end]))) {
+            return k;
+        }
+    }
+    return std::string_view::npos;
+}
+
+enum class DateRead { Stored, Nothing, OtherCalendar };
+
+// One date of a value: a calendar escape, or a Gregorian date beginning with a digit or with a
+// month name.
+DateRead read_one_date(std::string_view text, int& day, int& month, int& year) {
+    if (text.empty()) return DateRead::Nothing;
+    if (text[0] == '@') {
+        const char calendar = text.size() > 3 ? text[3] : '\0';
+        const std::size_t close = text.find('@', 1);
+        const std::string_view after =
+            close == std::string_view::npos ? std::string_view() : text.substr(close + 1);
+        switch (calendar) {
+        case 'G': parse_gregorian_date(after, day, month, year); return DateRead::Stored;
+        case 'F': parse_republican_date(after, day, month, year); return DateRead::Stored;
+        case 'H':
+        case 'J': return DateRead::Nothing;
+        default: return DateRead::OtherCalendar;
+        }
+    }
+    if (is_digit(text[0]) || word_month(word_at(text, 0), gregorian_month) != 0) {
+        parse_gregorian_date(text, day, month, year);
+        return DateRead::Stored;
+    }
+    return DateRead::Nothing;
+}
+
+bool in_table(const ChartState& view, int index) {
+    return view.persons != nullptr && index > 0 && index <= view.person_capacity;
+}
+
+void store_marriage(ChartState& view, int partner, int other, const EventDate& date) {
+    if (!in_table(view, partner)) return;
+    PersonRecord& p = view.persons[partner];
+    // Only used slots: a free slot has spouse 0 and must not collect the date of a family whose
+    // second partner is still unknown.
+    const int used = std::min<int>(p.union_count, kMaxUnions);
+    for (int k = 0; k < used; ++k) {
+        if (p.spouse[k] == other) p.marriage_date[k] = date;
+    }
+}
+
+void append_number(std::u16string& out, int value, int width) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)ec;  // an int always fits
+    const char* p = digits;
+    if (*p == '-') {
+        out += u'-';
+        ++p;
+        --width;
+    }
+    for (int pad = width - static_cast<int>(end - p); pad > 0; --pad) out += u'0';
+    for (; p != end; ++p) out += static_cast<char16_t>(*p);
+}
+
+bool valid_language(int language) { return language >= 0 && language < kDateLanguageCount; }
+
+void append_date(std::u16string& out, int format, int year, int month, int day, int language) {
+    if ((month & kRepublicanMonth) == 0) {
+        out += gregorian_text(format, year, month, day, language);
+        return;
+    }
+    const int number = month & 0x0F;
+    if (number != 0 && number <= 13 && day != 0) {
+        append_number(out, day, 0);
+        out += u' ';
+        out += format == DATE_FORMAT_SHORT_NAME ? tables::kRepublicanShortNames[number - 1]
+                                                : tables::kRepublicanLongNames[number - 1];
+        out += u' ';
+    }
+    append_number(out, year, 0);
+}
+
+void copy_cut(const std::u16string& text, char16_t* buffer, std::size_t size) {
+    if (buffer == nullptr || size == 0) return;
+    const std::size_t n = std::min(text.size(), size - 1);
+    std::copy_n(text.data(), n, buffer);
+    buffer[n] = u'\0';
+}
+
+}  // namespace
+
+int gregorian_month(char* word) {
+    to_upper_narrow(word);
+    const std::size_t n = std::strlen(word);
+    const char c1 = letter(word, n, 1);
+    const char c2 = letter(word, n, 2);
+    switch (letter(word, n, 0)) {
+    case 'A':
+        if (c1 == 'O' || c1 == 'U') return 8;
+        if (c1 == 'P' || c1 == 'V') return 4;
+        return 0;
+    case 'D': return 12;
+    case 'F': return 2;
+    case 'J':
+        if (c1 == 'A') return 1;
+        if (c1 != 'U') return 0;
+        if (c2 == 'I') return letter(word, n, 3) == 'N' ? 6 : 7;
+        if (c2 == 'L') return 7;
+        if (c2 == 'N') return 6;
+        return 0;
+    case 'M':
+        if (c2 == 'I' || c2 == 'Y') return 5;
+        if (c2 == 'R') return 3;
+        return 0;
+    case 'N': return 11;
+    case 'O': return 10;
+    case 'S': return 9;
+    default: return 0;
+    }
+}
+
+int republican_month(char* word) {
+    to_upper_narrow(word);
+    const std::size_t n = std::strlen(word);
+    switch (letter(word, n, 0)) {
+    case 'B': return 2;
+    case 'F':
+        switch (letter(word, n, 2)) {
+        case 'I': return 3;
+        case 'O': return 8;
+        case 'U': return 12;
+        default: return 0;
+        }
+    case 'G': return 7;
+    case 'M': return 10;
+    case 'N': return 4;
+    case 'P':
+        switch (letter(word, n, 1)) {
+        case 'L': return 5;
+        case 'R': return 9;
+        default: return 0;
+        }
+    case 'S': return 13;
+    case 'T': return 11;
+    case 'V':
+        switch (letter(word, n, 3)) {
+        case 'D': return 1;
+        case 'T': return 6;
+        default: return 0;
+        }
+    default: return 0;
+    }
+}
+
+void parse_gregorian_date(std::string_view text, int& day, int& month, int& year) {
+    parse_words(text, day, month, year, gregorian_month);
+}
+
+void parse_republican_date(std::string_view text, int& day, int& month, int& year) {
+    parse_words(text, day, month, year, republican_month);
+    month |= kRepublicanMonth;
+}
+
+void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,
+                EventDate* out) {
+    if (text == nullptr) return;
+    if (event != kEventMarriage) {
+        if ((event != kEventBirth && event != kEventDeath) || !in_table(view, person)) return;
+    }
+    const std::string_view value(text);
+    std::size_t pos = skip_blanks(value, 0);
+    const int qualifier = read_qualifier(value, pos);
+    const std::string_view rest = value.substr(pos);
+
+    // A range's first date ends where its keyword begins; the second starts one character after.
+    std::string_view first = rest;
+    std::string_view second;
+    bool has_second = false;
+    if (qualifier == DATE_BETWEEN || qualifier == DATE_FROM) {
+        const std::string_view keyword = qualifier == DATE_BETWEEN ? "AND" : "TO";
+        const std::size_t k = find_keyword(rest, keyword);
+        if (k != std::string_view::npos) {
+            first = rest.substr(0, k);
+            const std::size_t after = k + keyword.size();
+            if (after < rest.size()) {
+                second = rest.substr(after + 1);
+                has_second = true;
+            }
+        }
+    }
+
+    int day = 0, month = 0, year = 0;
+    const DateRead read = read_one_date(first, day, month, year);
+    if (read == DateRead::Nothing) return;
+    if (read == DateRead::OtherCalendar) day = month = year = 0;
+
+    EventDate date;
+    date.qualifier = static_cast<std::uint8_t>(qualifier);
+    date.year = static_cast<std::uint16_t>(year);
+    date.month = static_cast<std::uint8_t>(month);
+    date.day = static_cast<std::uint8_t>(day);
+    if (has_second) {
+        int day2 = 0, month2 = 0, year2 = 0;
+        switch (read_one_date(second, day2, month2, year2)) {
+        case DateRead::Stored:
+            date.year2 = static_cast<std::uint16_t>(year2);
+            date.month2 = static_cast<std::uint8_t>(month2);
+            date.day2 = static_cast<std::uint8_t>(day2);
+            break;
+        case DateRead::OtherCalendar:
+            date.year2 = date.year;
+            date.month2 = date.month;
+            date.day2 = date.day;
+            break;
+        case DateRead::Nothing: break;
+        }
+    }
+
+    if (event == kEventMarriage) {
+        store_marriage(view, husband, wife, date);
+        store_marriage(view, wife, husband, date);
+        if (out != nullptr) *out = date;
+    } else if (event == kEventBirth) {
+        view.persons[person].birth_date = date;
+    } else {
+        view.persons[person].death_date = date;
+    }
+}
+
+std::u16string gregorian_text(int format, int year, int month, int day, int language) {
+    std::u16string out;
+    // Months past 12 come only from damaged data; they print like an unknown month.
+    if (month == 0 || day == 0 || month > 12) {
+        if (year != 0) append_number(out, year, 0);
+        return out;
+    }
+    switch (format) {
+    case DATE_FORMAT_MDY_SLASH:
+    case DATE_FORMAT_MDY_DASH: {
+        const char16_t sep = format == DATE_FORMAT_MDY_SLASH ? u'/' : u'-';
+        append_number(out, month, 2);
+        out += sep;
+        append_number(out, day, 2);
+        out += sep;
+        append_number(out, year, 4);
+        break;
+    }
+    case DATE_FORMAT_SHORT_NAME:
+    case DATE_FORMAT_LONG_NAME:
+        if (!valid_language(language)) break;
+        append_number(out, day, 0);
+        out += u' ';
+        out += format == DATE_FORMAT_SHORT_NAME ? tables::kShortMonthNames[language][month - 1]
+                                                : tables::kLongMonthNames[language][month - 1];
+        out += u' ';
+        append_number(out, year, 0);
+        break;
+    case DATE_FORMAT_DMY_SLASH:
+    case DATE_FORMAT_DMY_DASH: {
+        const char16_t sep = format == DATE_FORMAT_DMY_SLASH ? u'/' : u'-';
+        append_number(out, day, 2);
+        out += sep;
+        append_number(out, month, 2);
+        out += sep;
+        append_number(out, year, 2);
+        break;
+    }
+    default: break;
+    }
+    return out;
+}
+
+void gregorian_text(char16_t* buffer, std::size_t size, int format, int year, int month, int day,
+                    int language) {
+    copy_cut(gregorian_text(format, year, month, day, language), buffer, size);
+}
+
+std::u16string date_text(const EventDate& date, int format, int language) {
+    std::u16string out;
+    if (valid_language(language)) {
+        const tables::DateWords& words = tables::kDateWords[language];
+        const char16_t* word = nullptr;
+        switch (date.qualifier) {
+        case DATE_BEFORE: word = words.before; break;
+        case DATE_BETWEEN: word = words.between; break;
+        case DATE_AFTER: word = words.after; break;
+        case DATE_ABOUT: word = words.about; break;
+        default: break;
+        }
+        if (word != nullptr) {
+            out += word;
+            out += u' ';
+        }
+    }
+    append_date(out, format, date.year, date.month, date.day, language);
+    if (date.qualifier == DATE_BETWEEN) {
+        if (valid_language(language)) {
+            out += tables::kDateWords[language].and_word;
+            out += u' ';
+        }
+        append_date(out, format, date.year2, date.month2, date.day2, language);
+    }
+    return out;
+}
+
+void date_text(char16_t* buffer, std::size_t size, int format, const EventDate& date,
+               int language) {
+    copy_cut(date_text(date, format, language), buffer, size);
+}
+
+}  // namespace quorvel::model

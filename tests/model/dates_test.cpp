@@ -1,0 +1,308 @@
+#include "model/dates.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/chart_state.h"
+#include "platform/host.h"
+
+using namespace quorvel::model;
+
+namespace {
+
+constexpr std::uint8_t R = kRepublicanMonth;
+
+// Filled into a target before parsing, so that "nothing stored" is visible.
+const EventDate kUntouched{9, 0, 1111, 11, 11, 2222, 12, 12};
+
+bool same(const EventDate& a, const EventDate& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string describe(const EventDate& d) {
+    return "q" + std::to_string(d.qualifier) + " " + std::to_string(d.day) + "/" +
+           std::to_string(d.month) + "/" + std::to_string(d.year) + " .. " +
+           std::to_string(d.day2) + "/" + std::to_string(d.month2) + "/" + std::to_string(d.year2);
+}
+
+class DatesTest : public ::testing::Test {
+protected:
+    quorvel::platform::RecordingHost host;
+    ChartState view{host};
+
+    // Parses a copy of text in a buffer of exactly its size, so a read past the NUL is caught
+    // by the sanitizer build.
+    void parse(const char* text, int person, int event, int husband = 0, int wife = 0,
+               EventDate* out = nullptr) {
+        std::vector<char> exact(text, text + std::strlen(text) + 1);
+        parse_date(view, exact.data(), person, event, husband, wife, out);
+    }
+
+    EventDate birth_of(const char* text) {
+        view.persons[1].birth_date = kUntouched;
+        parse(text, 1, kEventBirth);
+        return view.persons[1].birth_date;
+    }
+};
+
+struct ParseCase {
+    const char* text;
+    EventDate expected;
+};
+
+TEST_F(DatesTest, ParsesQualifiersCalendarsAndMonthNames) {
+    const ParseCase cases[] = {
+        {"ABT 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BEF 12 MAR 1850", {DATE_BEFORE, 0, 1850, 3, 12, 0, 0, 0}},
+        {"AFT 1850", {DATE_AFTER, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BET 1850 AND 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"FROM 1850 TO 1860", {DATE_FROM, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET 2 JAN 1850 AND 3 FEB 1860", {DATE_BETWEEN, 0, 1850, 1, 2, 1860, 2, 3}},
+        {"  12 MAR 1850  \r", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"1850/51", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"12 JUIN 1850", {DATE_EXACT, 0, 1850, 6, 12, 0, 0, 0}},
+        {"12 JUN 1850", {DATE_EXACT, 0, 1850, 6, 12, 0, 0, 0}},
+        {"12 JUIL 1850", {DATE_EXACT, 0, 1850, 7, 12, 0, 0, 0}},
+        {"1 aout 1850", {DATE_EXACT, 0, 1850, 8, 1, 0, 0, 0}},
+        {"1 avr 1850", {DATE_EXACT, 0, 1850, 4, 1, 0, 0, 0}},
+        // Month-first values keep their month; qualifier words count only as whole words.
+        {"APR 1900", {DATE_EXACT, 0, 1900, 4, 0, 0, 0, 0}},
+        {"AUG 1900", {DATE_EXACT, 0, 1900, 8, 0, 0, 0, 0}},
+        {"FEB 1900", {DATE_EXACT, 0, 1900, 2, 0, 0, 0, 0}},
+        {"JAN 1900", {DATE_EXACT, 0, 1900, 1, 0, 0, 0, 0}},
+        {"MAR 1999", {DATE_EXACT, 0, 1999, 3, 0, 0, 0, 0}},
+        {"ABT JAN 1900", {DATE_ABOUT, 0, 1900, 1, 0, 0, 0, 0}},
+        {"BET JAN 1900 AND DEC 1901", {DATE_BETWEEN, 0, 1900, 1, 0, 1901, 12, 0}},
+        // Range keywords are whole words: OCTOBER and VENTOSE hold a "TO".
+        {"FROM 1 OCTOBER 1850 TO 1860", {DATE_FROM, 0, 1850, 10, 1, 1860, 0, 0}},
+        {"FROM @#DFRENCH R@ 1 VENTOSE 7 TO @#DFRENCH R@ 2 VENTOSE 8",
+         {DATE_FROM, 0, 7, R | 6, 1, 8, R | 6, 2}},
+        // Calendar escapes.
+        {"@#DGREGORIAN@ 12 MAR 1850", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"@#DFRENCH R@ 3 BRUM 7", {DATE_EXACT, 0, 7, R | 2, 3, 0, 0, 0}},
+        {"@#DFRENCH R@ 7", {DATE_EXACT, 0, 7, R, 0, 0, 0, 0}},
+        {"@#DFRENCH R@", {DATE_EXACT, 0, 0, R, 0, 0, 0, 0}},
+        {"BEF @#DROMAN@ 12 MAR 1850", {DATE_BEFORE, 0, 0, 0, 0, 0, 0, 0}},
+        {"@", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},
+        {"@#DGREGORIAN 1850", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},  // no closing @
+        {"BET 1850 AND @#DJULIAN@ 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BET 5 MAY 1850 AND @#DROMAN@ 1860", {DATE_BETWEEN, 0, 1850, 5, 5, 1850, 5, 5}},
+        {"BET 1850 AND XYZ", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BET 1850 AND  1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},  // one blank is skipped
+        {"BET 1850 AND", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BET 1850", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
+        // Numbers that do not fit their field are unreadable.
+        {"70000", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},
+        {"65535", {DATE_EXACT, 0, 65535, 0, 0, 0, 0, 0}},
+        {"256 MAR 1850", {DATE_EXACT, 0, 1850, 3, 0, 0, 0, 0}},
+        {"255 MAR 1850", {DATE_EXACT, 0, 1850, 3, 255, 0, 0, 0}},
+        {"99999999999999999999999 MAR 99999999999999999999", {DATE_EXACT, 0, 0, 3, 0, 0, 0, 0}},
+        {"12 MAR -1850", {DATE_EXACT, 0, 0, 3, 12, 0, 0, 0}},
+    };
+    for (const ParseCase& c : cases) {
+        const EventDate got = birth_of(c.text);
+        EXPECT_TRUE(same(got, c.expected))
+            << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
+    }
+}
+
+TEST_F(DatesTest, UnreadableValuesStoreNothing) {
+    const char* const texts[] = {
+        "",          "   ",      "ABT",       "EST 1850",   "CAL 1850",         "INT 1850 (x)",
+        "-5",        "ABOUT 1850", "ABT1850", "TO 1860",    "abt 1850",         "BET AND 1860",
+        "@#DJULIAN@ 1 JAN 1700",   "@#DHEBREW@ 1 TSH 5000", "BEF @#DJULIAN@ 1700",
+    };
+    for (const char* text : texts) {
+        EXPECT_TRUE(same(birth_of(text), kUntouched)) << "\"" << text << "\"";
+    }
+}
+
+TEST_F(DatesTest, OverwritesTheWholeTargetIncludingAnOldSecondDate) {
+    view.persons[1].birth_date = EventDate{DATE_BETWEEN, 0, 1700, 1, 1, 1710, 2, 2};
+    parse("BET 1850", 1, kEventBirth);
+    EXPECT_TRUE(same(view.persons[1].birth_date, EventDate{DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(DatesTest, WritesTheTargetOfTheEvent) {
+    view.persons[3].death_date = kUntouched;
+    parse("1900", 3, kEventDeath);
+    EXPECT_EQ(view.persons[3].death_date.year, 1900);
+    EXPECT_EQ(view.persons[3].birth_date.year, 0);
+
+    // Person 0, an index past the table and an unknown event write nothing.
+    view.persons[0].birth_date = kUntouched;
+    parse("1900", 0, kEventBirth);
+    parse("1900", view.person_capacity + 1, kEventBirth);
+    parse("1900", -1, kEventDeath);
+    parse("1900", 3, 7);
+    EXPECT_TRUE(same(view.persons[0].birth_date, kUntouched));
+    EXPECT_EQ(view.persons[3].death_date.year, 1900);
+    EXPECT_EQ(view.persons[3].birth_date.year, 0);
+}
+
+TEST_F(DatesTest, MarriageDateGoesIntoTheUnionsOfBothPartnersAndOut) {
+    PersonRecord& husband = view.persons[1];
+    PersonRecord& wife = view.persons[2];
+    husband.union_count = 2;
+    husband.spouse[0] = 5;
+    husband.spouse[1] = 2;
+    wife.union_count = 1;
+    wife.spouse[0] = 1;
+    for (EventDate& d : husband.marriage_date) d = kUntouched;
+    for (EventDate& d : wife.marriage_date) d = kUntouched;
+
+    EventDate out = kUntouched;
+    parse("ABT 3 MAY 1880", 0, kEventMarriage, 1, 2, &out);
+    const EventDate want{DATE_ABOUT, 0, 1880, 5, 3, 0, 0, 0};
+    EXPECT_TRUE(same(out, want));
+    EXPECT_TRUE(same(husband.marriage_date[1], want));
+    EXPECT_TRUE(same(wife.marriage_date[0], want));
+    EXPECT_TRUE(same(husband.marriage_date[0], kUntouched));  // another union
+    EXPECT_TRUE(same(husband.marriage_date[2], kUntouched));  // free slot
+    EXPECT_TRUE(same(wife.marriage_date[1], kUntouched));
+
+    // With one partner still unknown, the free slots (spouse 0) are not written.
+    out = kUntouched;
+    parse("1890", 0, kEventMarriage, 1, 0, &out);
+    EXPECT_EQ(out.year, 1890);
+    for (const EventDate& d : husband.marriage_date) EXPECT_NE(d.year, 1890);
+
+    // Neither partner known yet: only the pending date.
+    out = kUntouched;
+    parse("1895", 0, kEventMarriage, 0, 0, &out);
+    EXPECT_EQ(out.year, 1895);
+    parse("1896", 0, kEventMarriage, 0, 0, nullptr);
+}
+
+TEST(MonthNames, GregorianMonthsInEnglishAndFrench) {
+    const std::pair<const char*, int> cases[] = {
+        {"JAN", 1},  {"janvier", 1}, {"FEB", 2},  {"FEVRIER", 2}, {"MAR", 3}, {"mars", 3},
+        {"APR", 4},  {"AVR", 4},     {"MAY", 5},  {"MAI", 5},     {"JUN", 6}, {"JUIN", 6},
+        {"JUL", 7},  {"JUIL", 7},    {"JUI", 7},  {"AUG", 8},     {"AOUT", 8}, {"SEP", 9},
+        {"OCT", 10}, {"NOV", 11},    {"DEC", 12}, {"D", 12},      {"J", 0},   {"JU", 0},
+        {"JX", 0},   {"MA", 0},      {"MXX", 0},  {"A", 0},       {"AB", 0},  {"", 0},
+        {"XYZ", 0},  {"1850", 0},
+    };
+    for (const auto& [word, month] : cases) {
+        std::string copy = word;
+        EXPECT_EQ(gregorian_month(copy.data()), month) << word;
+    }
+}
+
+TEST(MonthNames, RepublicanMonths) {
+    const std::pair<const char*, int> cases[] = {
+        {"VEND", 1},  {"Brumaire", 2}, {"FRIM", 3}, {"NIVO", 4}, {"PLUV", 5},  {"VENT", 6},
+        {"GERM", 7},  {"FLOR", 8},     {"PRAI", 9}, {"MESS", 10}, {"THER", 11}, {"FRUC", 12},
+        {"COMP", 0},  {"SANS", 13},    {"FXX", 0},  {"PA", 0},   {"VEN", 0},   {"", 0},
+    };
+    for (const auto& [word, month] : cases) {
+        std::string copy = word;
+        EXPECT_EQ(republican_month(copy.data()), month) << word;
+    }
+}
+
+TEST(MonthNames, UpperCaseTheWordInPlace) {
+    char word[] = "juin\xE9\xFF";
+    EXPECT_EQ(gregorian_month(word), 6);
+    EXPECT_STREQ(word, "JUIN\xC9Y");
+}
+
+TEST(DateWords, ParseGregorianAndRepublicanDirectly) {
+    int day = -1, month = -1, year = -1;
+    parse_gregorian_date("", day, month, year);
+    EXPECT_EQ(day + month + year, 0);
+    parse_gregorian_date(" 12 MAR 1850 extra", day, month, year);
+    EXPECT_EQ(day, 12);
+    EXPECT_EQ(month, 3);
+    EXPECT_EQ(year, 1850);
+    parse_republican_date("", day, month, year);
+    EXPECT_EQ(month, R);
+    EXPECT_EQ(day + year, 0);
+    parse_republican_date("3 BRUM 7", day, month, year);
+    EXPECT_EQ(month, R | 2);
+}
+
+struct TextCase {
+    int format;
+    int language;
+    EventDate date;
+    std::u16string expected;
+};
+
+TEST(DateText, LayoutsLanguagesAndQualifiers) {
+    const EventDate dec31{0, 0, 1999, 12, 31, 0, 0, 0};
+    const EventDate mar12{0, 0, 1850, 3, 12, 0, 0, 0};
+    const EventDate brum{0, 0, 7, R | 2, 3, 0, 0, 0};
+    const TextCase cases[] = {
+        {0, 1, dec31, u"12/31/1999"},
+        {1, 1, dec31, u"12-31-1999"},
+        {2, 1, dec31, u"31 Dec 1999"},
+        {3, 1, dec31, u"31 December 1999"},
+        {4, 1, dec31, u"31/12/1999"},
+        {5, 1, dec31, u"31-12-1999"},
+        {2, 1, mar12, u"12 Mar 1850"},
+        {3, 1, mar12, u"12 March 1850"},
+        {3, 4, mar12, u"12 mars 1850"},
+        {3, 0, mar12, u"12 M\u00E4rz 1850"},
+        {2, 4, EventDate{0, 0, 1850, 2, 1, 0, 0, 0}, u"1 f\u00E9vr 1850"},
+        {3, 7, mar12, u"12 Mar\u00E7o 1850"},
+        {0, 1, mar12, u"03/12/1850"},
+        {0, 9, mar12, u"03/12/1850"},  // numeric layouts need no language
+        {0, 1, EventDate{0, 0, 5, 3, 12, 0, 0, 0}, u"03/12/0005"},
+        {4, 1, EventDate{0, 0, 0, 3, 12, 0, 0, 0}, u"12/03/00"},
+        {4, 1, EventDate{0, 0, 1850, 3, 0, 0, 0, 0}, u"1850"},
+        {4, 1, EventDate{0, 0, 1850, 0, 12, 0, 0, 0}, u"1850"},
+        {4, 1, EventDate{}, u""},
+        {6, 1, mar12, u""},
+        {-1, 1, mar12, u""},
+        {2, 8, mar12, u""},
+        {3, -1, mar12, u""},
+        // Qualifier words: one space after; "about" words carry their own trailing space.
+        {4, 4, EventDate{DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}, u"Entre 1850 et  1860"},
+        {4, 1, EventDate{DATE_BETWEEN, 0, 1850, 3, 12, 1860, 4, 1}, u"Between 12/03/1850 and  01/04/1860"},
+        {4, 4, EventDate{DATE_FROM, 0, 1850, 0, 0, 1860, 0, 0}, u"1850"},
+        {4, 0, EventDate{DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}, u"Gegen  1850"},
+        {4, 3, EventDate{DATE_AFTER, 0, 1850, 0, 0, 0, 0, 0}, u"Despu\u00E9s de 1850"},
+        {4, 7, EventDate{DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}, u"la para  1850"},
+        {4, 2, EventDate{DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}, u"Inden 1850"},
+        {4, 8, EventDate{DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}, u"1850"},
+        // French Republican dates ignore the language.
+        {0, 1, brum, u"3 Brumaire 7"},
+        {3, 9, brum, u"3 Brumaire 7"},
+        {2, 1, brum, u"3 brum 7"},
+        {4, 1, EventDate{0, 0, 7, R | 13, 5, 0, 0, 0}, u"5 Sans-culottides 7"},
+        {4, 1, EventDate{0, 0, 7, R, 3, 0, 0, 0}, u"7"},
+        {4, 1, EventDate{0, 0, 7, R | 2, 0, 0, 0, 0}, u"7"},
+        {4, 1, EventDate{0, 0, 7, R | 15, 3, 0, 0, 0}, u"7"},  // damaged month number
+        {4, 1, EventDate{0, 0, 1850, 13, 3, 0, 0, 0}, u"1850"},
+        {4, 4, EventDate{DATE_BETWEEN, 0, 7, R | 1, 1, 8, R | 2, 2, }, u"Entre 1 Vend\u00E9miaire 7 et  2 Brumaire 8"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(date_text(c.date, c.format, c.language), c.expected)
+            << "format " << c.format << " language " << c.language << " " << describe(c.date);
+    }
+}
+
+TEST(DateText, GregorianTextMatchesDateTextOfAnExactDate) {
+    EXPECT_EQ(gregorian_text(3, 1850, 3, 12, 1), u"12 March 1850");
+    EXPECT_EQ(gregorian_text(0, 0, 3, 0, 1), u"");
+}
+
+TEST(DateText, BufferFormsCutToTheGivenSize) {
+    const EventDate between{DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0};
+    char16_t buffer[32];
+    date_text(buffer, 32, 4, between, 4);
+    EXPECT_EQ(std::u16string(buffer), u"Entre 1850 et  1860");
+    date_text(buffer, 5, 4, between, 4);
+    EXPECT_EQ(std::u16string(buffer), u"Entr");
+    date_text(buffer, 1, 4, between, 4);
+    EXPECT_EQ(buffer[0], u'\0');
+    buffer[0] = u'x';
+    date_text(buffer, 0, 4, between, 4);
+    EXPECT_EQ(buffer[0], u'x');
+    gregorian_text(buffer, 7, 3, 1850, 3, 12, 1);
+    EXPECT_EQ(std::u16string(buffer), u"12 Mar");
+}
+
+}  // namespace
