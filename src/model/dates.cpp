@@ -20,9 +20,7 @@ constexpr int kMaxYear = std::numeric_limits<std::uint16_t>::max();
 // Month names are only ever told apart by their first four letters; a longer copy is enough.
 constexpr std::size_t kWordCopy = 16;
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -89,7 +87,7 @@ int read_qualifier(std::string_view text, std::size_t& pos) {
         int code;
     };
     static constexpr Qualifier kQualifiers[] = {
-        {"ABT", DATE_ABOUT}, {"AFT", DATE_AFTER}, {"BEF", DATE_BEFORE},
+        {"ABT", DATE_ABOUT},   {"AFT", DATE_AFTER}, {"BEF", DATE_BEFORE},
         {"BET", DATE_BETWEEN}, {"FROM", DATE_FROM},
     };
     const std::string_view word = word_at(text, pos);
@@ -105,8 +103,7 @@ int read_qualifier(std::string_view text, std::size_t& pos) {
 // Position of `keyword` as a whole word in text, or npos. A mere substring would cut month
 // names such as OCTOBER or VENTOSE at their "TO".
 std::size_t find_keyword(std::string_view text, std::string_view keyword) {
-    for (std::size_t k = text.find(keyword); k != std::string_view::npos;
-         k = text.find(keyword, k + 1)) {
+    for (std::size_t k = text.find(keyword); k != std::string_view::npos; k = text.find(keyword, k + 1)) {
         const std::size_t end = k + keyword.size();
         if ((k == 0 || is_blank(text[k - 1])) && (end == text.size() || is_blank(text[end]))) {
             return k;
@@ -127,11 +124,17 @@ DateRead read_one_date(std::string_view text, int& day, int& month, int& year) {
         const std::string_view after =
             close == std::string_view::npos ? std::string_view() : text.substr(close + 1);
         switch (calendar) {
-        case 'G': parse_gregorian_date(after, day, month, year); return DateRead::Stored;
-        case 'F': parse_republican_date(after, day, month, year); return DateRead::Stored;
-        case 'H':
-        case 'J': return DateRead::Nothing;
-        default: return DateRead::OtherCalendar;
+            case 'G':
+                parse_gregorian_date(after, day, month, year);
+                return DateRead::Stored;
+            case 'F':
+                parse_republican_date(after, day, month, year);
+                return DateRead::Stored;
+            case 'H':
+            case 'J':
+                return DateRead::Nothing;
+            default:
+                return DateRead::OtherCalendar;
         }
     }
     if (is_digit(text[0]) || word_month(word_at(text, 0), gregorian_month) != 0) {
@@ -203,27 +206,33 @@ int gregorian_month(char* word) {
     const char c1 = letter(word, n, 1);
     const char c2 = letter(word, n, 2);
     switch (letter(word, n, 0)) {
-    case 'A':
-        if (c1 == 'O' || c1 == 'U') return 8;
-        if (c1 == 'P' || c1 == 'V') return 4;
-        return 0;
-    case 'D': return 12;
-    case 'F': return 2;
-    case 'J':
-        if (c1 == 'A') return 1;
-        if (c1 != 'U') return 0;
-        if (c2 == 'I') return letter(word, n, 3) == 'N' ? 6 : 7;
-        if (c2 == 'L') return 7;
-        if (c2 == 'N') return 6;
-        return 0;
-    case 'M':
-        if (c2 == 'I' || c2 == 'Y') return 5;
-        if (c2 == 'R') return 3;
-        return 0;
-    case 'N': return 11;
-    case 'O': return 10;
-    case 'S': return 9;
-    default: return 0;
+        case 'A':
+            if (c1 == 'O' || c1 == 'U') return 8;
+            if (c1 == 'P' || c1 == 'V') return 4;
+            return 0;
+        case 'D':
+            return 12;
+        case 'F':
+            return 2;
+        case 'J':
+            if (c1 == 'A') return 1;
+            if (c1 != 'U') return 0;
+            if (c2 == 'I') return letter(word, n, 3) == 'N' ? 6 : 7;
+            if (c2 == 'L') return 7;
+            if (c2 == 'N') return 6;
+            return 0;
+        case 'M':
+            if (c2 == 'I' || c2 == 'Y') return 5;
+            if (c2 == 'R') return 3;
+            return 0;
+        case 'N':
+            return 11;
+        case 'O':
+            return 10;
+        case 'S':
+            return 9;
+        default:
+            return 0;
     }
 }
 
@@ -231,32 +240,49 @@ int republican_month(char* word) {
     to_upper_narrow(word);
     const std::size_t n = std::strlen(word);
     switch (letter(word, n, 0)) {
-    case 'B': return 2;
-    case 'F':
-        switch (letter(word, n, 2)) {
-        case 'I': return 3;
-        case 'O': return 8;
-        case 'U': return 12;
-        default: return 0;
-        }
-    case 'G': return 7;
-    case 'M': return 10;
-    case 'N': return 4;
-    case 'P':
-        switch (letter(word, n, 1)) {
-        case 'L': return 5;
-        case 'R': return 9;
-        default: return 0;
-        }
-    case 'S': return 13;
-    case 'T': return 11;
-    case 'V':
-        switch (letter(word, n, 3)) {
-        case 'D': return 1;
-        case 'T': return 6;
-        default: return 0;
-        }
-    default: return 0;
+        case 'B':
+            return 2;
+        case 'F':
+            switch (letter(word, n, 2)) {
+                case 'I':
+                    return 3;
+                case 'O':
+                    return 8;
+                case 'U':
+                    return 12;
+                default:
+                    return 0;
+            }
+        case 'G':
+            return 7;
+        case 'M':
+            return 10;
+        case 'N':
+            return 4;
+        case 'P':
+            switch (letter(word, n, 1)) {
+                case 'L':
+                    return 5;
+                case 'R':
+                    return 9;
+                default:
+                    return 0;
+            }
+        case 'S':
+            return 13;
+        case 'T':
+            return 11;
+        case 'V':
+            switch (letter(word, n, 3)) {
+                case 'D':
+                    return 1;
+                case 'T':
+                    return 6;
+                default:
+                    return 0;
+            }
+        default:
+            return 0;
     }
 }
 
@@ -310,17 +336,18 @@ void parse_date(ChartState& view, const char* text, int person, int event, int h
     if (has_second) {
         int day2 = 0, month2 = 0, year2 = 0;
         switch (read_one_date(second, day2, month2, year2)) {
-        case DateRead::Stored:
-            date.year2 = static_cast<std::uint16_t>(year2);
-            date.month2 = static_cast<std::uint8_t>(month2);
-            date.day2 = static_cast<std::uint8_t>(day2);
-            break;
-        case DateRead::OtherCalendar:
-            date.year2 = date.year;
-            date.month2 = date.month;
-            date.day2 = date.day;
-            break;
-        case DateRead::Nothing: break;
+            case DateRead::Stored:
+                date.year2 = static_cast<std::uint16_t>(year2);
+                date.month2 = static_cast<std::uint8_t>(month2);
+                date.day2 = static_cast<std::uint8_t>(day2);
+                break;
+            case DateRead::OtherCalendar:
+                date.year2 = date.year;
+                date.month2 = date.month;
+                date.day2 = date.day;
+                break;
+            case DateRead::Nothing:
+                break;
         }
     }
 
@@ -343,37 +370,38 @@ std::u16string gregorian_text(int format, int year, int month, int day, int lang
         return out;
     }
     switch (format) {
-    case DATE_FORMAT_MDY_SLASH:
-    case DATE_FORMAT_MDY_DASH: {
-        const char16_t sep = format == DATE_FORMAT_MDY_SLASH ? u'/' : u'-';
-        append_number(out, month, 2);
-        out += sep;
-        append_number(out, day, 2);
-        out += sep;
-        append_number(out, year, 4);
-        break;
-    }
-    case DATE_FORMAT_SHORT_NAME:
-    case DATE_FORMAT_LONG_NAME:
-        if (!valid_language(language)) break;
-        append_number(out, day, 0);
-        out += u' ';
-        out += format == DATE_FORMAT_SHORT_NAME ? tables::kShortMonthNames[language][month - 1]
-                                                : tables::kLongMonthNames[language][month - 1];
-        out += u' ';
-        append_number(out, year, 0);
-        break;
-    case DATE_FORMAT_DMY_SLASH:
-    case DATE_FORMAT_DMY_DASH: {
-        const char16_t sep = format == DATE_FORMAT_DMY_SLASH ? u'/' : u'-';
-        append_number(out, day, 2);
-        out += sep;
-        append_number(out, month, 2);
-        out += sep;
-        append_number(out, year, 2);
-        break;
-    }
-    default: break;
+        case DATE_FORMAT_MDY_SLASH:
+        case DATE_FORMAT_MDY_DASH: {
+            const char16_t sep = format == DATE_FORMAT_MDY_SLASH ? u'/' : u'-';
+            append_number(out, month, 2);
+            out += sep;
+            append_number(out, day, 2);
+            out += sep;
+            append_number(out, year, 4);
+            break;
+        }
+        case DATE_FORMAT_SHORT_NAME:
+        case DATE_FORMAT_LONG_NAME:
+            if (!valid_language(language)) break;
+            append_number(out, day, 0);
+            out += u' ';
+            out += format == DATE_FORMAT_SHORT_NAME ? tables::kShortMonthNames[language][month - 1]
+                                                    : tables::kLongMonthNames[language][month - 1];
+            out += u' ';
+            append_number(out, year, 0);
+            break;
+        case DATE_FORMAT_DMY_SLASH:
+        case DATE_FORMAT_DMY_DASH: {
+            const char16_t sep = format == DATE_FORMAT_DMY_SLASH ? u'/' : u'-';
+            append_number(out, day, 2);
+            out += sep;
+            append_number(out, month, 2);
+            out += sep;
+            append_number(out, year, 2);
+            break;
+        }
+        default:
+            break;
     }
     return out;
 }
@@ -389,11 +417,20 @@ std::u16string date_text(const EventDate& date, int format, int language) {
         const tables::DateWords& words = tables::kDateWords[language];
         const char16_t* word = nullptr;
         switch (date.qualifier) {
-        case DATE_BEFORE: word = words.before; break;
-        case DATE_BETWEEN: word = words.between; break;
-        case DATE_AFTER: word = words.after; break;
-        case DATE_ABOUT: word = words.about; break;
-        default: break;
+            case DATE_BEFORE:
+                word = words.before;
+                break;
+            case DATE_BETWEEN:
+                word = words.between;
+                break;
+            case DATE_AFTER:
+                word = words.after;
+                break;
+            case DATE_ABOUT:
+                word = words.about;
+                break;
+            default:
+                break;
         }
         if (word != nullptr) {
             out += word;
@@ -411,8 +448,7 @@ std::u16string date_text(const EventDate& date, int format, int language) {
     return out;
 }
 
-void date_text(char16_t* buffer, std::size_t size, int format, const EventDate& date,
-               int language) {
+void date_text(char16_t* buffer, std::size_t size, int format, const EventDate& date, int language) {
     copy_cut(date_text(date, format, language), buffer, size);
 }
 

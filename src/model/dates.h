@@ -68,8 +68,7 @@ int republican_month(char* word);
 std::u16string date_text(const EventDate& date, int format, int language);
 
 /// As above, written NUL-terminated into buffer[0..size), cut to size - 1 units.
-void date_text(char16_t* buffer, std::size_t size, int format, const EventDate& date,
-               int language);
+void date_text(char16_t* buffer, std::size_t size, int format, const EventDate& date, int language);
 
 /// The text of one Gregorian date: the year alone when month or day is 0 (nothing when the year
 /// is also 0), else the layout of `format`. Empty for a format outside 0..5, or a language

@@ -21,13 +21,13 @@ const EventDate kUntouched{9, 0, 1111, 11, 11, 2222, 12, 12};
 bool same(const EventDate& a, const EventDate& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::string describe(const EventDate& d) {
-    return "q" + std::to_string(d.qualifier) + " " + std::to_string(d.day) + "/" +
-           std::to_string(d.month) + "/" + std::to_string(d.year) + " .. " +
-           std::to_string(d.day2) + "/" + std::to_string(d.month2) + "/" + std::to_string(d.year2);
+    return "q" + std::to_string(d.qualifier) + " " + std::to_string(d.day) + "/" + std::to_string(d.month) +
+           "/" + std::to_string(d.year) + " .. " + std::to_string(d.day2) + "/" + std::to_string(d.month2) +
+           "/" + std::to_string(d.year2);
 }
 
 class DatesTest : public ::testing::Test {
-protected:
+  protected:
     quorvel::platform::RecordingHost host;
     ChartState view{host};
 
@@ -109,9 +109,21 @@ TEST_F(DatesTest, ParsesQualifiersCalendarsAndMonthNames) {
 
 TEST_F(DatesTest, UnreadableValuesStoreNothing) {
     const char* const texts[] = {
-        "",          "   ",      "ABT",       "EST 1850",   "CAL 1850",         "INT 1850 (x)",
-        "-5",        "ABOUT 1850", "ABT1850", "TO 1860",    "abt 1850",         "BET AND 1860",
-        "@#DJULIAN@ 1 JAN 1700",   "@#DHEBREW@ 1 TSH 5000", "BEF @#DJULIAN@ 1700",
+        "",
+        "   ",
+        "ABT",
+        "EST 1850",
+        "CAL 1850",
+        "INT 1850 (x)",
+        "-5",
+        "ABOUT 1850",
+        "ABT1850",
+        "TO 1860",
+        "abt 1850",
+        "BET AND 1860",
+        "@#DJULIAN@ 1 JAN 1700",
+        "@#DHEBREW@ 1 TSH 5000",
+        "BEF @#DJULIAN@ 1700",
     };
     for (const char* text : texts) {
         EXPECT_TRUE(same(birth_of(text), kUntouched)) << "\"" << text << "\"";
@@ -177,12 +189,11 @@ TEST_F(DatesTest, MarriageDateGoesIntoTheUnionsOfBothPartnersAndOut) {
 
 TEST(MonthNames, GregorianMonthsInEnglishAndFrench) {
     const std::pair<const char*, int> cases[] = {
-        {"JAN", 1},  {"janvier", 1}, {"FEB", 2},  {"FEVRIER", 2}, {"MAR", 3}, {"mars", 3},
-        {"APR", 4},  {"AVR", 4},     {"MAY", 5},  {"MAI", 5},     {"JUN", 6}, {"JUIN", 6},
-        {"JUL", 7},  {"JUIL", 7},    {"JUI", 7},  {"AUG", 8},     {"AOUT", 8}, {"SEP", 9},
-        {"OCT", 10}, {"NOV", 11},    {"DEC", 12}, {"D", 12},      {"J", 0},   {"JU", 0},
-        {"JX", 0},   {"MA", 0},      {"MXX", 0},  {"A", 0},       {"AB", 0},  {"", 0},
-        {"XYZ", 0},  {"1850", 0},
+        {"JAN", 1}, {"janvier", 1}, {"FEB", 2},  {"FEVRIER", 2}, {"MAR", 3},  {"mars", 3}, {"APR", 4},
+        {"AVR", 4}, {"MAY", 5},     {"MAI", 5},  {"JUN", 6},     {"JUIN", 6}, {"JUL", 7},  {"JUIL", 7},
+        {"JUI", 7}, {"AUG", 8},     {"AOUT", 8}, {"SEP", 9},     {"OCT", 10}, {"NOV", 11}, {"DEC", 12},
+        {"D", 12},  {"J", 0},       {"JU", 0},   {"JX", 0},      {"MA", 0},   {"MXX", 0},  {"A", 0},
+        {"AB", 0},  {"", 0},        {"XYZ", 0},  {"1850", 0},
     };
     for (const auto& [word, month] : cases) {
         std::string copy = word;
@@ -192,9 +203,9 @@ TEST(MonthNames, GregorianMonthsInEnglishAndFrench) {
 
 TEST(MonthNames, RepublicanMonths) {
     const std::pair<const char*, int> cases[] = {
-        {"VEND", 1},  {"Brumaire", 2}, {"FRIM", 3}, {"NIVO", 4}, {"PLUV", 5},  {"VENT", 6},
-        {"GERM", 7},  {"FLOR", 8},     {"PRAI", 9}, {"MESS", 10}, {"THER", 11}, {"FRUC", 12},
-        {"COMP", 0},  {"SANS", 13},    {"FXX", 0},  {"PA", 0},   {"VEN", 0},   {"", 0},
+        {"VEND", 1}, {"Brumaire", 2}, {"FRIM", 3}, {"NIVO", 4},  {"PLUV", 5},  {"VENT", 6},
+        {"GERM", 7}, {"FLOR", 8},     {"PRAI", 9}, {"MESS", 10}, {"THER", 11}, {"FRUC", 12},
+        {"COMP", 0}, {"SANS", 13},    {"FXX", 0},  {"PA", 0},    {"VEN", 0},   {"", 0},
     };
     for (const auto& [word, month] : cases) {
         std::string copy = word;
@@ -208,7 +219,7 @@ TEST(MonthNames, UpperCaseTheWordInPlace) {
     EXPECT_STREQ(word, "JUIN\xC9Y");
 }
 
-TEST(DateWords, ParseGregorianAndRepublicanDirectly) {
+TEST(ParseWords, GregorianAndRepublicanForms) {
     int day = -1, month = -1, year = -1;
     parse_gregorian_date("", day, month, year);
     EXPECT_EQ(day + month + year, 0);
@@ -276,7 +287,18 @@ TEST(DateText, LayoutsLanguagesAndQualifiers) {
         {4, 1, EventDate{0, 0, 7, R | 2, 0, 0, 0, 0}, u"7"},
         {4, 1, EventDate{0, 0, 7, R | 15, 3, 0, 0, 0}, u"7"},  // damaged month number
         {4, 1, EventDate{0, 0, 1850, 13, 3, 0, 0, 0}, u"1850"},
-        {4, 4, EventDate{DATE_BETWEEN, 0, 7, R | 1, 1, 8, R | 2, 2, }, u"Entre 1 Vend\u00E9miaire 7 et  2 Brumaire 8"},
+        {4, 4,
+         EventDate{
+             DATE_BETWEEN,
+             0,
+             7,
+             R | 1,
+             1,
+             8,
+             R | 2,
+             2,
+         },
+         u"Entre 1 Vend\u00E9miaire 7 et  2 Brumaire 8"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(date_text(c.date, c.format, c.language), c.expected)
@@ -284,7 +306,7 @@ TEST(DateText, LayoutsLanguagesAndQualifiers) {
     }
 }
 
-TEST(DateText, GregorianTextMatchesDateTextOfAnExactDate) {
+TEST(DateText, GregorianTextOfOneDate) {
     EXPECT_EQ(gregorian_text(3, 1850, 3, 12, 1), u"12 March 1850");
     EXPECT_EQ(gregorian_text(0, 0, 3, 0, 1), u"");
 }
