@@ -58,7 +58,7 @@ struct CountryKey {
 inline constexpr int kCountryKeyTableCount = 8;
 inline constexpr int kIsoKeyTable = 7;
 
-/// Longest key of any table; the matcher never reads a text further than this.
+/// No key is longer than this (checked by the tests); the matcher reads no further into a text.
 inline constexpr std::size_t kCountryKeyMaxLength = 16;
 
 /// The keys of table 0..kCountryKeyTableCount-1 (empty span for any other index).
