@@ -6,7 +6,7 @@
 namespace quorvel::model {
 
 /// A colour 0x00BBGGRR: red in the low byte.
-using ColorRef = std::uint32_t;
+using ColorRef = std::uint32_t;  // the same type as platform::ColorRef
 
 /// FillStyle::type_couleur, and the kind argument of the fill-bitmap maker.
 enum FillKind : std::uint8_t {

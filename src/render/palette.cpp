@@ -4,10 +4,10 @@ namespace quorvel::render {
 
 namespace {
 
-constexpr model::ColorRef rgb(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }
+using platform::rgb;
 
 // The 16 standard colours: black, the dark colours, silver, grey, the bright colours, white.
-constexpr model::ColorRef kStandard[16] = {
+constexpr platform::ColorRef kStandard[16] = {
     rgb(0, 0, 0),     rgb(128, 0, 0),   rgb(0, 128, 0),   rgb(128, 128, 0),
     rgb(0, 0, 128),   rgb(128, 0, 128), rgb(0, 128, 128), rgb(192, 192, 192),
     rgb(128, 128, 128), rgb(255, 0, 0), rgb(0, 255, 0),   rgb(255, 255, 0),
@@ -29,11 +29,11 @@ constexpr Palette kFixed = make_fixed_palette();
 
 }  // namespace
 
-std::uint8_t Palette::nearest_index(model::ColorRef c) const {
+std::uint8_t Palette::nearest_index(platform::ColorRef c) const {
     int best = 0;
     long best_distance = -1;
     for (int i = 0; i < 256; ++i) {
-        const model::ColorRef e = entries[i];
+        const platform::ColorRef e = entries[i];
         const long dr = long(c & 0xFF) - long(e & 0xFF);
         const long dg = long((c >> 8) & 0xFF) - long((e >> 8) & 0xFF);
         const long db = long((c >> 16) & 0xFF) - long((e >> 16) & 0xFF);

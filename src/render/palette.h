@@ -5,16 +5,16 @@
 #include <array>
 #include <cstdint>
 
-#include "model/fill_style.h"
+#include "platform/bitmap.h"
 
 namespace quorvel::render {
 
 struct Palette {
-    std::array<model::ColorRef, 256> entries{};  ///< 0x00BBGGRR
+    std::array<platform::ColorRef, 256> entries{};  ///< 0x00BBGGRR
 
     /// The index of the entry nearest to `c` (smallest sum of squared channel differences);
     /// ties go to the lowest index.
-    std::uint8_t nearest_index(model::ColorRef c) const;
+    std::uint8_t nearest_index(platform::ColorRef c) const;
 };
 
 /// The fixed palette: the 16 standard colours, a 6x6x6 colour cube (channel levels 0, 51, ...,

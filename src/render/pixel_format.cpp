@@ -1,7 +1,6 @@
 #include "render/pixel_format.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace quorvel::render {
 
@@ -16,25 +15,17 @@ void put_pixel(std::uint8_t* dst, int bits_per_pixel, ColorRef c, const Palette&
         }
         case 24:
         case 32:
-            dst[0] = blue_of(c);
-            dst[1] = green_of(c);
-            dst[2] = red_of(c);
+            dst[0] = static_cast<std::uint8_t>(platform::blue_of(c));
+            dst[1] = static_cast<std::uint8_t>(platform::green_of(c));
+            dst[2] = static_cast<std::uint8_t>(platform::red_of(c));
             if (bits_per_pixel == 32) dst[3] = static_cast<std::uint8_t>(c >> 24);
             break;
         default: break;
     }
 }
 
-std::vector<std::uint8_t> to_device_rows(const std::uint8_t* pixels, int width, int height, int bits_per_pixel) {
-    const std::size_t row = row_bytes(width, bits_per_pixel);
-    const std::size_t stride = device_row_bytes(width, bits_per_pixel);
-    std::vector<std::uint8_t> out(stride * static_cast<std::size_t>(std::max(height, 0)), 0);
-    for (int y = 0; y < height; ++y) std::memcpy(out.data() + y * stride, pixels + y * row, row);
-    return out;
-}
-
 void flip_rows(void* pixels, std::size_t row_bytes, std::size_t row_count) {
-    const std::size_t stride = dib_row_bytes(row_bytes);
+    const std::size_t stride = (row_bytes + 3) & ~std::size_t(3);
     auto* bytes = static_cast<std::uint8_t*>(pixels);
     for (std::size_t i = 0; i < row_count / 2; ++i)
         std::swap_ranges(bytes + i * stride, bytes + (i + 1) * stride, bytes + (row_count - 1 - i) * stride);

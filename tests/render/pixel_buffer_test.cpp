@@ -30,7 +30,7 @@ TEST(FlipRows, SwapsRowsAtAStrideRoundedToFourBytes) {
 TEST(PixelFormat, EncodesEachDepth) {
     struct Case {
         int bits;
-        quorvel::model::ColorRef colour;
+        quorvel::platform::ColorRef colour;
         std::vector<std::uint8_t> bytes;
     } cases[] = {
         {16, 0x00FFFFFF, {0xDF, 0xFF}},  // white is 0xFFDF: bit 5 stays 0
@@ -67,21 +67,6 @@ TEST(Palette, NearestIndexUsesTheInjectedPaletteAndPrefersTheLowestIndexOnTies) 
     }
 }
 
-TEST(PixelFormat, DeviceRowsPadOddWidthsToTwoBytes) {
-    struct Case {
-        int width, bits;
-        std::size_t stride;
-    } cases[] = {{3, 8, 4}, {4, 8, 4}, {3, 24, 10}, {2, 24, 6}, {3, 16, 6}, {3, 32, 12}};
-    for (const auto& c : cases) {
-        std::vector<std::uint8_t> src(row_bytes(c.width, c.bits) * 2, 0xAB);
-        const auto rows = to_device_rows(src.data(), c.width, 2, c.bits);
-        ASSERT_EQ(rows.size(), c.stride * 2) << c.width << "x" << c.bits;
-        for (std::size_t y = 0; y < 2; ++y)
-            for (std::size_t x = 0; x < c.stride; ++x)
-                EXPECT_EQ(rows[y * c.stride + x], x < row_bytes(c.width, c.bits) ? 0xAB : 0) << y << "," << x;
-    }
-}
-
 TEST(Image, PackedDibHeaderAndRelease) {
     Image image;
     image.dib = allocate_dib(3, 2, 24);
@@ -92,8 +77,10 @@ TEST(Image, PackedDibHeaderAndRelease) {
     EXPECT_EQ(image.dib->size_image, 24u);  // 9-byte rows stored at 12
     EXPECT_EQ(image.dib_bits(), reinterpret_cast<std::uint8_t*>(image.dib) + 40);
     EXPECT_EQ(image.dib_bits()[23], 0);
+    image.bitmap = quorvel::platform::Bitmap(3, 2, 24);
     image.handle = &image.bitmap;
     image.release();
+    EXPECT_FALSE(image.bitmap.valid());
     EXPECT_EQ(image.dib, nullptr);
     EXPECT_EQ(image.handle, nullptr);
     EXPECT_EQ(allocate_dib(-1, 2, 24), nullptr);
