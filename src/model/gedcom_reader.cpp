@@ -1,0 +1,185 @@
+#include "model/gedcom_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "model/gedcom_lines.h"
+#include "model/gedcom_passes.h"
+#include "platform/host.h"
+#include "platform/language.h"
+
+namespace quorvel::model {
+
+namespace {
+
+constexpr char16_t kCaption[] = u"quorvel";
+
+// Text-mode reading as the reader expects it, done in place: the data ends at the first Ctrl+Z,
+// CR LF becomes LF, and a lone CR or a NUL becomes LF (each ends a line just as LF does).
+std::size_t to_text_mode(char* data, std::size_t size) {
+    const auto offset = [data](const void* p) { return static_cast<std::size_t>(static_cast<const char*>(p) - data); };
+    if (const void* eof = std::memchr(data, 0x1A, size)) size = offset(eof);
+    std::size_t from = size;
+    if (const void* cr = std::memchr(data, '\r', size)) from = offset(cr);
+    if (const void* nul = std::memchr(data, '\0', from)) from = offset(nul);
+    std::size_t to = from;
+    for (std::size_t i = from; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\r') {
+            if (i + 1 < size && data[i + 1] == '\n') continue;  // the LF follows
+            data[to++] = '\n';
+        } else {
+            data[to++] = c == '\0' ? '\n' : c;
+        }
+    }
+    return to;
+}
+
+void show_stop(ChartState& state, std::u16string_view text) { state.host.message_box(text, kCaption, platform::MB_STOP); }
+
+void show_growth_failure(ChartState& state) {
+    std::u16string_view before, after;
+    switch (platform::LANGUE) {
+        case platform::LANG_ENGLISH:
+            before = u"GEDCOM file limited to ";
+            after = u" personnes with memory\n";
+            break;
+        case platform::LANG_ITALIAN:
+            before = u"GEDCOM \u00E8 stato limitato a ";
+            after = u" persone dalla memoria\n";
+            break;
+        default:
+            before = u"Fichier GEDCOM limit\u00E9 \u00E0 ";
+            after = u" personnes par la m\u00E9moire\n";
+            break;
+    }
+    std::u16string text(before);
+    const std::string digits = std::to_string(state.person_capacity);
+    text.append(digits.begin(), digits.end());
+    text.append(after);
+    if (text.size() > 127) text.resize(127);
+    show_stop(state, text);
+    state.desc_count = 0;
+    state.asc_count = 0;
+}
+
+std::u16string_view idle_text() {
+    switch (platform::LANGUE) {
+        case platform::LANG_ENGLISH:
+            return u"For help, press F1";
+        case platform::LANG_ITALIAN:
+            return u"Per ulteriori informazioni, premere F1";
+        default:
+            return u"Pour l'aide, appuyer sur F1";
+    }
+}
+
+}  // namespace
+
+void GedcomBuffer::release() {
+    std::free(data_);
+    data_ = nullptr;
+    length_ = 0;
+}
+
+int read_whole_file(GedcomBuffer& buffer, const std::string& path) {
+    buffer.release();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0) {
+        ::close(fd);
+        return 0;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    char* data = static_cast<char*>(std::malloc(size > 0 ? size : 1));
+    if (data == nullptr) {
+        ::close(fd);
+        return 0;
+    }
+    // One read normally; the loop only covers reads the kernel cuts short.
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            std::free(data);
+            ::close(fd);
+            return 0;
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    buffer.data_ = data;
+    buffer.length_ = to_text_mode(data, done);
+    return 1;
+}
+
+int count_individuals(const GedcomBuffer& buffer, int& largest) {
+    largest = 0;
+    int count = 0;
+    gedcom::LineCursor cursor(buffer.data(), buffer.size());
+    std::string_view raw;
+    gedcom::Line line;
+    while (cursor.next(raw)) {
+        if (!raw.empty() && (raw[0] == '1' || raw[0] == '2')) continue;
+        if (!gedcom::split_line(raw, line) || line.level != 0) continue;
+        if (line.tag.empty() || line.tag[0] != '@' || !gedcom::starts_with(line.text, "INDI")) continue;
+        ++count;
+        int number = 0;
+        if (gedcom::read_reference(line.tag, number) && number > largest) largest = number;
+    }
+    return count;
+}
+
+bool uses_direct_numbering(int count, int largest) { return largest / 2 < count || largest < 1024; }
+
+int lireged(ChartState& state, const std::string& path) {
+    GedcomBuffer buffer;
+    if (!read_whole_file(buffer, path)) {
+        show_stop(state, u"lireged : openCL : 137");
+        return -1;
+    }
+    gedcom::ReadContext context{state, true, 0, {}};
+    const int count = count_individuals(buffer, context.largest);
+    context.direct = uses_direct_numbering(count, context.largest);
+
+    if (state.person_capacity < count) {
+        void* grown = std::realloc(static_cast<void*>(state.persons), (static_cast<std::size_t>(count) + 1) * sizeof(PersonRecord));
+        if (grown == nullptr) {
+            show_growth_failure(state);
+            return -1;
+        }
+        state.persons = static_cast<PersonRecord*>(grown);
+        state.person_capacity = count;
+    }
+    if (!context.direct && !context.ids.reserve(static_cast<std::size_t>(count))) {
+        show_growth_failure(state);
+        return -1;
+    }
+
+    state.code_page = 1;
+    init_persons(state.persons, 0, state.person_capacity);
+    state.person_count = 0;
+
+    if (!gedcom::read_individuals(context, buffer) || !gedcom::read_families(context, buffer)) {
+        show_growth_failure(state);
+        return -1;
+    }
+    gedcom::link_children(state);
+
+    // The text is no longer needed: free it before the snapshot doubles the table in memory.
+    buffer.release();
+    write_snapshot(state.cache_file, state.persons, state.person_count);
+    state.host.set_status_text(idle_text());
+    return state.person_count;
+}
+
+}  // namespace quorvel::model

@@ -1,0 +1,54 @@
+#pragma once
+// The GEDCOM reader: loads a whole file into memory, counts its individuals to choose the
+// numbering, reads individuals (pass 1) and families (pass 2) into the person table, links
+// children to their parents and writes the snapshot stream. Line-oriented and lenient: unknown
+// tags, bad levels and unreadable references are skipped, never reported.
+#include <cstddef>
+#include <string>
+
+#include "model/chart_state.h"
+
+namespace quorvel::model {
+
+/// The whole file as text-mode reading delivers it: each CR LF pair is one LF, a Ctrl+Z byte
+/// ends the data. Lone CR and NUL bytes are stored as LF, since each of them ends a line exactly
+/// like LF does. Owns its block; frees it when destroyed or released.
+class GedcomBuffer {
+public:
+    GedcomBuffer() = default;
+    ~GedcomBuffer() { release(); }
+    GedcomBuffer(const GedcomBuffer&) = delete;
+    GedcomBuffer& operator=(const GedcomBuffer&) = delete;
+
+    const char* data() const { return data_; }
+    std::size_t size() const { return length_; }
+    /// Frees the block; the buffer is then empty.
+    void release();
+
+private:
+    friend int read_whole_file(GedcomBuffer& buffer, const std::string& path);
+    char* data_ = nullptr;
+    std::size_t length_ = 0;
+};
+
+/// Reads the file at path into buffer (replacing its contents) with one read into one block.
+/// Returns 1 on success, 0 when the file cannot be opened, sized, allocated or read.
+int read_whole_file(GedcomBuffer& buffer, const std::string& path);
+
+/// Number of level-0 INDI records of buffer; largest receives the largest identifier number
+/// among them (0 when none). An identifier's number is the run of digits after its leading
+/// non-digits (123 for @IND123@); one without a readable number is counted but not measured.
+int count_individuals(const GedcomBuffer& buffer, int& largest);
+
+/// True when the person index is the identifier's own number (numbers dense enough, or all
+/// below 1024); false for reading-order numbering (1, 2, 3... in the order of the records).
+bool uses_direct_numbering(int count, int largest);
+
+/// Reads the GEDCOM file at path into state.persons (records 1..person_count), sets code_page
+/// and (on a LANG line) gedcom_language, writes the snapshot to state.cache_file and shows the
+/// idle status text. Returns person_count (0 when the file has no individual), or -1 after a
+/// stop message when the file cannot be read (table untouched) or the table cannot grow
+/// (desc_count and asc_count then 0). Progress goes to the status line every 50,000 lines.
+int lireged(ChartState& state, const std::string& path);
+
+}  // namespace quorvel::model

@@ -1,0 +1,310 @@
+#include "model/gedcom_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/language.h"
+
+using namespace quorvel;
+using namespace quorvel::model;
+
+namespace {
+
+// A GEDCOM text written to a temporary file and read with lireged.
+struct Read {
+    platform::RecordingHost host;
+    ChartState state{host};
+    int result = 0;
+
+    const PersonRecord& operator[](int i) const { return state.persons[i]; }
+};
+
+std::string write_temp(std::string_view text) {
+    char path[] = "/tmp/quorvel_reader_XXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    return path;
+}
+
+std::unique_ptr<Read> read_gedcom(std::string_view text, int biologique = 0) {
+    auto r = std::make_unique<Read>();
+    r->state.biologique = biologique;
+    const std::string path = write_temp(text);
+    r->result = lireged(r->state, path);
+    std::remove(path.c_str());
+    return r;
+}
+
+std::string individuals(std::initializer_list<int> numbers, std::string_view prefix = "I") {
+    std::string text = "0 HEAD\n";
+    for (int n : numbers) text += "0 @" + std::string(prefix) + std::to_string(n) + "@ INDI\n";
+    return text + "0 TRLR\n";
+}
+
+}  // namespace
+
+TEST(GedcomReader, NumberingFollowsHowDenseTheIdentifiersAre) {
+    std::string dense = "0 HEAD\n";
+    for (int n = 1; n <= 500; ++n) dense += "0 @I" + std::to_string(n) + "@ INDI\n";
+    auto a = read_gedcom(dense);
+    EXPECT_EQ(a->result, 500);
+    EXPECT_EQ((*a)[500].gedcom_id, 500);
+
+    // 3 individuals, largest 5000: 2500 > 3, so they are numbered in reading order.
+    auto b = read_gedcom(individuals({1, 5000, 3000}));
+    ASSERT_EQ(b->result, 3);
+    EXPECT_EQ((*b)[1].gedcom_id, 1);
+    EXPECT_EQ((*b)[2].gedcom_id, 5000);
+    EXPECT_EQ((*b)[3].gedcom_id, 3000);
+    EXPECT_EQ((*b)[3].index, 3);
+
+    // Gaps under direct numbering stay empty records.
+    auto c = read_gedcom(individuals({1, 5}));
+    ASSERT_EQ(c->result, 5);
+    EXPECT_EQ((*c)[5].gedcom_id, 5);
+    EXPECT_EQ((*c)[3].gedcom_id, 0);
+    EXPECT_EQ((*c)[3].index, 3);  // every record up to person_count stands for itself
+
+    // Letters before the number are skipped the same way by the count and by pass 1.
+    auto d = read_gedcom(individuals({3, 1}, "IND"));
+    ASSERT_EQ(d->result, 3);
+    EXPECT_EQ((*d)[3].gedcom_id, 3);
+}
+
+TEST(GedcomReader, CountIndividualsReadsOnlyLevelZeroIndiRecords) {
+    GedcomBuffer buffer;
+    const std::string path = write_temp(
+        "0 HEAD\n1 @I90@ INDI\n0 @I7@ INDI\n0 @F9@ FAM\n0 @PERSON12@ INDIVIDUAL\n0 @X@ INDI\n0 I8 INDI\n");
+    ASSERT_EQ(read_whole_file(buffer, path), 1);
+    std::remove(path.c_str());
+    int largest = -1;
+    EXPECT_EQ(count_individuals(buffer, largest), 3);  // I7, PERSON12 and the unnumbered @X@
+    EXPECT_EQ(largest, 12);
+}
+
+TEST(GedcomReader, EmptyOrMissingFiles) {
+    for (const char* text : {"", "0 HEAD\n1 CHAR UTF-8\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n"}) {
+        auto r = read_gedcom(text);
+        EXPECT_EQ(r->result, 0) << text;
+        EXPECT_TRUE(r->host.messages.empty());
+        EXPECT_EQ(r->host.status_texts.back(), u"Pour l'aide, appuyer sur F1");
+    }
+
+    Read r;
+    r.state.persons[1].gedcom_id = 77;
+    r.state.person_count = 1;
+    EXPECT_EQ(lireged(r.state, "/nonexistent/quorvel.ged"), -1);
+    ASSERT_EQ(r.host.messages.size(), 1u);
+    EXPECT_EQ(r.host.messages[0].text, u"lireged : openCL : 137");
+    EXPECT_EQ(r.host.messages[0].caption, u"quorvel");
+    EXPECT_EQ(r.host.messages[0].type, platform::MB_STOP);
+    EXPECT_EQ(r.state.persons[1].gedcom_id, 77);  // untouched
+    EXPECT_EQ(r.state.person_count, 1);
+}
+
+TEST(GedcomReader, HeaderAndIndividualTags) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int code_page;
+        int language;  // -1: not checked
+        int sex;       // of person 1
+        int famc;
+        int has_famc;
+    };
+    const Case cases[] = {
+        {"ansel", "1 CHAR ANSEL\n0 @I1@ INDI\n", 0, -1, 0, 0, 0},
+        {"ascii is read as ibm pc", "1 CHAR ASCII\n0 @I1@ INDI\n", 2, -1, 0, 0, 0},
+        {"ibm pc", "1 CHAR IBMPC\n0 @I1@ INDI\n", 2, -1, 0, 0, 0},
+        {"utf-8", "1 CHAR UTF-8\n0 @I1@ INDI\n", 65001, -1, 0, 0, 0},
+        {"other charset", "1 CHAR UNICODE\n0 @I1@ INDI\n", 1, -1, 0, 0, 0},
+        {"french", "1 LANG French\n0 @I1@ INDI\n", 1, 0, 0, 0, 0},
+        {"dutch", "1 LANG Dutch\n0 @I1@ INDI\n", 1, 6, 0, 0, 0},
+        {"portuguese", "1 LANG Portuguese\n0 @I1@ INDI\n", 1, 5, 0, 0, 0},
+        {"male", "0 @I1@ INDI\n1 SEX M\n", 1, -1, 1, 0, 0},
+        {"female", "0 @I1@ INDI\n1 SEX F\n", 1, -1, 2, 0, 0},
+        {"unknown sex", "0 @I1@ INDI\n1 SEX U\n", 1, -1, 2, 0, 0},
+        {"empty sex", "0 @I1@ INDI\n1 SEX\n", 1, -1, 2, 0, 0},
+        {"level 0 without text keeps the person", "0 @I1@ INDI\n0 NOTE\n1 SEX M\n", 1, -1, 1, 0, 0},
+        {"other record leaves the person", "0 @I1@ INDI\n0 @N1@ NOTE x\n1 SEX M\n", 1, -1, 0, 0, 0},
+        {"last famc counts", "0 @I1@ INDI\n1 FAMC @F2@\n1 FAMC @F3@\n", 1, -1, 0, 3, 1},
+        {"pedigree freezes famc", "0 @I1@ INDI\n1 FAMC @F2@\n2 PEDI adopted\n1 FAMC @F3@\n", 1, -1, 0, -2, 1},
+        {"unreadable famc", "0 @I1@ INDI\n1 FAMC @F@\n", 1, -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto r = read_gedcom(std::string("0 HEAD\n") + c.text + "0 TRLR\n");
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(r->result, 1);
+        EXPECT_EQ(r->state.code_page, c.code_page);
+        if (c.language >= 0) {
+            EXPECT_EQ(r->state.gedcom_language, c.language);
+        }
+        EXPECT_EQ((*r)[1].sex, c.sex);
+        EXPECT_EQ((*r)[1].famc, c.famc);
+        EXPECT_EQ((*r)[1].has_famc, c.has_famc);
+    }
+}
+
+TEST(GedcomReader, UnknownLanguageKeepsThePreviousFilesLanguage) {
+    platform::RecordingHost host;
+    ChartState state(host);
+    state.gedcom_language = 4;
+    const std::string path = write_temp("0 HEAD\n1 LANG Anglo-Saxon\n0 @I1@ INDI\n");
+    EXPECT_EQ(lireged(state, path), 1);
+    std::remove(path.c_str());
+    EXPECT_EQ(state.gedcom_language, 4);
+}
+
+TEST(GedcomReader, FamilyLinesInAnyOrder) {
+    // WIFE before HUSB, a child before the husband: both parents still reach it.
+    auto r = read_gedcom(
+        "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n0 @I4@ INDI\n"
+        "0 @F1@ FAM\n1 CHIL @I4@\n1 WIFE @I2@\n1 CHIL @I3@\n1 HUSB @I1@\n");
+    ASSERT_EQ(r->result, 4);
+    EXPECT_EQ((*r)[1].union_count, 1);
+    EXPECT_EQ((*r)[1].spouse[0], 2);
+    EXPECT_EQ((*r)[2].spouse[0], 1);
+    EXPECT_EQ((*r)[3].father, 1);  // the last child before HUSB
+    EXPECT_EQ((*r)[3].mother, 2);
+    EXPECT_EQ((*r)[4].mother, 2);  // the last child when WIFE came
+    EXPECT_EQ((*r)[4].father, 0);  // no longer the last child when HUSB came
+    EXPECT_EQ((*r)[1].child_count, 1);
+    EXPECT_EQ((*r)[2].child_count, 2);
+    EXPECT_EQ((*r)[2].child[0], 3);
+    EXPECT_EQ((*r)[2].child[1], 4);
+}
+
+TEST(GedcomReader, PartnerLinesThatAreIgnored) {
+    // null and empty partners, a number past the largest individual, a reference without digits.
+    auto r = read_gedcom(
+        "0 @I1@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB null\n1 HUSB\n1 HUSB @I999999999@\n1 HUSB @X@\n"
+        "1 WIFE @I2@\n1 CHIL @I888888888@\n");
+    EXPECT_EQ(r->result, 2);
+    EXPECT_EQ(r->state.person_capacity, 1024);
+    EXPECT_TRUE(r->host.messages.empty());
+    EXPECT_EQ((*r)[2].union_count, 0);
+}
+
+TEST(GedcomReader, AFifthUnionLinksOnlyTheOtherSide) {
+    std::string text;
+    for (int n = 1; n <= 6; ++n) text += "0 @I" + std::to_string(n) + "@ INDI\n";
+    for (int f = 2; f <= 6; ++f) text += "0 @F" + std::to_string(f) + "@ FAM\n1 HUSB @I1@\n1 WIFE @I" + std::to_string(f) + "@\n";
+    auto r = read_gedcom(text);
+    EXPECT_EQ((*r)[1].union_count, 4);
+    EXPECT_EQ((*r)[1].spouse[3], 5);
+    EXPECT_EQ((*r)[6].union_count, 1);
+    EXPECT_EQ((*r)[6].spouse[0], 1);
+}
+
+TEST(GedcomReader, BiologicalParentsComeFromTheFirstFamc) {
+    const std::string text =
+        "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n0 @I4@ INDI\n0 @I5@ INDI\n1 FAMC @F1@\n1 FAMC @F2@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I5@\n"
+        "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 CHIL @I5@\n";
+    auto bio = read_gedcom(text, 1);
+    EXPECT_EQ((*bio)[5].famc, 1);
+    EXPECT_EQ((*bio)[5].father, 1);
+    EXPECT_EQ((*bio)[5].mother, 2);
+    EXPECT_EQ((*bio)[3].child_count, 0);
+
+    auto any = read_gedcom(text, 0);  // every family may claim the child; the last one wins
+    EXPECT_EQ((*any)[5].famc, 2);
+    EXPECT_EQ((*any)[5].father, 3);
+    EXPECT_EQ((*any)[1].child_count, 0);
+    EXPECT_EQ((*any)[3].child_count, 1);
+}
+
+TEST(GedcomReader, ReadingOrderResolvesReferencesByIdentifier) {
+    // Sparse identifiers: reading order. A partner not among the individuals becomes a new,
+    // empty person; an unknown child is refused.
+    auto r = read_gedcom(
+        "0 @I5000@ INDI\n0 @I3000@ INDI\n0 @I1@ INDI\n"
+        "0 @F1@ FAM\n1 HUSB @I3000@\n1 WIFE @I77@\n1 CHIL @I1@\n1 CHIL @I42@\n"
+        "0 @F2@ FAM\n1 HUSB @I5000@\n1 WIFE @I3000@\n");
+    ASSERT_EQ(r->result, 4);
+    EXPECT_EQ((*r)[4].gedcom_id, 0);
+    EXPECT_EQ((*r)[4].spouse[0], 2);
+    EXPECT_EQ((*r)[2].spouse[0], 4);
+    EXPECT_EQ((*r)[2].spouse[1], 1);
+    EXPECT_EQ((*r)[3].father, 2);
+    EXPECT_EQ((*r)[3].mother, 4);
+    EXPECT_EQ((*r)[4].index, 4);
+}
+
+TEST(GedcomReader, ChildListsKeepThirtyFiveAndCountAll) {
+    std::string text;
+    for (int n = 1; n <= 38; ++n) text += "0 @I" + std::to_string(n) + "@ INDI\n";
+    text += "0 @F1@ FAM\n1 HUSB @I1@\n";
+    for (int n = 38; n >= 2; --n) text += "1 CHIL @I" + std::to_string(n) + "@\n";
+    auto r = read_gedcom(text);
+    EXPECT_EQ((*r)[1].child_count, 37);
+    EXPECT_EQ((*r)[1].child[0], 2);  // in the order of the person numbers
+    EXPECT_EQ((*r)[1].child[34], 36);
+}
+
+TEST(GedcomReader, TextModeLineEnds) {
+    // CR LF and lone CR end lines; Ctrl+Z ends the data; a NUL ends a line.
+    using namespace std::literals;
+    auto t = read_gedcom("0 @I1@ INDI\r\n1 SEX M\r0 @I2@ INDI\r\n1 SEX F\r\n0 @I3@ INDI\0" "1 SEX M\n\x1A" "0 @I4@ INDI\n"sv);
+    EXPECT_EQ(t->result, 3);
+    EXPECT_EQ((*t)[1].sex, 1);
+    EXPECT_EQ((*t)[2].sex, 2);
+    EXPECT_EQ((*t)[3].sex, 1);
+}
+
+TEST(GedcomReader, TheTailOfALongLineIsNeverALine) {
+    const std::string note = "1 NOTE " + std::string(600, 'x') + " 1 SEX M";
+    auto r = read_gedcom("0 @I1@ INDI\n" + note + "\n0 @I2@ INDI\n1 SEX M\n");
+    EXPECT_EQ(r->result, 2);
+    EXPECT_EQ((*r)[1].sex, 0);
+    EXPECT_EQ((*r)[2].sex, 1);
+
+    // The cut falls after 511 bytes: the INDI at the end of a 511-byte line is whole, one byte
+    // more cuts it to IND.
+    for (const auto& [zeros, persons] : {std::pair{500, 1}, std::pair{501, 0}}) {
+        const std::string line = "0 @I" + std::string(zeros, '0') + "1@ INDI";
+        ASSERT_EQ(line.size(), 511u + (zeros - 500));
+        EXPECT_EQ(read_gedcom(line + "\n")->result, persons) << line.size();
+    }
+}
+
+TEST(GedcomReader, GrowsTheTableByTheFixedStep) {
+    std::string text;
+    for (int n = 1; n <= 1024; ++n) text += "0 @I" + std::to_string(n) + "@ INDI\n";
+    auto r = read_gedcom(text);
+    EXPECT_EQ(r->result, 1024);
+    EXPECT_EQ(r->state.person_capacity, 2047);
+    EXPECT_EQ((*r)[1024].gedcom_id, 1024);
+    EXPECT_EQ(r->state.persons[2048].desc_number.high, -1);  // cleared up to i + 1024
+
+    // More individuals than the capacity: sized from the count before pass 1.
+    text += "0 @I1025@ INDI\n0 @I1026@ INDI\n";
+    auto s = read_gedcom(text);
+    EXPECT_EQ(s->result, 1026);
+    EXPECT_EQ(s->state.person_capacity, 2049);  // 1026 grown again at index 1026
+}
+
+TEST(GedcomReader, SnapshotAndStatusTexts) {
+    std::string text = "0 HEAD\n0 @I1@ INDI\n";
+    for (int k = 0; k < 100000; ++k) text += "1 NOTE x\n";
+    platform::LANGUE = platform::LANG_ENGLISH;
+    auto r = read_gedcom(text);
+    platform::LANGUE = platform::LANG_FRENCH;
+    ASSERT_EQ(r->result, 1);
+    ASSERT_NE(r->state.cache_file, nullptr);
+    EXPECT_EQ(read_snapshot_count(r->state.cache_file), 1);
+    const std::u16string expected[] = {u"Read lines Name : 50000\n", u"Read lines Name : 100000\n",
+                                       u"Read lines Wedding : 50000\n", u"Read lines Wedding : 100000\n",
+                                       u"For help, press F1"};
+    ASSERT_EQ(r->host.status_texts.size(), std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(r->host.status_texts[k], expected[k]);
+}

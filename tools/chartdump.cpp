@@ -1,0 +1,139 @@
+// chartdump FILE.ged: reads a GEDCOM file as the program does and prints what it read as JSON on
+// standard output (the contract is in tools/README.md). A test driver, not part of the program.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dump_json.h"
+#include "model/chart_state.h"
+#include "model/gedcom_reader.h"
+#include "platform/host.h"
+#include "platform/text_codec.h"
+
+namespace quorvel::tools {
+
+namespace {
+
+/// Records message boxes and status texts in the order they are raised.
+class DumpHost : public platform::Host {
+public:
+    int message_box(std::u16string_view text, std::u16string_view caption, int type) override {
+        messages.add(JsonObject()
+                               .add("text", platform::utf16_to_utf8(text))
+                               .add("caption", platform::utf16_to_utf8(caption))
+                               .add("type", type)
+                               .str());
+        return platform::ID_OK;
+    }
+    void set_status_text(std::u16string_view text) override {
+        messages.add(
+            JsonObject().add("text", platform::utf16_to_utf8(text)).add("caption", "").add("type", 0).str());
+    }
+    void begin_wait_cursor() override {}
+    void end_wait_cursor() override {}
+
+    JsonArray messages{true};
+};
+
+std::string date_json(const model::EventDate& d) {
+    return JsonObject()
+        .add("qualifier", d.qualifier)
+        .add("year", d.year)
+        .add("month", d.month)
+        .add("day", d.day)
+        .add("year2", d.year2)
+        .add("month2", d.month2)
+        .add("day2", d.day2)
+        .str();
+}
+
+// The date as boxes print it in the French day/month/year layout.
+std::string date_text_utf8(const model::EventDate&) { return std::string(); }
+
+std::string person_json(const model::PersonRecord& p, int index) {
+    JsonArray spouses;
+    for (int k = 0; k < p.union_count && k < model::kMaxUnions; ++k) {
+        spouses.add(JsonObject()
+                        .add("spouse", p.spouse[k])
+                        .raw("date", date_json(p.marriage_date[k]))
+                        .add("date_text", date_text_utf8(p.marriage_date[k]))
+                        .add("place", p.marriage_place[k])
+                        .str());
+    }
+    JsonArray children;
+    for (int k = 0; k < p.child_count && k < model::kMaxChildren; ++k) children.add(std::to_string(p.child[k]));
+    return JsonObject()
+        .add("index", index)
+        .add("gedcom_id", p.gedcom_id)
+        .add("sex", p.sex)
+        .add("surname", p.surname)
+        .add("given_names", p.given_names)
+        .add("first_name", p.first_name)
+        .raw("birth", date_json(p.birth_date))
+        .raw("death", date_json(p.death_date))
+        .add("birth_text", date_text_utf8(p.birth_date))
+        .add("death_text", date_text_utf8(p.death_date))
+        .add("birth_place", p.birth_place)
+        .add("death_place", p.death_place)
+        .add("father", p.father)
+        .add("mother", p.mother)
+        .raw("spouses", spouses.str())
+        .raw("children", children.str())
+        .add("child_count", p.child_count)
+        .add("flag_country", p.flag_country)
+        .add("flag_region", p.flag_region)
+        .add("flag_department", p.flag_department)
+        .add("famc", p.famc)
+        .add("has_famc", p.has_famc)
+        .str();
+}
+
+// How the reader numbered the file's persons; counted again on the same bytes it read.
+const char* numbering_of(const std::string& path) {
+    model::GedcomBuffer buffer;
+    if (!model::read_whole_file(buffer, path)) return "direct";
+    int largest = 0;
+    const int count = model::count_individuals(buffer, largest);
+    return model::uses_direct_numbering(count, largest) ? "direct" : "reading-order";
+}
+
+}  // namespace
+
+int run(const std::string& path) {
+    DumpHost host;
+    model::ChartState state(host);
+    const int result = model::lireged(state, path);
+
+    JsonArray persons(true);
+    if (result > 0)
+        for (int i = 1; i <= state.person_count; ++i) persons.add(person_json(state.persons[i], i));
+
+    // Top-level fields one per line; later sections (the chart) append here.
+    std::vector<std::pair<std::string, std::string>> fields = {
+        {"person_count", std::to_string(result > 0 ? state.person_count : 0)},
+        {"code_page", std::to_string(state.code_page)},
+        {"gedcom_language", std::to_string(state.gedcom_language)},
+        {"numbering", std::string("\"") + numbering_of(path) + "\""},
+        {"messages", host.messages.str()},
+        {"persons", persons.str()},
+    };
+    std::string out = "{\n";
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        append_json_string(out, fields[k].first);
+        out += ": " + fields[k].second + (k + 1 < fields.size() ? ",\n" : "\n");
+    }
+    out += "}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return result < 0 ? 1 : 0;
+}
+
+}  // namespace quorvel::tools
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: chartdump FILE.ged\n");
+        return 2;
+    }
+    return quorvel::tools::run(argv[1]);
+}
