@@ -7,6 +7,7 @@
 
 #include "dump_json.h"
 #include "model/chart_state.h"
+#include "model/dates.h"
 #include "model/gedcom_reader.h"
 #include "platform/host.h"
 #include "platform/text_codec.h"
@@ -49,7 +50,9 @@ std::string date_json(const model::EventDate& d) {
 }
 
 // The date as boxes print it in the French day/month/year layout.
-std::string date_text_utf8(const model::EventDate&) { return std::string(); }
+std::string date_text_utf8(const model::EventDate& date) {
+    return platform::utf16_to_utf8(model::date_text(date, model::DATE_FORMAT_DMY_SLASH, model::DATE_FRENCH));
+}
 
 std::string person_json(const model::PersonRecord& p, int index) {
     JsonArray spouses;

@@ -9,7 +9,7 @@
 
 #include "model/gedcom_fields.h"
 #include "model/gedcom_lines.h"
-#include "platform/language.h"
+#include "model/texte.h"
 
 namespace quorvel::model::gedcom {
 
@@ -21,20 +21,8 @@ constexpr int kBirth = 0;
 constexpr int kMarriage = 1;
 constexpr int kDeath = 2;
 
-// Progress label of pass 1 (individuals) or pass 2 (families) in the interface language.
-std::u16string_view progress_label(int pass) {
-    switch (platform::LANGUE) {
-        case platform::LANG_ENGLISH:
-            return pass == 1 ? u"Read lines Name : " : u"Read lines Wedding : ";
-        case platform::LANG_ITALIAN:
-            return pass == 1 ? u"Linee di leggere il nome : " : u"Linee Matrimonio leggere : ";
-        default:
-            return pass == 1 ? u"Lignes lues Nom : " : u"Lignes lues Mariage : ";
-    }
-}
-
 void show_progress(ChartState& state, int pass, long lines) {
-    std::u16string text(progress_label(pass));
+    std::u16string text(texte(pass == 1 ? 7 : 8));  // "Lines read" of pass 1 or pass 2
     const std::string digits = std::to_string(lines);
     text.append(digits.begin(), digits.end());
     text.push_back(u'\n');

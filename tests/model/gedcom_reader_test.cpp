@@ -308,3 +308,73 @@ TEST(GedcomReader, SnapshotAndStatusTexts) {
     ASSERT_EQ(r->host.status_texts.size(), std::size(expected));
     for (std::size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(r->host.status_texts[k], expected[k]);
 }
+
+TEST(GedcomReader, WhichLinesGiveTheBirthAndDeathDates) {
+    struct Case {
+        const char* lines;
+        int birth;
+        int death;
+    };
+    const Case cases[] = {
+        {"1 BIRT\n2 DATE 1900\n1 CHR\n2 DATE 1901\n", 1900, 0},
+        {"1 BIRT\n2 DATE 1900\n1 SEX M\n1 CHR\n2 DATE 1901\n", 1901, 0},
+        {"1 BAPM\n2 DATE 1902\n", 1902, 0},
+        {"1 BIRT\n2 DATE 1900\n2 NOTE x\n2 DATE 1903\n", 1903, 0},
+        {"1 BIRTH\n2 DATE 1904\n", 1904, 0},
+        {"1 DEAT\n2 DATE 1950\n1 BURI\n2 DATE 1951\n", 0, 1950},
+        {"1 BURI\n2 DATE 1951\n", 0, 1951},
+        {"1 DEAT\n1 FAMS @F1@\n2 DATE 1960\n", 0, 1960},
+        {"1 RESI\n2 DATE 1970\n", 0, 0},
+        {"1 BIRT\n0 HEAD\n2 DATE 1905\n", 1905, 0},
+        {"1 BIRT\n0 @N1@ NOTE\n2 DATE 1906\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto r = read_gedcom(std::string("0 @I1@ INDI\n") + c.lines);
+        EXPECT_EQ((*r)[1].birth_date.year, c.birth) << c.lines;
+        EXPECT_EQ((*r)[1].death_date.year, c.death) << c.lines;
+    }
+}
+
+TEST(GedcomReader, FirstNameWithASurnameWins) {
+    auto r = read_gedcom("0 @I1@ INDI\n1 NAME John /Smith/\n1 NAME Jack /Jones/\n0 @I2@ INDI\n1 NAME Anna\n1 NAME Anne /Roy/\n");
+    EXPECT_EQ(std::u16string((*r)[1].surname), u"Smith");
+    EXPECT_EQ(std::u16string((*r)[1].first_name), u"John");
+    EXPECT_EQ(std::u16string((*r)[2].surname), u"Roy");
+    EXPECT_EQ(std::u16string((*r)[2].first_name), u"Anne");  // read again while no surname is known
+}
+
+TEST(GedcomReader, MarriageDates) {
+    const std::string people = "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n";
+
+    // A date before both partners waits for the second one; only day, month and year follow.
+    auto early = read_gedcom(people + "0 @F1@ FAM\n1 MARR\n2 DATE ABT 12 MAR 1850\n1 WIFE @I2@\n1 HUSB @I1@\n");
+    for (int p : {1, 2}) {
+        const EventDate& d = (*early)[p].marriage_date[0];
+        EXPECT_EQ(d.qualifier, 0);
+        EXPECT_EQ(d.year, 1850);
+        EXPECT_EQ(d.month, 3);
+        EXPECT_EQ(d.day, 12);
+    }
+
+    // Once both are known the date goes into their union whole.
+    auto late = read_gedcom(people + "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE BEF 1851\n");
+    EXPECT_EQ((*late)[1].marriage_date[0].qualifier, DATE_BEFORE);
+    EXPECT_EQ((*late)[2].marriage_date[0].year, 1851);
+
+    // A family with a husband only never dates his free union slots, nor his other unions.
+    auto alone = read_gedcom(people +
+                             "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1850\n"
+                             "0 @F2@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE 1870\n");
+    EXPECT_EQ((*alone)[1].union_count, 1);
+    EXPECT_EQ((*alone)[1].marriage_date[0].year, 1850);
+    EXPECT_EQ((*alone)[1].marriage_date[1].year, 0);
+
+    // MARC counts only when it does not follow MARR (or the family's start).
+    auto marc = read_gedcom(people +
+                            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n1 MARC\n2 DATE 1860\n"
+                            "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n1 MARC\n2 DATE 1861\n"
+                            "0 @F3@ FAM\n1 MARC\n2 DATE 1862\n1 HUSB @I3@\n1 WIFE @I1@\n");
+    EXPECT_EQ((*marc)[1].marriage_date[0].year, 0);
+    EXPECT_EQ((*marc)[3].marriage_date[0].year, 1861);
+    EXPECT_EQ((*marc)[3].marriage_date[1].year, 0);
+}
