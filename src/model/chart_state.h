@@ -35,6 +35,13 @@ public:
 
     // Settings read by the reader.
     int biologique = 0;  ///< 1: only FAMC lines with PEDI birth (or none) count
+
+    // Place format: the PlacePartRole of place parts 1 to 5 ("m_gedcom.t0".."m_gedcom.t4").
+    int t0 = 1;
+    int t1 = 2;
+    int t2 = 3;
+    int t3 = 4;
+    int t4 = 5;
 };
 
 }  // namespace quorvel::model
