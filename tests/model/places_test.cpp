@@ -159,10 +159,10 @@ TEST_F(SplitPlace, EveryCodePageGivesTheSameTownAndFlags) {
         {"default format", kDefault, "Évreux, 27000, Eure, Haute-Normandie, France", u"Évreux", 207, 469, 494},
         {"accented country", kDefault, "Le Caire, , , Héliopolis, Égypte", u"Le Caire", 277, 277, 0},
         {"accented region", kDefault, "Nürnberg, , , Bavière, Allemagne", u"Nürnberg", 217, 600, 0},
-        {"country before the town", {5, 1, 7, 7, 7}, "Égypte, Héliopolis", u"Héliopolis", 277, 277, 0},
+        {"country before the town", {5, 1, 7, 7, 7}, "Égypte, Crèvecoeur", u"Crèvecoeur", 277, 277, 0},
         {"town after a skipped accented part", {7, 1, 2, 7, 5}, "Hôtel-Dieu, Évreux, 27000, x, France", u"Évreux",
          207, 469, 494},
-        {"country between accented parts", {7, 5, 1, 7, 7}, "Hôtel-Dieu, Égypte, Héliopolis", u"Héliopolis", 277,
+        {"country between accented parts", {7, 5, 1, 7, 7}, "Hôtel-Dieu, Égypte, Crèvecoeur", u"Crèvecoeur", 277,
          277, 0},
         {"accents everywhere", kDefault, "Saint-Étienne-à-Rüe, 42000, Loire, Rhône-Alpes, France",
          u"Saint-Étienne-à-Rüe", 207, 474, 541},
@@ -176,15 +176,15 @@ TEST_F(SplitPlace, EveryCodePageGivesTheSameTownAndFlags) {
 }
 
 TEST_F(SplitPlace, EightBitValueIsConvertedInPlaceOnce) {
-    // A town step converts the whole value; a second conversion would drop the mark-free
-    // Windows-1252 bytes' meaning (0xE2 is itself an ANSEL mark).
-    std::string value = encode("Évreux, 27000, , , Égypte", CP_ANSEL);
+    // The town step converts the whole value; converting the country's text again would read
+    // the Windows-1252 è (0xE8) after it as an ANSEL umlaut mark.
+    std::string value = encode("Évreux, 27000, , , Égypte, Crèvecoeur", CP_ANSEL);
     view.code_page = CP_ANSEL;
     view.t0 = 1, view.t1 = 2, view.t2 = 3, view.t3 = 4, view.t4 = 5;
     char16_t town[kPlaceUnits];
     std::int16_t country, region, department;
     split_place(view, value.data(), town, country, region, department);
-    EXPECT_STREQ(value.c_str(), "\xC9vreux, 27000, , , \xC9gypte");
+    EXPECT_STREQ(value.c_str(), "\xC9vreux, 27000, , , \xC9gypte, Cr\xE8vecoeur");
     EXPECT_EQ(std::u16string(town), u"Évreux");
     EXPECT_EQ(country, 277);
 }
