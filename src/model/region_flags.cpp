@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/charset.h"
+#include "model/country_flags.h"
 #include "model/tables/region_tables.h"
 
 namespace quorvel::model {
@@ -10,36 +11,6 @@ namespace quorvel::model {
 namespace {
 
 constexpr std::uint16_t kLiechtenstein = 325;
-
-// Drops the accents of upper-cased Windows-1252 letters, as the country names are folded, so
-// that region keys written without accents match.
-unsigned char fold(unsigned char c) {
-    switch (c) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC4:
-    case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE4:
-        return 'A';
-    case 0xC7: case 0xE7:
-        return 'C';
-    case 0xC8: case 0xC9: case 0xCA: case 0xCB:
-    case 0xE8: case 0xE9: case 0xEA: case 0xEB:
-        return 'E';
-    case 0xCC: case 0xCD: case 0xCE: case 0xCF:
-    case 0xEC: case 0xED: case 0xEE: case 0xEF:
-        return 'I';
-    case 0xD2: case 0xD3: case 0xD4: case 0xD6:
-    case 0xF2: case 0xF3: case 0xF4: case 0xF6:
-        return 'O';
-    case 0xD9: case 0xDA: case 0xDB: case 0xDC:
-    case 0xF9: case 0xFB: case 0xFC:
-        return 'U';
-    case 0xDD: case 0xFD: case 0xFF:
-        return 'Y';
-    case 0xE6:
-        return 0xC6;
-    default:
-        return c;
-    }
-}
 
 const tables::RegionKeyTable* find_table(std::uint16_t country) {
     const auto all = tables::region_key_tables();
@@ -106,7 +77,9 @@ std::int16_t department_flag(std::uint16_t& department) {
 
 std::int16_t region_flag(char* region, std::uint16_t country, std::uint16_t& department) {
     to_upper_narrow(region);
-    for (char* p = region; *p != '\0'; ++p) *p = static_cast<char>(fold(static_cast<unsigned char>(*p)));
+    // Folded as country names are, so that keys written without accents match.
+    for (char* p = region; *p != '\0'; ++p)
+        *p = static_cast<char>(fold_accent(static_cast<unsigned char>(*p)));
 
     if (country == kFranceFlag) return department_flag(department);
     department = 0;

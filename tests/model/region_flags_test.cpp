@@ -148,10 +148,10 @@ TEST(RegionFlag, KeyTables) {
 }
 
 TEST(RegionFlag, TextIsUpperCasedAndFoldedInPlace) {
-    char text[] = "\xEEle-de-fran\xE7" "e \xE6";
+    char text[] = "\xEEle-de-fran\xE7" "e \xE6\xE3";
     std::uint16_t dep = 0;
     region_flag(text, 212, dep);
-    EXPECT_STREQ(text, "ILE-DE-FRANCE \xC6");
+    EXPECT_STREQ(text, "ILE-DE-FRANCE \xC6" "A");
 }
 
 TEST(RegionKeyMatches, PositionsPastTheEndReadAsTheEnd) {
