@@ -10,6 +10,7 @@
 #include "model/chart_state.h"
 #include "model/country_flags.h"
 #include "model/region_flags.h"
+#include "platform/text_codec.h"
 
 namespace quorvel::model {
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr std::size_t kNothingConverted = std::numeric_limits<std::size_t>::max();
 
-// The first kPlaceUnits - 1 UTF-16 units of a town never need more than four bytes each.
+// The first kPlaceUnits - 1 UTF-16 units of a UTF-8 town never need more than four bytes each.
 constexpr std::size_t kTownBytes = 4 * kPlaceUnits;
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -112,10 +113,17 @@ std::int16_t split_place(const ChartState& view, char* value, char16_t (&town)[k
             }
             next = pos;
             while (value[next] != '\0' && value[next] != ',' && value[next] != '\n') ++next;
-            const std::size_t bytes = std::min(next - pos, kTownBytes);
-            const std::u16string wide = decode_by_code_page(std::string_view(value + pos, bytes),
-                                                            code_page == CP_UTF8 ? CP_UTF8 : CP_ANSI);
-            copy_cut(wide.c_str(), town);
+            if (code_page == CP_UTF8) {
+                const std::size_t bytes = std::min(next - pos, kTownBytes);
+                const std::u16string wide = decode_by_code_page(std::string_view(value + pos, bytes), CP_UTF8);
+                copy_cut(wide.c_str(), town);
+            } else {
+                // One unit per Windows-1252 byte: decoded straight into the town.
+                const std::size_t units = std::min(next - pos, std::size_t{kPlaceUnits - 1});
+                for (std::size_t i = 0; i < units; ++i)
+                    town[i] = platform::cp1252_char(static_cast<unsigned char>(value[pos + i]));
+                town[units] = u'\0';
+            }
             break;
         }
         case PLACE_POSTAL_CODE:

@@ -36,8 +36,8 @@ inline constexpr std::size_t kRegionTextBytes = 128;
 /// - `department`: the French department flag id (0 outside France).
 /// Without a recognised country the three flags are 0. With the ANSEL and IBM PC code pages the
 /// value is converted in place to Windows-1252 (each byte at most once), so the caller's buffer
-/// changes. Returns the region flag id. Never fails, never reads past the terminator, no
-/// allocation beyond the town's decoding.
+/// changes. Returns the region flag id. Never fails and never reads past the terminator; only a
+/// UTF-8 town allocates (for its decoding).
 std::int16_t split_place(const ChartState& view, char* value, char16_t (&town)[kPlaceUnits],
                          std::int16_t& country, std::int16_t& region, std::int16_t& department);
 
