@@ -1,0 +1,31 @@
+#pragma once
+// Ancestor and descendant counts, the marking of the origin's descendants, and the empty boxes
+// of the empty-boxes option. The walks use explicit stacks, so any depth of data is safe.
+#include "model/person.h"
+#include "model/tree_compute_work.h"
+
+namespace quorvel::model {
+
+/// Largest count kept in asc_number / desc_number.
+inline constexpr long long kMaxCount = 999999;
+
+/// Sets asc_number of a and of every ancestor whose asc_number is negative (not yet counted) to
+/// its number of ancestors, every path counted, capped at 999999. Links are read as > 0.
+void count_ancestors(PersonRecord* persons, int a);
+
+/// Sets desc_number of a and of every uncounted descendant (negative desc_number) to its number
+/// of descendants over the stored child lists, capped at 999999.
+void count_descendants(PersonRecord* persons, int a);
+
+/// desc_number 1 on a and on every descendant (stored child lists) whose desc_number is 0.
+void mark_descendants(PersonRecord* persons, int a);
+
+/// Appends m_ndg empty children under a (and `depth` more generations below each). A child that
+/// does not fit in the table is left out.
+void add_empty_descendants(TreeWork& w, int a, int depth);
+
+/// Appends an empty father and mother to i, and `depth` more generations above them; stops when
+/// two more records do not fit.
+void add_empty_ancestors(TreeWork& w, int i, int depth);
+
+}  // namespace quorvel::model
