@@ -72,7 +72,9 @@ std::string quote(std::string_view v) {
     return out + "\"";
 }
 
-std::optional<std::uint32_t> parse_number(std::string_view text) {
+}  // namespace
+
+std::optional<std::uint32_t> parse_profile_int(std::string_view text) {
     text = trim(text);
     if (text.empty()) return std::nullopt;
     const char* first = text.data();
@@ -88,6 +90,8 @@ std::optional<std::uint32_t> parse_number(std::string_view text) {
     if (ec != std::errc() || p != last || n > 0xFFFFFFFFull) return std::nullopt;
     return static_cast<std::uint32_t>(n);
 }
+
+namespace {
 
 // Whole file; nullopt when it cannot be read. `missing` tells a file that does not exist.
 std::optional<std::string> read_file(const std::string& path, bool* missing = nullptr) {
@@ -275,7 +279,7 @@ void IniData::erase(std::string_view section, std::string_view name) {
 std::uint32_t Profile::get_int(std::string_view section, std::string_view name, std::uint32_t fallback) const {
     const std::string* value = data_.find(section, name);
     if (!value) return fallback;
-    return parse_number(*value).value_or(fallback);
+    return parse_profile_int(*value).value_or(fallback);
 }
 
 std::u16string Profile::get_string(std::string_view section, std::string_view name,

@@ -118,6 +118,10 @@ private:
     std::vector<Change> unsaved_;  ///< changes not yet in the file, applied again at each write
 };
 
+/// An integer value as the profile reads it: decimal, optionally negative down to -2147483648
+/// (two's complement), spaces around allowed; nullopt for anything else.
+std::optional<std::uint32_t> parse_profile_int(std::string_view text);
+
 /// $XDG_CONFIG_HOME/tamsord/Quorvel.ini, with $HOME/.config when XDG_CONFIG_HOME is unset or
 /// not absolute.
 std::string default_profile_path();
