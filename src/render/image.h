@@ -26,6 +26,14 @@ struct Image {
     std::uint8_t* dib_bits() const { return dib ? reinterpret_cast<std::uint8_t*>(dib + 1) : nullptr; }
 };
 
+/// The chart's two bitmaps, held beside the chart state: the fill of the boxes (also used for
+/// the background) and the cached flag bitmap of ChartState::flag_id. Teardown frees the flag
+/// first (members go in reverse order).
+struct ChartImages {
+    Image box_image;
+    Image flag_image;
+};
+
 /// Allocates a packed DIB (header + zeroed rows, no colour table) for width x height pixels at
 /// `bit_count` bits, bottom-up, uncompressed; size_image = stride x height with the stride
 /// rounded up to 4 bytes. Null when the size is negative or it cannot be allocated. Free it
