@@ -48,7 +48,7 @@ void cut_ancestor_generations(TreeWork& w) {
     const int count = w.count();
     const std::uint64_t limit = static_cast<std::uint64_t>(w.m_gene);
     PersonRecord* t = w.state.persons;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
     for (int i = 1; i <= count; ++i) {
         if (counter(t[i].asc_number) >= limit) {
             t[i].father = 0;

@@ -123,7 +123,7 @@ void add_to_child_list(PersonRecord& p, int c) {
 void rebuild_child_lists(TreeWork& w) {
     const int count = w.count();
     PersonRecord* t = w.state.persons;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
     for (int i = 1; i <= count; ++i) {
         t[i].child_count = 0;
         std::memset(t[i].child, 0, sizeof t[i].child);

@@ -26,6 +26,9 @@ struct TreeWork {
     int count() const { return state.person_count; }
 };
 
+/// Whole-table loops run in parallel from this many records on; below it a fork costs more than it saves.
+inline constexpr int kParallelRecords = 8192;
+
 /// How the table grows when one phase appends a record.
 enum class Growth {
     kCopy,                 ///< copies and descendant placeholders: grow at one free slot, by 1024

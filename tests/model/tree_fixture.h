@@ -69,3 +69,30 @@ struct RecordCapGuard {
 };
 
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+
+/// Name of a record of the drawing copy ("." for record 0: placeholders and empty persons).
+inline std::string copy_name(const model::ChartState& s, int person) {
+    if (person == 0) return ".";
+    std::string out;
+    for (const char16_t* c = s.persons_copy[person].surname; *c; ++c) out.push_back(static_cast<char>(*c));
+    return out;
+}
+
+/// One line per box, in list order: "k name n=number f=father m=mother", " empty" for empty boxes.
+inline std::string outline(const model::ChartState& s, const model::TreeBox* boxes, int next_free) {
+    std::string out;
+    for (int k = 1; k < next_free; ++k) {
+        const model::TreeBox& b = boxes[k];
+        out += std::to_string(k) + " " + copy_name(s, b.person) + " n=" + b.number.to_string() +
+               " f=" + std::to_string(b.father) + " m=" + std::to_string(b.mother);
+        if (b.empty) out += " empty";
+        out += "\n";
+    }
+    return out;
+}
+inline std::string asc_outline(const model::ChartState& s) { return outline(s, s.asc_boxes, s.asc_count); }
+inline std::string desc_outline(const model::ChartState& s) { return outline(s, s.desc_boxes, s.desc_count); }
+
+}  // namespace quorvel::test

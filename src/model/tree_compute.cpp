@@ -1,0 +1,466 @@
+// Tree computation.
+// Computes: the drawing copy, the chooser's counts, the ancestor part (implex preparation,
+// position numbers, empty ancestors, boxes in generation order) and the descendant part (marking,
+// pruning, levels, implex step, boxes in person order).
+// Reads: persons, person_count, origin, tree_type, setcousin, generation limits, empty-box
+// settings; the chooser's answer.
+// Writes: persons (links, numbers, appended records), persons_copy, both box lists and counts,
+// origin, asc_root, tree_type, the descendant filter.
+#include "model/tree_compute.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "model/implex.h"
+#include "model/tree_box.h"
+#include "model/tree_counts.h"
+#include "platform/chooser.h"
+#include "platform/host.h"
+
+namespace quorvel::model {
+
+namespace {
+
+constexpr int kReturnFailed = -1;
+
+void show_error(ChartState& s, TreeText text, std::initializer_list<TextArg> args) {
+    s.host.message_box(format_text(tree_text(text), args, 128), u"quorvel", platform::MB_STOP);
+}
+
+bool valid_person(const ChartState& s, int i) { return i >= 1 && i <= s.person_count; }
+
+int clamp_setting(long long v, int lo, int hi) { return static_cast<int>(std::clamp<long long>(v, lo, hi)); }
+
+// ---- Steps on the whole table.
+
+bool make_drawing_copy(ChartState& s) {
+    const std::size_t records = static_cast<std::size_t>(s.person_count) + 1;
+    void* copy = std::realloc(static_cast<void*>(s.persons_copy), records * sizeof(PersonRecord));
+    if (copy == nullptr) return false;
+    s.persons_copy = static_cast<PersonRecord*>(copy);
+    std::memcpy(static_cast<void*>(s.persons_copy), s.persons, records * sizeof(PersonRecord));
+    return true;
+}
+
+void reset_working_fields(ChartState& s) {
+    const int count = s.person_count;
+    PersonRecord* t = s.persons;
+#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
+    for (int i = 0; i <= count; ++i) {
+        t[i].asc_number = Int128(-1);
+        t[i].desc_number = Int128(-1);
+        t[i].child_count = 0;
+        std::memset(t[i].child, 0, sizeof t[i].child);
+        // Links outside the table would send every walk out of bounds.
+        if (t[i].father < 0 || t[i].father > count) t[i].father = 0;
+        if (t[i].mother < 0 || t[i].mother > count) t[i].mother = 0;
+    }
+}
+
+void count_for_chooser(ChartState& s) {
+    PersonRecord* t = s.persons;
+    for (int i = 1; i <= s.person_count; ++i) {
+        if (t[i].surname[0] != 0 || t[i].first_name[0] != 0) {
+            if (t[i].asc_number.is_negative()) count_ancestors(t, i);
+            if (t[i].father > 0) add_to_child_list(t[t[i].father], i);
+            if (t[i].mother > 0) add_to_child_list(t[t[i].mother], i);
+        } else {
+            t[i].desc_number = Int128(0);
+        }
+    }
+    for (int i = 1; i <= s.person_count; ++i)
+        if (t[i].desc_number.is_negative()) count_descendants(t, i);
+}
+
+void set_asc_numbers(ChartState& s, int root) {
+    const int count = s.person_count;
+    PersonRecord* t = s.persons;
+#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
+    for (int i = 0; i <= count; ++i) t[i].asc_number = Int128(0);
+    t[root].asc_number = Int128(1);
+}
+
+void clear_numbering(ChartState& s, int root) {
+    const int count = s.person_count;
+    PersonRecord* t = s.persons;
+#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
+    for (int i = 1; i <= count; ++i) {
+        t[i].asc_number = Int128(0);
+        t[i].child_count = 0;
+    }
+    t[root].asc_number = Int128(1);
+}
+
+void set_desc_numbers(ChartState& s, long long value) {
+    const int count = s.person_count;
+    PersonRecord* t = s.persons;
+#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
+    for (int i = 0; i <= count; ++i) t[i].desc_number = Int128(value);
+}
+
+// ---- Types 7 and 15: the descendant part starts at a parent of the chosen person.
+
+void move_root_to_parent(TreeWork& w) {
+    ChartState& s = w.state;
+    const int c = s.asc_root;
+    const int f = s.persons[c].father;
+    const int m = s.persons[c].mother;
+    if (f > 0) {
+        s.origin = f;
+        rebuild_child_lists(w);
+        // Half-siblings by another mother leave the father's list and lose their father.
+        int slot = 0;
+        while (slot < stored_children(s.persons[f])) {
+            PersonRecord& father = s.persons[f];
+            const int k = father.child[slot];
+            if (k > 0 && s.persons[k].mother != s.persons[c].mother) {
+                s.persons[k].father = 0;
+                const int last = stored_children(father) - 1;
+                father.child[slot] = father.child[last];
+                father.child[last] = 0;
+                --father.child_count;
+                continue;
+            }
+            ++slot;
+        }
+    } else if (m > 0) {
+        s.origin = m;
+    } else if (s.persons[c].child_count > 1) {
+        s.asc_root = s.persons[c].child[0];
+    }
+}
+
+// ---- Ancestor part.
+
+void prepare_ancestors(TreeWork& w) {
+    ChartState& s = w.state;
+    switch (w.setcousin) {
+        case COUSIN_OPTIMISED:
+        case COUSIN_LINK:
+            check_ancestor_loops(w, s.asc_root);
+            cut_ancestor_generations(w);
+            fill_generation_gaps(w, s.asc_root);
+            set_asc_numbers(s, s.asc_root);
+            break;
+        case COUSIN_COPY:
+            duplicate_ancestors(w, s.asc_root);
+            set_asc_numbers(s, s.asc_root);
+            break;
+        default: break;
+    }
+}
+
+void number_ancestors(TreeWork& w) {
+    ChartState& s = w.state;
+    // The exchange search walks reached-from children down to the chosen person: start from clean ones.
+    clear_numbering(s, s.asc_root);
+    int attempt = 0;
+    while (resolve_implex(w, s.asc_root, attempt) == 1) {
+        clear_numbering(s, s.asc_root);
+        ++attempt;
+    }
+}
+
+bool positive(const Int128& n) { return !n.is_negative() && !n.is_zero(); }
+
+unsigned __int128 as_unsigned(const Int128& n) {
+    return (static_cast<unsigned __int128>(static_cast<std::uint64_t>(n.high)) << 64) | n.low;
+}
+
+void mark_unknown_places(PersonRecord& r) {
+    if (r.birth_place[0] == 0) r.birth_place[0] = u'?', r.birth_place[1] = 0;
+    if (r.death_place[0] == 0) r.death_place[0] = u'?', r.death_place[1] = 0;
+}
+
+// Appends box for person j at `count` and grows the list; false when it cannot grow.
+bool append_box(TreeBox*& boxes, int& count, int& capacity, const TreeBox& box) {
+    if (boxes == nullptr || count > capacity) return false;
+    boxes[count] = box;
+    ++count;
+    if (count >= capacity) return count == capacity && grow_boxes(boxes, capacity, count);
+    return true;
+}
+
+int make_ancestor_boxes(ChartState& s) {
+    const int count = s.person_count;
+    unsigned __int128 level = 1;
+    for (int pass = 0; pass < 128; ++pass, level <<= 1) {
+        bool more = false;
+        for (int j = 1; j <= count; ++j) {
+            PersonRecord& r = s.persons[j];
+            if (r.asc_number.is_negative()) continue;
+            const unsigned __int128 a = as_unsigned(r.asc_number);
+            if (a >= level) more = true;
+            if (a == 0 || 2 * a < level || a >= level) continue;
+            mark_unknown_places(r);
+            TreeBox box{};
+            box.number = r.asc_number;
+            box.father = r.father;
+            box.mother = r.mother;
+            box.person = r.index;
+            box.empty = r.sex == SEX_EMPTY ? BOX_EMPTY : BOX_ORDINARY;
+            r.child_count = s.asc_count;
+            if (!append_box(s.asc_boxes, s.asc_count, s.asc_capacity, box)) {
+                for (int i = j; i <= count; ++i) s.persons[i].child_count = 0;
+                s.asc_count = 0;
+                s.desc_count = 0;
+                show_error(s, TreeText::kBoxListFull, {s.asc_capacity});
+                return kReturnFailed;
+            }
+        }
+        if (!more) break;
+    }
+    return 0;
+}
+
+// Box index of the person a link names, sign kept.
+template <typename Link>
+Link box_of(const ChartState& s, Link link) {
+    const long long p = link < 0 ? -static_cast<long long>(link) : static_cast<long long>(link);
+    if (p == 0 || p > s.person_count) return 0;
+    const Link box = static_cast<Link>(s.persons[p].child_count);
+    return link < 0 ? static_cast<Link>(-box) : box;
+}
+
+int build_ancestor_part(TreeWork& w, int n0) {
+    ChartState& s = w.state;
+    set_asc_numbers(s, s.asc_root);
+    prepare_ancestors(w);
+    number_ancestors(w);
+    if (w.m_nag != 0) {
+        for (int i = n0; i >= 1; --i) {
+            const PersonRecord& r = s.persons[i];
+            if (r.father == 0 && r.mother == 0 && positive(r.asc_number)) add_empty_ancestors(w, i, w.m_nag - 1);
+        }
+        set_asc_numbers(s, s.asc_root);
+        prepare_ancestors(w);
+        number_ancestors(w);
+    }
+    if (make_ancestor_boxes(s) != 0) return kReturnFailed;
+    const int boxes = s.asc_count;
+#pragma omp parallel for schedule(static) if(boxes >= kParallelRecords)
+    for (int k = 1; k < boxes; ++k) {
+        s.asc_boxes[k].father = box_of(s, s.asc_boxes[k].father);
+        s.asc_boxes[k].mother = box_of(s, s.asc_boxes[k].mother);
+    }
+    if (s.tree_type != TREE_ANCESTORS) {
+        const int count = s.person_count;
+        PersonRecord* t = s.persons;
+#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
+        for (int i = 1; i <= count; ++i) {
+            if (t[i].father < 0) t[i].father = -t[i].father;
+            if (t[i].mother < 0) t[i].mother = -t[i].mother;
+        }
+    }
+    return 0;
+}
+
+// ---- Descendant part.
+
+// Persons below the origin in the child lists as they stand.
+std::vector<std::uint8_t> reach_from(const ChartState& s, int origin) {
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(s.person_count) + 1, 0);
+    std::vector<int> stack{origin};
+    seen[origin] = 1;
+    while (!stack.empty()) {
+        const int p = stack.back();
+        stack.pop_back();
+        const PersonRecord& r = s.persons[p];
+        for (int k = 0; k < stored_children(r); ++k) {
+            const int c = r.child[k];
+            if (c > 0 && c <= s.person_count && !seen[c]) {
+                seen[c] = 1;
+                stack.push_back(c);
+            }
+        }
+    }
+    return seen;
+}
+
+void add_empty_descendant_boxes(TreeWork& w, int n0) {
+    ChartState& s = w.state;
+    // Only the origin's part keeps its empty boxes (the others are pruned right after), so only
+    // it gets them: the chart is the same, and a large file does not fill the table with them.
+    const std::vector<std::uint8_t> in_part = reach_from(s, s.origin);
+    for (int i = n0; i >= 1; --i)
+        if (in_part[i] && s.persons[i].child_count == 0) add_empty_descendants(w, i, w.m_ngd - 1);
+}
+
+void prune_to_descendants(ChartState& s) {
+    const int count = s.person_count;
+    PersonRecord* t = s.persons;
+    auto marked = [t](int i) { return t[i].desc_number == Int128(1); };
+#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
+    for (int i = 1; i <= count; ++i) {
+        if (!marked(i)) {
+            t[i].father = 0;
+            t[i].mother = 0;
+            t[i].child_count = 0;
+            continue;
+        }
+        if (t[i].father > 0 && !marked(t[i].father)) t[i].father = 0;
+        if (t[i].mother > 0 && !marked(t[i].mother)) t[i].mother = 0;
+    }
+    if (t[count].desc_number.is_zero()) --s.person_count;
+    const int last = s.person_count;
+#pragma omp parallel for schedule(static) if(last >= kParallelRecords)
+    for (int i = 0; i <= last; ++i) {
+        if (t[i].father > last) t[i].father = 0;
+        if (t[i].mother > last) t[i].mother = 0;
+    }
+}
+
+int largest_child_count(const ChartState& s) {
+    int largest = 0;
+    const int count = s.person_count;
+    const PersonRecord* t = s.persons;
+#pragma omp parallel for schedule(static) reduction(max : largest) if(count >= kParallelRecords)
+    for (int i = 1; i <= count; ++i) largest = std::max(largest, t[i].child_count);
+    return largest;
+}
+
+void limit_descendant_generations(TreeWork& w) {
+    const int count = w.count();
+    const std::uint64_t limit = static_cast<std::uint64_t>(w.m_gened);
+    PersonRecord* t = w.state.persons;
+#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
+    for (int i = 1; i <= count; ++i) {
+        if (counter(t[i].desc_number) > limit) {
+            t[i].father = 0;
+            t[i].mother = 0;
+            t[i].desc_number = Int128(0);
+        }
+    }
+}
+
+int make_descendant_boxes(ChartState& s) {
+    const PersonRecord* t = s.persons;
+    auto in_chart = [&](int p) { return p > 0 && p <= s.person_count && !t[p].desc_number.is_negative(); };
+    for (int j = 1; j <= s.person_count; ++j) {
+        PersonRecord& r = s.persons[j];
+        if (r.desc_number.is_negative()) continue;
+        TreeBox box{};
+        box.number = r.desc_number;
+        box.person = r.index;
+        const int mother = in_chart(r.mother) ? r.mother : 0;
+        if (in_chart(r.father)) {
+            box.father = r.father;
+            box.mother = mother;
+        } else {
+            box.father = mother;
+            box.mother = 0;
+        }
+        box.empty = r.sex == SEX_EMPTY ? BOX_EMPTY : BOX_ORDINARY;
+        r.child_count = s.desc_count;
+        if (!append_box(s.desc_boxes, s.desc_count, s.desc_capacity, box)) {
+            s.desc_count = 0;
+            show_error(s, TreeText::kBoxListFull, {s.desc_capacity});
+            return kReturnFailed;
+        }
+    }
+    const int boxes = s.desc_count;
+#pragma omp parallel for schedule(static) if(boxes >= kParallelRecords)
+    for (int k = 1; k < boxes; ++k) {
+        if (s.desc_boxes[k].father > 0) s.desc_boxes[k].father = box_of(s, s.desc_boxes[k].father);
+        if (s.desc_boxes[k].mother > 0) s.desc_boxes[k].mother = box_of(s, s.desc_boxes[k].mother);
+    }
+    return 0;
+}
+
+int build_descendant_part(TreeWork& w, int n0) {
+    ChartState& s = w.state;
+    rebuild_child_lists(w);
+    if (w.m_ngd != 0) add_empty_descendant_boxes(w, n0);
+    set_desc_numbers(s, 0);
+    mark_descendants(s.persons, s.origin);
+    prune_to_descendants(s);
+    const int largest = largest_child_count(s);
+    if (largest > kMaxChildren) {
+        show_error(s, TreeText::kTooManyChildren, {kMaxChildren, largest});
+        s.desc_count = 1;
+        return kReturnFailed;
+    }
+    set_desc_numbers(s, 0);
+    s.persons[s.origin].father = 0;
+    s.persons[s.origin].mother = 0;
+    s.persons[s.origin].desc_number = Int128(1);
+    check_descendant_loops(w, s.origin);
+    limit_descendant_generations(w);
+    descendant_implex_step(w);
+    {
+        const int count = s.person_count;
+        PersonRecord* t = s.persons;
+#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
+        for (int i = 0; i <= count; ++i) --t[i].desc_number;
+    }
+    return make_descendant_boxes(s);
+}
+
+}  // namespace
+
+int compute_tree(ChartState& s) {
+    if (!make_drawing_copy(s)) {
+        show_error(s, TreeText::kCopyFailed, {s.person_capacity});
+        s.person_count = 0;
+        s.desc_count = 0;
+        s.asc_count = 0;
+        return 0;
+    }
+    reset_working_fields(s);
+
+    TreeWork w{s};
+    w.setcousin = s.setcousin;
+    w.m_gene = clamp_setting(s.m_generations.m_gene, 1, 126);
+    w.m_gened = clamp_setting(s.m_generations.m_gened, 1, 126);
+    w.m_ngd = clamp_setting(s.m_casevide.m_ngd, 0, 126);
+    w.m_ndg = clamp_setting(s.m_casevide.m_ndg, 1, kMaxChildren);
+    w.m_nag = clamp_setting(s.m_casevide.m_nag, 0, 126);
+
+    if (s.origin != 0) {
+        s.asc_root = s.origin;
+        if (w.m_ngd != 0) rebuild_child_lists(w);
+    }
+    std::optional<platform::WaitCursor> wait;
+    if (s.origin == 0) {
+        count_for_chooser(s);
+        s.host.set_status_text(tree_text(TreeText::kListLoading));
+        s.desc_count = 0;
+        s.asc_count = 0;
+        const platform::ChooserAnswer answer =
+            s.chooser ? s.chooser->choose(s.persons, s.person_count) : platform::ChooserAnswer{};
+        const int type = answer.tree_type;
+        const bool known_type = type == TREE_DESCENDANTS || type == TREE_ANCESTORS || type == TREE_BOTH ||
+                                type == TREE_SIBLINGS || type == TREE_UNCLES;
+        if (!answer.ok || !valid_person(s, answer.person) || !known_type) return 0;
+        s.tree_type = type;
+        s.origin = answer.person;
+        s.asc_root = answer.person;
+        wait.emplace(s.host);
+    }
+
+    std::fill(std::begin(s.filter_root), std::end(s.filter_root), 0);
+    s.filter_mode = 0;
+    if (!valid_person(s, s.origin)) {
+        // No chart: both counts say so, whatever the previous chart left.
+        s.desc_count = 0;
+        s.asc_count = 0;
+        return 0;
+    }
+    s.desc_count = 1;
+    s.asc_count = 1;
+    s.host.set_status_text(tree_text(TreeText::kComputing));
+
+    if ((s.tree_type & TREE_SIBLINGS) == TREE_SIBLINGS) move_root_to_parent(w);
+    const int n0 = s.person_count;
+
+    if (s.tree_type & TREE_ANCESTORS) {
+        if (build_ancestor_part(w, n0) != 0) return kReturnFailed;
+    }
+    if (s.tree_type == TREE_ANCESTORS) return 0;
+    return build_descendant_part(w, n0);
+}
+
+}  // namespace quorvel::model

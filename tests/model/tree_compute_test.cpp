@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "model/tree_compute.h"
+#include "platform/chooser.h"
+#include "tree_fixture.h"
+
+namespace quorvel::model {
+namespace {
+
+using test::asc_outline;
+using test::desc_outline;
+using test::TreeFixture;
+
+// Runs a chart of `type` from `origin` in cousin mode `mode`.
+int run(TreeFixture& f, int origin, int type, int mode = 1) {
+    f.state.origin = origin;
+    f.state.tree_type = type;
+    f.state.setcousin = mode;
+    return compute_tree(f.state);
+}
+
+// How many boxes of a list show each person of the drawing copy (by surname).
+std::map<std::string, int> drawn(const ChartState& s, const TreeBox* boxes, int next_free) {
+    std::map<std::string, int> n;
+    for (int k = 1; k < next_free; ++k) ++n[test::copy_name(s, boxes[k].person)];
+    return n;
+}
+
+void unname(TreeFixture& f, int i) {
+    f.p(i).surname[0] = 0;
+    f.p(i).first_name[0] = 0;
+}
+
+TEST(ComputeTree, ChooserPathCountsAsksAndHonoursCancel) {
+    TreeFixture f;
+    const int fa = f.add(u"F"), mo = f.woman(u"M");
+    const int c = f.add(u"C", fa, mo);
+    const int u = f.add(u"U", c);
+    unname(f, u);
+    platform::ScriptedChooser chooser;
+    f.state.chooser = &chooser;
+    f.state.desc_count = 7;  // left from an earlier chart
+    EXPECT_EQ(run(f, 0, 1), 0);
+    EXPECT_EQ(chooser.calls, 1);
+    EXPECT_EQ(chooser.seen_count, 4);
+    EXPECT_EQ(f.state.origin, 0);
+    EXPECT_EQ(f.state.desc_count, 0);
+    EXPECT_EQ(f.state.asc_count, 0);
+    EXPECT_EQ(f.p(c).asc_number, Int128(2));
+    EXPECT_EQ(f.p(fa).desc_number, Int128(1)) << "the unnamed grandchild is in no child list";
+    EXPECT_TRUE(f.p(u).asc_number.is_negative()) << "an unnamed person is not counted";
+    EXPECT_EQ(f.p(u).desc_number, Int128(0));
+    ASSERT_EQ(f.host.status_texts.size(), 1u);
+    EXPECT_EQ(f.host.status_texts[0], u"chargement liste");
+    EXPECT_EQ(f.host.wait_count, 0);
+
+    chooser.answers.push_back({true, c, 3});
+    EXPECT_EQ(run(f, 0, 1), 0);
+    EXPECT_EQ(f.state.tree_type, 3);
+    EXPECT_EQ(f.state.origin, c);
+    EXPECT_EQ(f.state.asc_root, c);
+    EXPECT_EQ(f.host.wait_count, 1);
+    EXPECT_EQ(f.host.wait_depth, 0);
+    EXPECT_EQ(f.host.status_texts.back(), u"Calcul de l'arbre");
+    EXPECT_EQ(asc_outline(f.state), "1 C n=1 f=2 m=3\n2 F n=2 f=0 m=0\n3 M n=3 f=0 m=0\n");
+    EXPECT_EQ(desc_outline(f.state), "1 C n=0 f=0 m=0\n2  n=1 f=1 m=0\n") << "unnamed, yet C's child";
+}
+
+TEST(ComputeTree, AncestorsComeByGenerationThenPersonOrder) {
+    TreeFixture f;
+    const int mf = f.add(u"MF", 0, 0, SEX_MALE, 1850), mm = f.woman(u"MM");
+    const int ff = f.add(u"FF"), fm = f.woman(u"FM");
+    const int fa = f.add(u"F", ff, fm), mo = f.woman(u"M", mf, mm);
+    const int r = f.add(u"R", fa, mo);
+    EXPECT_EQ(run(f, r, 2), 0);
+    EXPECT_EQ(asc_outline(f.state),
+              "1 R n=1 f=2 m=3\n"
+              "2 F n=2 f=6 m=7\n"
+              "3 M n=3 f=4 m=5\n"
+              "4 MF n=6 f=0 m=0\n"
+              "5 MM n=7 f=0 m=0\n"
+              "6 FF n=4 f=0 m=0\n"
+              "7 FM n=5 f=0 m=0\n");
+    EXPECT_EQ(f.state.desc_count, 1) << "no descendant box";
+    EXPECT_EQ(f.p(mf).birth_place[0], u'?') << "working record";
+    EXPECT_EQ(f.state.persons_copy[mf].birth_place[0], 0) << "drawing copy";
+}
+
+TEST(ComputeTree, DescendantsLimitsAndTooManyChildren) {
+    TreeFixture f;
+    const int o = f.add(u"O");
+    const int a = f.add(u"A", o), b = f.add(u"B", o);
+    f.add(u"AA", a);
+    f.add(u"BB", 0, b);
+    EXPECT_EQ(run(f, o, 1), 0);
+    EXPECT_EQ(desc_outline(f.state),
+              "1 O n=0 f=0 m=0\n"
+              "2 A n=1 f=1 m=0\n"
+              "3 B n=1 f=1 m=0\n"
+              "4 AA n=2 f=2 m=0\n"
+              "5 BB n=2 f=3 m=0\n");
+    EXPECT_EQ(f.state.asc_count, 1) << "no ancestor box";
+
+    f.state.m_generations.m_gened = 1;
+    EXPECT_EQ(run(f, o, 1), 0);
+    EXPECT_EQ(desc_outline(f.state), "1 O n=0 f=0 m=0\n");
+
+    TreeFixture g;
+    const int root = g.add(u"O");
+    const int p = g.add(u"P", root);
+    for (int k = 0; k < 36; ++k) g.add(u"K", p);
+    EXPECT_EQ(run(g, root, 3), -1);
+    ASSERT_EQ(g.host.messages.size(), 1u);
+    EXPECT_EQ(g.host.messages[0].text, u"Fichier GEDCOM limité à 35 enfants par personne : 36");
+    EXPECT_EQ(g.host.messages[0].caption, u"quorvel");
+    EXPECT_EQ(g.host.messages[0].type, 16);
+    EXPECT_EQ(g.state.desc_count, 1);
+    EXPECT_EQ(g.state.asc_count, 2) << "the ancestor box stays";
+}
+
+// R's parents F and M are second cousins' children: GG is R's great-grandfather through both.
+struct CousinsMarried {
+    TreeFixture f;
+    int gg, a, b, fa, mo, r;
+    CousinsMarried() {
+        gg = f.add(u"GG");
+        a = f.add(u"A", gg);
+        b = f.add(u"B", gg);
+        fa = f.add(u"F", a);
+        mo = f.woman(u"M", b);
+        r = f.add(u"R", fa, mo);
+    }
+};
+
+TEST(ComputeTree, CousinsMarriedInEveryMode) {
+    const std::map<int, std::string> expected = {
+        {0,
+         "1 R n=1 f=2 m=3\n2 F n=2 f=4 m=0\n3 M n=3 f=5 m=0\n4 A n=4 f=6 m=0\n5 B n=6 f=0 m=0\n"
+         "6 GG n=8 f=0 m=0\n"},
+        {1,  // F's parents are exchanged so that the repeat sits next to its first box
+         "1 R n=1 f=2 m=3\n2 F n=2 f=0 m=4\n3 M n=3 f=5 m=0\n4 A n=5 f=6 m=0\n5 B n=6 f=-6 m=0\n"
+         "6 GG n=10 f=0 m=0\n"},
+        {2,
+         "1 R n=1 f=2 m=3\n2 F n=2 f=4 m=0\n3 M n=3 f=5 m=0\n4 A n=4 f=6 m=0\n5 B n=6 f=7 m=0\n"
+         "6 GG n=8 f=0 m=0\n7 GG n=12 f=0 m=0\n"},
+        {3,
+         "1 R n=1 f=2 m=3\n2 F n=2 f=4 m=0\n3 M n=3 f=5 m=0\n4 A n=4 f=6 m=0\n5 B n=6 f=-6 m=0\n"
+         "6 GG n=8 f=0 m=0\n"},
+    };
+    for (const auto& [mode, outline] : expected) {
+        SCOPED_TRACE(mode);
+        CousinsMarried t;
+        EXPECT_EQ(run(t.f, t.r, 2, mode), 0);
+        EXPECT_EQ(asc_outline(t.f.state), outline);
+        EXPECT_TRUE(t.f.host.messages.empty());
+    }
+}
+
+TEST(ComputeTree, GenerationGapGetsAPlaceholderBox) {
+    const std::map<int, std::string> expected = {
+        {1,  // the second path to M is deeper: A's parents are exchanged, M then linked
+         "1 R n=1 f=2 m=3\n2 A n=2 f=0 m=5\n3 B n=3 f=4 m=0\n4 C n=6 f=-6 m=0\n5 . n=5 f=6 m=0\n"
+         "6 M n=10 f=0 m=0\n"},
+        {3,
+         "1 R n=1 f=2 m=3\n2 A n=2 f=5 m=0\n3 B n=3 f=4 m=0\n4 C n=6 f=-6 m=0\n5 . n=4 f=6 m=0\n"
+         "6 M n=8 f=0 m=0\n"},
+    };
+    for (const auto& [mode, outline] : expected) {
+        SCOPED_TRACE(mode);
+        TreeFixture f;
+        // M is A's father and, through B and C, R's great-grandfather.
+        const int m = f.add(u"M");
+        const int a = f.add(u"A", m);
+        const int c = f.add(u"C", m);
+        const int b = f.woman(u"B", c);
+        const int r = f.add(u"R", a, b);
+        EXPECT_EQ(run(f, r, 2, mode), 0);
+        EXPECT_EQ(asc_outline(f.state), outline);
+        EXPECT_EQ(f.surname(f.state.person_count), "$") << "the placeholder record";
+    }
+}
+
+TEST(ComputeTree, SiblingsChartKeepsTheChosenMothersChildren) {
+    TreeFixture f;
+    const int fa = f.add(u"F"), w1 = f.woman(u"W1"), w2 = f.woman(u"W2");
+    const int half = f.add(u"H", fa, w2);
+    const int c = f.add(u"C", fa, w1);
+    f.add(u"S", fa, w1);
+    EXPECT_EQ(run(f, c, 7), 0);
+    EXPECT_EQ(f.state.origin, fa);
+    EXPECT_EQ(f.state.asc_root, c);
+    EXPECT_EQ(desc_outline(f.state), "1 F n=0 f=0 m=0\n2 C n=1 f=1 m=0\n3 S n=1 f=1 m=0\n");
+    EXPECT_EQ(asc_outline(f.state), "1 C n=1 f=2 m=3\n2 F n=2 f=0 m=0\n3 W1 n=3 f=0 m=0\n");
+    EXPECT_EQ(f.p(half).father, 0) << "the half-sibling loses its father";
+
+    TreeFixture g;
+    const int mo = g.woman(u"M"), y = g.add(u"Y");
+    const int k = g.add(u"K", y, mo);
+    const int chosen = g.add(u"C", 0, mo);
+    EXPECT_EQ(run(g, chosen, 15), 0);
+    EXPECT_EQ(g.state.origin, mo);
+    EXPECT_EQ(desc_outline(g.state), "1 M n=0 f=0 m=0\n2 K n=1 f=1 m=0\n3 C n=1 f=1 m=0\n");
+    (void)k;
+}
+
+// O's son A and daughter B; B's daughter C. Z is the child of A (level 2) and C (level 3); T is
+// the child of A and B (both level 2); Y is Z's child.
+struct DescendantCollapse {
+    TreeFixture f;
+    int o, a, b, c, z, t, y;
+    DescendantCollapse() {
+        o = f.add(u"O");
+        a = f.add(u"A", o);
+        b = f.woman(u"B", o);
+        c = f.woman(u"C", 0, b);
+        z = f.add(u"Z", a, c);
+        t = f.add(u"T", a, b);
+        y = f.add(u"Y", z);
+    }
+};
+
+TEST(ComputeTree, ChildOfTwoDescendantsInEveryMode) {
+    const std::map<int, std::string> expected = {
+        {0,  // the link that skips a level is cut; of two parents the mother link goes
+         "1 O n=0 f=0 m=0\n2 A n=1 f=1 m=0\n3 B n=1 f=1 m=0\n4 C n=2 f=3 m=0\n5 Z n=3 f=4 m=0\n"
+         "6 T n=2 f=2 m=0\n7 Y n=4 f=5 m=0\n"},
+        {1,  // a placeholder fills Z's gap below A
+         "1 O n=0 f=0 m=0\n2 A n=1 f=1 m=0\n3 B n=1 f=1 m=0\n4 C n=2 f=3 m=0\n5 Z n=3 f=8 m=4\n"
+         "6 T n=2 f=2 m=3\n7 Y n=4 f=5 m=0\n8 . n=2 f=2 m=0\n"},
+        {2,  // copies: Z's copy under A (the lower level), T's copy under B (the tie), Y under both Zs
+         "1 O n=0 f=0 m=0\n2 A n=1 f=1 m=0\n3 B n=1 f=1 m=0\n4 C n=2 f=3 m=0\n5 Z n=3 f=4 m=0\n"
+         "6 T n=2 f=2 m=0\n7 Y n=4 f=5 m=0\n8 Z n=2 f=2 m=0\n9 Y n=3 f=8 m=0\n10 T n=2 f=3 m=0\n"},
+    };
+    for (const auto& [mode, outline] : expected) {
+        SCOPED_TRACE(mode);
+        DescendantCollapse d;
+        EXPECT_EQ(run(d.f, d.o, 1, mode), 0);
+        EXPECT_EQ(desc_outline(d.f.state), outline);
+    }
+    DescendantCollapse d3;
+    EXPECT_EQ(run(d3.f, d3.o, 1, 3), 0);
+    EXPECT_EQ(desc_outline(d3.f.state), expected.at(1)) << "mode 3 draws the descendants as mode 1";
+}
+
+TEST(ComputeTree, EmptyBoxes) {
+    {
+        TreeFixture f;
+        const int r = f.add(u"R");
+        f.state.m_casevide.m_nag = 1;
+        EXPECT_EQ(run(f, r, 2), 0);
+        EXPECT_EQ(asc_outline(f.state), "1 R n=1 f=2 m=3\n2 . n=2 f=0 m=0 empty\n3 . n=3 f=0 m=0 empty\n");
+    }
+    {
+        TreeFixture f;
+        const int o = f.add(u"O");
+        f.add(u"X");  // outside the chart: gets no empty child
+        f.state.m_casevide.m_ngd = 2;
+        f.state.m_casevide.m_ndg = 2;
+        EXPECT_EQ(run(f, o, 1), 0);
+        EXPECT_EQ(desc_outline(f.state),
+                  "1 O n=0 f=0 m=0\n2 . n=1 f=1 m=0 empty\n3 . n=2 f=2 m=0 empty\n4 . n=2 f=2 m=0 empty\n"
+                  "5 . n=1 f=1 m=0 empty\n6 . n=2 f=5 m=0 empty\n7 . n=2 f=5 m=0 empty\n");
+    }
+}
+
+TEST(ComputeTree, DescendantListGrowsOnce) {
+    TreeFixture f;
+    const int o = f.add(u"O");
+    for (int k = 0; k < 30; ++k) {
+        const int child = f.add(u"C", o);
+        for (int g = 0; g < 20; ++g) f.add(u"G", child);
+    }
+    EXPECT_EQ(run(f, o, 1), 0);
+    EXPECT_EQ(f.state.desc_count, 632);
+    EXPECT_EQ(f.state.desc_capacity, 1023);
+}
+
+TEST(ComputeTree, LoopInTheDataIsReportedAndTheChartStillBuilt) {
+    for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        TreeFixture f;
+        // 1 is his own grandfather: 1's father 2, 2's father 1.
+        f.state.person_count = 0;
+        f.add(u"L1", 2);
+        f.add(u"L2", 1);
+        const int r = f.add(u"R", 1);
+        f.add(u"K", r);
+        EXPECT_EQ(run(f, r, 3, mode), 0);
+        EXPECT_EQ(f.host.messages.size(), mode == 1 || mode == 3 ? 1u : 0u);
+        EXPECT_GE(f.state.asc_count, 3);
+        EXPECT_EQ(f.state.desc_count, 3);
+    }
+}
+
+// Generation g has a man and a woman who are both children of the couple of generation g + 1:
+// every ancestor is reached by 2^(g-1) paths.
+int collapsed_pedigree(TreeFixture& f, int generations) {
+    int man = f.add(u"M"), woman = f.woman(u"W");
+    for (int g = 1; g < generations; ++g) {
+        const int m = f.add(u"M", man, woman);
+        const int w = f.woman(u"W", man, woman);
+        man = m;
+        woman = w;
+    }
+    return f.add(u"R", man, woman);
+}
+
+TEST(ComputeTree, ThirtyGenerationCollapseInEveryModeAndType) {
+    for (const int type : {2, 3, 15}) {
+        for (const int mode : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " mode " << mode);
+            TreeFixture f;
+            const int r = collapsed_pedigree(f, 30);
+            EXPECT_EQ(run(f, r, type, mode), 0);
+            EXPECT_TRUE(f.host.messages.empty());
+            const auto boxes = drawn(f.state, f.state.asc_boxes, f.state.asc_count);
+            if (mode != 2) {
+                EXPECT_EQ(f.state.asc_count - 1, 1 + 2 * 15) << "16 generations of two, each drawn once";
+            } else {
+                EXPECT_GT(f.state.asc_count - 1, 1000) << "repeated ancestors copied";
+                EXPECT_LT(f.state.asc_count - 1, 1 << 16);
+            }
+        }
+    }
+}
+
+TEST(ComputeTree, DuplicationOnADeepCollapseIsBoundedByTheTableCap) {
+    TreeFixture f;
+    const int r = collapsed_pedigree(f, 126);
+    test::RecordCapGuard cap(20'000);
+    f.state.m_generations.m_gene = 126;
+    EXPECT_EQ(run(f, r, 2, 2), 0);
+    EXPECT_LE(f.state.person_count, 20'000 - 1);
+    EXPECT_GT(f.state.asc_count, 126);
+}
+
+}  // namespace
+}  // namespace quorvel::model
