@@ -13,6 +13,7 @@
 #include "model/int128.h"
 #include "model/person.h"
 #include "model/tree_box.h"
+#include "platform/chooser.h"
 #include "platform/dc.h"
 #include "platform/host.h"
 #include "platform/log_font.h"
@@ -109,6 +110,7 @@ public:
 
     // ---- Chart.
     int origin = 0;           ///< origin person; 0 = ask with the person chooser
+    platform::PersonChooser* chooser = nullptr;  ///< asked by the tree computation; null answers "cancelled"
     int previous_origin = 0;  ///< origin before the last change by the mouse
     int asc_root = 0;         ///< person numbered 1 in the ancestor part
     int tree_type = 0;        ///< TreeType of the current chart
