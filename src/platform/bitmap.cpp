@@ -115,9 +115,15 @@ ColorRef DibReader::pixel(int x, int row_from_top) const {
                             static_cast<std::size_t>(x) * static_cast<std::size_t>(bpp_ / 8);
     std::uint32_t v = 0;
     switch (bpp_) {
-        case 16: v = p[0] | p[1] << 8; break;
-        case 24: v = p[0] | p[1] << 8 | p[2] << 16; break;
-        default: v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; break;
+        case 16:
+            v = p[0] | p[1] << 8;
+            break;
+        case 24:
+            v = p[0] | p[1] << 8 | p[2] << 16;
+            break;
+        default:
+            v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+            break;
     }
     unsigned c[3];
     for (int i = 0; i < 3; ++i) {

@@ -23,7 +23,7 @@ constexpr unsigned blue_of(ColorRef c) { return c >> 16 & 0xFFu; }
 /// little-endian word (R >> 3) << 11 | (G >> 2) << 5 | (B >> 3); 8 bits a palette index (no
 /// palette is kept); 1 bit most significant bit leftmost, 1 = white, 0 = black.
 class Bitmap {
-public:
+  public:
     /// The largest pixel store a bitmap may have; bigger requests make an empty bitmap.
     static constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
 
@@ -61,7 +61,7 @@ public:
     /// Called before every read of the bits; a Dc that paints through a copy sets it.
     void set_read_hook(std::function<void()> hook) { read_hook_ = std::move(hook); }
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     int bpp_ = 0;
@@ -75,16 +75,16 @@ enum DibCompression : std::uint32_t { BI_RGB = 0, BI_BITFIELDS = 3 };
 
 /// The 40-byte header of a packed device-independent bitmap, fields in file order.
 struct DibHeader {
-    std::uint32_t size = 40;        ///< bytes of this header
-    std::int32_t width = 0;         ///< pixels
-    std::int32_t height = 0;        ///< > 0: bottom-up (first stored row at the bottom); < 0: top-down
+    std::uint32_t size = 40;  ///< bytes of this header
+    std::int32_t width = 0;   ///< pixels
+    std::int32_t height = 0;  ///< > 0: bottom-up (first stored row at the bottom); < 0: top-down
     std::uint16_t planes = 1;
-    std::uint16_t bit_count = 0;    ///< 16, 24 or 32 are drawn
+    std::uint16_t bit_count = 0;         ///< 16, 24 or 32 are drawn
     std::uint32_t compression = BI_RGB;  ///< BI_BITFIELDS: three colour masks follow the header
     std::uint32_t size_image = 0;
     std::int32_t x_pels_per_meter = 0;
     std::int32_t y_pels_per_meter = 0;
-    std::uint32_t clr_used = 0;     ///< colours in the table that follows the header
+    std::uint32_t clr_used = 0;  ///< colours in the table that follows the header
     std::uint32_t clr_important = 0;
 };
 static_assert(sizeof(DibHeader) == 40);
@@ -99,7 +99,7 @@ std::size_t dib_bits_offset(const DibHeader& header);
 /// Reads the pixels of a DIB given as a header (with its masks behind it when BI_BITFIELDS) and
 /// its bits. 16 bits without masks are 5-5-5; with masks, any contiguous masks.
 class DibReader {
-public:
+  public:
     /// valid() is false for a null header or bits, a width below 1, a height of 0, sizes beyond
     /// Bitmap::kMaxBytes, or a depth or compression other than 16/24/32 with BI_RGB or BI_BITFIELDS.
     DibReader(const DibHeader* header, const void* bits);
@@ -113,7 +113,7 @@ public:
     /// picture's top edge; the caller keeps both in range.
     ColorRef pixel(int x, int row_from_top) const;
 
-private:
+  private:
     const std::uint8_t* bits_ = nullptr;
     bool valid_ = false;
     bool bottom_up_ = true;

@@ -58,14 +58,14 @@ enum DeviceCap : int { HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, LOGPIXELSX = 8
 
 /// Metrics of the selected font, in device units.
 struct TextMetrics {
-    std::int32_t height = 0;  ///< cell height: ascent + descent
-    std::int32_t ascent = 0;  ///< cell top to baseline
-    std::int32_t descent = 0; ///< baseline to cell bottom
+    std::int32_t height = 0;   ///< cell height: ascent + descent
+    std::int32_t ascent = 0;   ///< cell top to baseline
+    std::int32_t descent = 0;  ///< baseline to cell bottom
     std::int32_t average_width = 0;
 };
 
 class Dc {
-public:
+  public:
     virtual ~Dc() = default;
 
     // ---- Objects. A Dc starts with a black one-pixel pen, a white brush and a default font

@@ -76,7 +76,8 @@ struct RecordingDc::Shared {
     std::map<std::string, int, std::less<>> counts;
     std::map<std::string, std::set<int>, std::less<>> failures;
     std::map<DcObject, Object> objects;
-    std::map<int, int> caps{{BITSPIXEL, 32}, {LOGPIXELSX, 96}, {LOGPIXELSY, 96}, {HORZRES, 1024}, {VERTRES, 768}};
+    std::map<int, int> caps{
+        {BITSPIXEL, 32}, {LOGPIXELSX, 96}, {LOGPIXELSY, 96}, {HORZRES, 1024}, {VERTRES, 768}};
     DcObject next_id = kFirstMade;
     int memory_contexts = 0;
 };
@@ -88,7 +89,10 @@ RecordingDc::RecordingDc() : RecordingDc(std::make_shared<Shared>(), std::string
 }
 
 RecordingDc::RecordingDc(std::shared_ptr<Shared> shared, std::string name)
-    : shared_(std::move(shared)), name_(std::move(name)), pen_(kStockPen), brush_(kStockBrush),
+    : shared_(std::move(shared)),
+      name_(std::move(name)),
+      pen_(kStockPen),
+      brush_(kStockBrush),
       font_(kStockFont) {
     if (!name_.empty()) {
         stock_bitmap_ = std::make_unique<Bitmap>(1, 1, 1);
@@ -177,9 +181,10 @@ DcObject RecordingDc::create_solid_brush(ColorRef color) {
 }
 
 DcObject RecordingDc::create_font(const LogFont& font) {
-    std::string line = "create_font" + ints({font.height, font.width, font.weight, font.italic, font.underline,
-                                             font.strike_out}) +
-                       " " + quoted(face_of(font));
+    std::string line =
+        "create_font" +
+        ints({font.height, font.width, font.weight, font.italic, font.underline, font.strike_out}) + " " +
+        quoted(face_of(font));
     if (!next_ok("create_font")) {
         log(line + " -> 0", false);
         return 0;

@@ -19,7 +19,7 @@ namespace quorvel::platform {
 ///   every UTF-16 code unit advances by the average width; the extent's height is the cell.
 /// The stock font is the LogFont of height 0 and width 0 (16 high, 8 wide).
 class RecordingDc : public Dc {
-public:
+  public:
     /// A screen-like context: 32 bits per pixel, 96 dots per inch, 1024 × 768 pixels.
     RecordingDc();
     ~RecordingDc() override;
@@ -85,7 +85,7 @@ public:
 
     struct Shared;  // the log, failures and objects of a context and its memory contexts
 
-private:
+  private:
     RecordingDc(std::shared_ptr<Shared> shared, std::string name);
     /// Counts a call of this kind; false when it is the one to fail.
     bool next_ok(std::string_view kind);

@@ -1,9 +1,9 @@
+#include "platform/bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "platform/bitmap.h"
 
 using namespace quorvel::platform;
 
@@ -13,7 +13,7 @@ TEST(Bitmap, RowsArePaddedToTwoBytesAndOddSizesAreRefused) {
         bool valid;
     };
     const Case cases[] = {
-        {3, 2, 24, 10, true}, {5, 1, 8, 6, true},  {17, 1, 1, 4, true}, {3, 1, 32, 12, true},
+        {3, 2, 24, 10, true}, {5, 1, 8, 6, true},    {17, 1, 1, 4, true},  {3, 1, 32, 12, true},
         {0, 5, 32, 0, false}, {5, -1, 32, 0, false}, {4, 4, 12, 0, false}, {1 << 20, 1 << 20, 32, 0, false},
     };
     for (const Case& c : cases) {
@@ -28,7 +28,7 @@ TEST(Bitmap, RowsArePaddedToTwoBytesAndOddSizesAreRefused) {
 TEST(Bitmap, AssignRowsPadsOddTwentyFourBitRowsWithZero) {
     Bitmap b(3, 2, 24);
     std::vector<std::uint8_t> rows(18, 0xAB);  // unpadded rows of 9 bytes
-    rows[9] = 0x10;                          // blue of the second row's first pixel
+    rows[9] = 0x10;                            // blue of the second row's first pixel
     b.assign_rows(rows.data(), 9);
     const std::uint8_t* bits = b.bits();
     EXPECT_EQ(bits[9], 0) << "padding byte of row 0";
@@ -50,8 +50,12 @@ TEST(DibReader, ReadsEachDepthWithRowsFromTheTop) {
         {32, BI_RGB, {}, {1, 2, 3, 0xFF, 4, 5, 6, 0}, rgb(6, 5, 4), rgb(3, 2, 1)},
         {24, BI_RGB, {}, {1, 2, 3, 0, 4, 5, 6, 0}, rgb(6, 5, 4), rgb(3, 2, 1)},
         {16, BI_RGB, {}, {0xFF, 0x7F, 0, 0, 0x1F, 0, 0, 0}, rgb(0, 0, 255), rgb(255, 255, 255)},
-        {16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0},
-         rgb(0, 255, 0), rgb(255, 0, 0)},
+        {16,
+         BI_BITFIELDS,
+         {0xF800, 0x07E0, 0x001F},
+         {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0},
+         rgb(0, 255, 0),
+         rgb(255, 0, 0)},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> info(40 + 12, 0);

@@ -1,8 +1,8 @@
+#include "platform/recording_dc.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "platform/recording_dc.h"
 
 using namespace quorvel::platform;
 
@@ -93,10 +93,10 @@ TEST(RecordingDc, FakeMetricsFollowTheFontRecord) {
         TextMetrics expected;
     };
     const Case cases[] = {
-        {20, 0, {20, 16, 4, 10}},   // cell height
-        {-20, 7, {20, 16, 4, 7}},   // em height, narrowed
-        {0, 0, {16, 13, 3, 8}},     // default size
-        {1, 0, {1, 1, 0, 1}},       // never a zero width
+        {20, 0, {20, 16, 4, 10}},  // cell height
+        {-20, 7, {20, 16, 4, 7}},  // em height, narrowed
+        {0, 0, {16, 13, 3, 8}},    // default size
+        {1, 0, {1, 1, 0, 1}},      // never a zero width
     };
     for (const Case& c : cases) {
         RecordingDc dc;
@@ -111,6 +111,14 @@ TEST(RecordingDc, FakeMetricsFollowTheFontRecord) {
         ASSERT_TRUE(dc.text_extent(u"2999", size));
         EXPECT_EQ(size, (Size{4 * c.expected.average_width, c.expected.height}));
     }
+}
+
+TEST(RecordingDc, HugeFontsMeasureWithoutOverflow) {
+    RecordingDc dc;
+    dc.select_object(dc.create_font(font_of(-2000000000, 2000000000)));
+    Size size;
+    ASSERT_TRUE(dc.text_extent(u"2999", size));
+    EXPECT_EQ(size, (Size{INT32_MAX, 2000000000}));
 }
 
 TEST(RecordingDc, MemoryContextsShareTheLogAndObjects) {

@@ -1,3 +1,5 @@
+#include "platform/qt/qt_dc.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -10,8 +12,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/qt/qt_dc.h"
 
 using namespace quorvel::platform;
 
@@ -40,12 +40,24 @@ std::string picture(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             switch (at(image, x, y)) {
-                case kWhite: out += '.'; break;
-                case kBlack: out += '#'; break;
-                case kRed: out += 'r'; break;
-                case kGreen: out += 'g'; break;
-                case kBlue: out += 'b'; break;
-                default: out += '?'; break;
+                case kWhite:
+                    out += '.';
+                    break;
+                case kBlack:
+                    out += '#';
+                    break;
+                case kRed:
+                    out += 'r';
+                    break;
+                case kGreen:
+                    out += 'g';
+                    break;
+                case kBlue:
+                    out += 'b';
+                    break;
+                default:
+                    out += '?';
+                    break;
             }
         }
         out += '\n';
@@ -148,7 +160,9 @@ TEST(QtDc, ShapesTouchExactlyTheirPixels) {
          ".#####..\n"
          "........\n"},
         {"fill rect is half-open",
-         [](QtDc& dc) { dc.fill_rect({2, 1, 5, 3}, dc.create_solid_brush(kBlue)); },
+         [](QtDc& dc) {
+             dc.fill_rect({2, 1, 5, 3}, dc.create_solid_brush(kBlue));
+         },
          "........\n"
          "..bbb...\n"
          "..bbb...\n"
@@ -156,7 +170,9 @@ TEST(QtDc, ShapesTouchExactlyTheirPixels) {
          "........\n"
          "........\n"},
         {"frame rect stays inside",
-         [](QtDc& dc) { dc.frame_rect({1, 1, 7, 5}, dc.create_solid_brush(kGreen)); },
+         [](QtDc& dc) {
+             dc.frame_rect({1, 1, 7, 5}, dc.create_solid_brush(kGreen));
+         },
          "........\n"
          ".gggggg.\n"
          ".g....g.\n"
@@ -191,6 +207,41 @@ TEST(QtDc, ShapesTouchExactlyTheirPixels) {
          "........\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(paint(8, 6, c.draw), c.expected) << c.name;
+}
+
+TEST(QtDc, PenWidthsZeroAndOneAreCosmeticWiderPensAreThick) {
+    auto line = [](int width) {
+        QImage image = blank(12, 7);
+        {
+            QtDc dc(image);
+            dc.select_object(dc.create_pen(PS_SOLID, width, kBlack));
+            dc.move_to(2, 3);
+            dc.line_to(9, 3);
+        }
+        return image;
+    };
+    EXPECT_EQ(picture(line(0)), picture(line(1)));
+    EXPECT_EQ(picture(line(1)).substr(3 * 13, 13), "..#######...\n");
+    const QImage wide = line(3);
+    for (int y = 2; y <= 4; ++y) EXPECT_EQ(at(wide, 5, y), kBlack) << y;
+    EXPECT_EQ(at(wide, 5, 1), kWhite);
+    EXPECT_EQ(at(wide, 5, 5), kWhite);
+    EXPECT_EQ(at(wide, 9, 3), kBlack) << "round end covers the end point";
+}
+
+TEST(QtDc, RoundRectRoundsItsCornersOnly) {
+    QImage image = blank(12, 10);
+    {
+        QtDc dc(image);
+        dc.select_object(dc.create_pen(PS_SOLID, 1, kBlack));
+        dc.select_object(dc.create_solid_brush(kRed));
+        EXPECT_TRUE(dc.round_rect(0, 0, 12, 10, 6, 6));
+    }
+    EXPECT_EQ(at(image, 0, 0), kWhite);
+    EXPECT_EQ(at(image, 6, 0), kBlack);
+    EXPECT_EQ(at(image, 0, 5), kBlack);
+    EXPECT_EQ(at(image, 6, 5), kRed);
+    EXPECT_EQ(at(image, 11, 5), kBlack) << "outline on the last column inside";
 }
 
 TEST(QtDc, StyledPensAreOnePixelPatterns) {
@@ -263,8 +314,9 @@ TEST(QtDc, ThirtyTwoBitPixelsKeepTheirFourthByteAsPadding) {
     d.header.height = 1;
     d.header.bit_count = 32;
     d.bits = {0x00, 0x00, 0xFF, 0x00};  // red, fourth byte 0
-    EXPECT_EQ(paint(2, 1, [&](QtDc& dc) { dc.stretch_dib(0, 0, 2, 1, 0, 0, 1, 1, &d.header, d.bits.data()); }),
-              "rr\n");
+    EXPECT_EQ(
+        paint(2, 1, [&](QtDc& dc) { dc.stretch_dib(0, 0, 2, 1, 0, 0, 1, 1, &d.header, d.bits.data()); }),
+        "rr\n");
 }
 
 TEST(QtDc, TimesNewRomanResolvesToLiberationSerifAtTheAskedHeight) {

@@ -32,11 +32,16 @@ QRgb qrgb_of(ColorRef c) { return qRgb(int(red_of(c)), int(green_of(c)), int(blu
 // Cosmetic styled pens, in pixels: dash, dot, dash-dot, dash-dot-dot.
 QList<qreal> dash_pattern(PenStyle style) {
     switch (style) {
-        case PS_DASH: return {18, 6};
-        case PS_DOT: return {3, 3};
-        case PS_DASHDOT: return {9, 6, 3, 6};
-        case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-        default: return {};
+        case PS_DASH:
+            return {18, 6};
+        case PS_DOT:
+            return {3, 3};
+        case PS_DASHDOT:
+            return {9, 6, 3, 6};
+        case PS_DASHDOTDOT:
+            return {9, 3, 3, 3, 3, 3};
+        default:
+            return {};
     }
 }
 
@@ -136,8 +141,12 @@ struct QtDc::FontState {
 // ---------------------------------------------------------------- construction
 
 QtDc::QtDc(QImage& image)
-    : objects_(std::make_shared<Objects>()), caps_(std::make_unique<Caps>()), image_(&image),
-      pen_(kStockPen), brush_(kStockBrush), font_(kStockFont) {
+    : objects_(std::make_shared<Objects>()),
+      caps_(std::make_unique<Caps>()),
+      image_(&image),
+      pen_(kStockPen),
+      brush_(kStockBrush),
+      font_(kStockFont) {
     own_painter_ = std::make_unique<QPainter>(&image);
     painter_ = own_painter_.get();
     caps_->width = image.width();
@@ -149,8 +158,12 @@ QtDc::QtDc(QImage& image)
 }
 
 QtDc::QtDc(QPainter& painter)
-    : objects_(std::make_shared<Objects>()), caps_(std::make_unique<Caps>()), painter_(&painter),
-      pen_(kStockPen), brush_(kStockBrush), font_(kStockFont) {
+    : objects_(std::make_shared<Objects>()),
+      caps_(std::make_unique<Caps>()),
+      painter_(&painter),
+      pen_(kStockPen),
+      brush_(kStockBrush),
+      font_(kStockFont) {
     QPaintDevice* device = painter.device();
     if (device != nullptr) {
         caps_->width = device->width();
@@ -164,8 +177,12 @@ QtDc::QtDc(QPainter& painter)
 }
 
 QtDc::QtDc(std::shared_ptr<Objects> objects, const Caps& caps)
-    : objects_(std::move(objects)), caps_(std::make_unique<Caps>(caps)), memory_(true), pen_(kStockPen),
-      brush_(kStockBrush), font_(kStockFont) {
+    : objects_(std::move(objects)),
+      caps_(std::make_unique<Caps>(caps)),
+      memory_(true),
+      pen_(kStockPen),
+      brush_(kStockBrush),
+      font_(kStockFont) {
     stock_bitmap_ = std::make_unique<Bitmap>(1, 1, 1);
     attach_canvas(stock_bitmap_.get());
 }
@@ -236,9 +253,7 @@ void QtDc::touched() {
     if (bitmap_ != nullptr && bitmap_->bits_per_pixel() == 1) mono_dirty_ = true;
 }
 
-std::unique_ptr<Dc> QtDc::create_compatible_dc() {
-    return std::unique_ptr<Dc>(new QtDc(objects_, *caps_));
-}
+std::unique_ptr<Dc> QtDc::create_compatible_dc() { return std::unique_ptr<Dc>(new QtDc(objects_, *caps_)); }
 
 Bitmap* QtDc::select_bitmap(Bitmap* bitmap) {
     if (!memory_ || bitmap == nullptr || !bitmap->valid()) return nullptr;
@@ -255,12 +270,18 @@ const QImage* QtDc::source_image() {
 
 int QtDc::device_caps(int index) {
     switch (index) {
-        case BITSPIXEL: return caps_->bpp;
-        case LOGPIXELSX: return caps_->dpi_x;
-        case LOGPIXELSY: return caps_->dpi_y;
-        case HORZRES: return caps_->width;
-        case VERTRES: return caps_->height;
-        default: return 0;
+        case BITSPIXEL:
+            return caps_->bpp;
+        case LOGPIXELSX:
+            return caps_->dpi_x;
+        case LOGPIXELSY:
+            return caps_->dpi_y;
+        case HORZRES:
+            return caps_->width;
+        case VERTRES:
+            return caps_->height;
+        default:
+            return 0;
     }
 }
 
@@ -289,8 +310,10 @@ DcObject QtDc::select_object(DcObject object) {
     Objects::Object* o = objects_->find(object);
     if (o == nullptr || o->deleted) return 0;
     switch (o->kind) {
-        case Objects::pen: return std::exchange(pen_, object);
-        case Objects::brush: return std::exchange(brush_, object);
+        case Objects::pen:
+            return std::exchange(pen_, object);
+        case Objects::brush:
+            return std::exchange(brush_, object);
         case Objects::font:
             if (object != font_) font_state_.reset();
             return std::exchange(font_, object);
@@ -339,7 +362,8 @@ QtDc::Box QtDc::visible() const {
         area &= painter_->worldTransform().mapRect(painter_->clipBoundingRect());
     }
     const QRectF mapped = painter_->worldTransform().inverted().mapRect(area);
-    return {static_cast<std::int64_t>(std::floor(mapped.left())), static_cast<std::int64_t>(std::floor(mapped.top())),
+    return {static_cast<std::int64_t>(std::floor(mapped.left())),
+            static_cast<std::int64_t>(std::floor(mapped.top())),
             static_cast<std::int64_t>(std::ceil(mapped.right())),
             static_cast<std::int64_t>(std::ceil(mapped.bottom()))};
 }
@@ -351,8 +375,8 @@ void QtDc::fill_box(Box box, const QColor& color) {
     box.right = std::min(box.right, v.right);
     box.bottom = std::min(box.bottom, v.bottom);
     if (box.left >= box.right || box.top >= box.bottom) return;
-    painter_->fillRect(QRect(int(box.left), int(box.top), int(box.right - box.left), int(box.bottom - box.top)),
-                       color);
+    painter_->fillRect(
+        QRect(int(box.left), int(box.top), int(box.right - box.left), int(box.bottom - box.top)), color);
     touched();
 }
 
@@ -361,8 +385,8 @@ void QtDc::stroke_line(double x0, double y0, double x1, double y1) {
     const Box v = visible();
     const double margin = pen.width + 2.0;
     double t0 = 0, t1 = 1;
-    if (!clip_segment(x0, y0, x1, y1, v.left - margin, v.top - margin, v.right + margin, v.bottom + margin, t0,
-                      t1)) {
+    if (!clip_segment(x0, y0, x1, y1, v.left - margin, v.top - margin, v.right + margin, v.bottom + margin,
+                      t0, t1)) {
         return;
     }
     const double dx = x1 - x0, dy = y1 - y0;
@@ -675,7 +699,8 @@ bool QtDc::resample(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t
     auto source_col = [&](std::int64_t dest) {
         std::int64_t u = dest - dx0;
         if (mirror_x) u = dn - 1 - u;
-        const std::int64_t c = sx0 + static_cast<std::int64_t>((2.0 * u + 1) * double(sn) / (2.0 * double(dn)));
+        const std::int64_t c =
+            sx0 + static_cast<std::int64_t>((2.0 * u + 1) * double(sn) / (2.0 * double(dn)));
         return c;
     };
     auto source_row = [&](std::int64_t dest) {
@@ -684,7 +709,8 @@ bool QtDc::resample(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t
         return sy0 + static_cast<std::int64_t>((2.0 * u + 1) * double(sm) / (2.0 * double(dm)));
     };
 
-    const bool raster = painter_->paintEngine() != nullptr && painter_->paintEngine()->type() == QPaintEngine::Raster;
+    const bool raster =
+        painter_->paintEngine() != nullptr && painter_->paintEngine()->type() == QPaintEngine::Raster;
     if (raster) {
         std::vector<std::int64_t> cols(static_cast<std::size_t>(vw));
         for (int i = 0; i < vw; ++i) cols[static_cast<std::size_t>(i)] = source_col(v.left + i);
@@ -714,8 +740,10 @@ bool QtDc::resample(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t
     if (mirror_x) std::tie(u0, u1) = std::pair(double(dn) - u1, double(dn) - u0);
     double w0 = double(v.top - dy0), w1 = double(v.bottom - dy0);
     if (mirror_y) std::tie(w0, w1) = std::pair(double(dm) - w1, double(dm) - w0);
-    const double fx0 = double(sx0) + u0 * double(sn) / double(dn), fx1 = double(sx0) + u1 * double(sn) / double(dn);
-    const double fy0 = double(sy0) + w0 * double(sm) / double(dm), fy1 = double(sy0) + w1 * double(sm) / double(dm);
+    const double fx0 = double(sx0) + u0 * double(sn) / double(dn),
+                 fx1 = double(sx0) + u1 * double(sn) / double(dn);
+    const double fy0 = double(sy0) + w0 * double(sm) / double(dm),
+                 fy1 = double(sy0) + w1 * double(sm) / double(dm);
     const int ix0 = static_cast<int>(std::clamp(std::floor(fx0), 0.0, double(src_width)));
     const int ix1 = static_cast<int>(std::clamp(std::ceil(fx1), 0.0, double(src_width)));
     const int iy0 = static_cast<int>(std::clamp(std::floor(fy0), 0.0, double(src_height)));
@@ -748,8 +776,8 @@ bool QtDc::stretch_dib(std::int32_t x, std::int32_t y, std::int32_t w, std::int3
                     [&](int c, int r) { return qrgb_of(dib.pixel(c, r)) & 0xFFFFFFu; });
 }
 
-bool QtDc::bit_blt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Dc& source, std::int32_t sx,
-                   std::int32_t sy) {
+bool QtDc::bit_blt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Dc& source,
+                   std::int32_t sx, std::int32_t sy) {
     return stretch_blt(x, y, w, h, source, sx, sy, w, h);
 }
 

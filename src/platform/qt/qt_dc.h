@@ -14,7 +14,7 @@
 namespace quorvel::platform {
 
 class QtDc : public Dc {
-public:
+  public:
     /// Paints on an image for the lifetime of this object. Size and resolution come from it.
     explicit QtDc(QImage& image);
     /// Paints through a painter that the caller has begun and keeps active while this lives (a
@@ -60,11 +60,11 @@ public:
     /// when the face is empty); for diagnostics and tests.
     static QString resolved_family(const LogFont& font);
 
-    struct Objects;   // pens, brushes and fonts shared with memory contexts
-    struct Caps;      // device capabilities
-    struct FontState; // the selected font resolved for this device
+    struct Objects;    // pens, brushes and fonts shared with memory contexts
+    struct Caps;       // device capabilities
+    struct FontState;  // the selected font resolved for this device
 
-private:
+  private:
     QtDc(std::shared_ptr<Objects> objects, const Caps& caps);  // a memory context
 
     /// The visible area in our device units, half-open, as 64-bit edges.
@@ -88,8 +88,8 @@ private:
 
     std::shared_ptr<Objects> objects_;
     std::unique_ptr<Caps> caps_;
-    QImage* image_ = nullptr;       // the image painted on, when there is one
-    QImage canvas_;                 // a memory context's view of its bitmap
+    QImage* image_ = nullptr;  // the image painted on, when there is one
+    QImage canvas_;            // a memory context's view of its bitmap
     std::unique_ptr<QPainter> own_painter_;
     QPainter* painter_ = nullptr;
     bool memory_ = false;
