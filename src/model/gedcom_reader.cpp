@@ -1,10 +1,12 @@
 #include "model/gedcom_reader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,6 +41,22 @@ std::size_t to_text_mode(char* data, std::size_t size) {
         }
     }
     return to;
+}
+
+// The file buffer and the person table are walked end to end, several times for the table:
+// huge pages spare most of their page faults and TLB misses. Only a hint; ignored where the
+// system has no transparent huge pages.
+void advise_huge_pages(void* block, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }
 
 void show_stop(ChartState& state, std::u16string_view text) { state.host.message_box(text, kCaption, platform::MB_STOP); }
@@ -103,6 +121,7 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path) {
         ::close(fd);
         return 0;
     }
+    advise_huge_pages(data, size);
     // One read normally; the loop only covers reads the kernel cuts short.
     std::size_t done = 0;
     while (done < size) {
@@ -159,6 +178,7 @@ int lireged(ChartState& state, const std::string& path) {
         }
         state.persons = static_cast<PersonRecord*>(grown);
         state.person_capacity = count;
+        advise_huge_pages(grown, (static_cast<std::size_t>(count) + 1) * sizeof(PersonRecord));
     }
     if (!context.direct && !context.ids.reserve(static_cast<std::size_t>(count))) {
         show_growth_failure(state);

@@ -1,0 +1,157 @@
+// Reading speed of the GEDCOM reader on synthetic files, end to end (file read, count, both
+// passes, links, snapshot), next to the time `wc -l` takes on the same warm file: the cost of
+// just bringing the bytes through memory once.
+//
+//   build/bench/reader_bench                 all sizes
+//   build/bench/reader_bench --benchmark_filter=/1000000/
+//
+// Counters: bytes_per_second (file bytes), persons/s, wc_l_ms and x_wc_l (the read's time as a
+// multiple of wc -l's), peak_MB and KB/person (peak resident memory of the read, plus the
+// snapshot stream, which lives in an in-memory file outside the process's resident set).
+// Files go to $QUORVEL_BENCH_DIR (default /tmp) and are removed at the end.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gedcom_generator.h"
+#include "model/chart_state.h"
+#include "model/gedcom_reader.h"
+#include "platform/host.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct BenchFile {
+    std::string path;
+    quorvel::bench::GeneratedFile info;
+    double wc_seconds = 0;
+};
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// One run of `wc -l path` with its output discarded, in seconds (-1 when it cannot run).
+double time_wc(const std::string& path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>("wc"), const_cast<char*>("-l"), const_cast<char*>(path.c_str()), nullptr};
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "wc", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return seconds_since(start);
+}
+
+std::map<std::pair<int, bool>, BenchFile>& files() {
+    static std::map<std::pair<int, bool>, BenchFile> cache;
+    return cache;
+}
+
+// The file of that size and identifier layout, generated on first use; wc -l is timed on it
+// warm (median of five runs after one that warms the page cache).
+BenchFile& file_for(int persons, bool sparse) {
+    auto& cache = files();
+    const auto key = std::make_pair(persons, sparse);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const char* dir = std::getenv("QUORVEL_BENCH_DIR");
+    BenchFile f;
+    f.path = std::string(dir ? dir : "/tmp") + "/quorvel_bench_" + std::to_string(persons) + (sparse ? "_sparse" : "_dense") +
+             "_" + std::to_string(getpid()) + ".ged";
+    if (!quorvel::bench::write_synthetic_gedcom(f.path, {persons, sparse, 20261214}, &f.info))
+        std::fprintf(stderr, "cannot write %s\n", f.path.c_str());
+    time_wc(f.path);
+    std::vector<double> runs;
+    for (int k = 0; k < 5; ++k) runs.push_back(time_wc(f.path));
+    std::sort(runs.begin(), runs.end());
+    f.wc_seconds = runs[2];
+    return cache.emplace(key, std::move(f)).first->second;
+}
+
+// Resident-set figures of this process in KB (VmHWM: the peak since the last reset).
+long status_kb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.compare(0, prefix.size(), prefix) == 0) return std::atol(line.c_str() + prefix.size());
+    return 0;
+}
+
+void reset_peak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+void BM_Lireged(benchmark::State& state) {
+    const int persons = static_cast<int>(state.range(0));
+    const bool sparse = state.range(1) != 0;
+    BenchFile& file = file_for(persons, sparse);
+    double total = 0;
+    double peak_kb = 0;
+    int read = 0;
+    for (auto _ : state) {
+        reset_peak();
+        quorvel::platform::RecordingHost host;
+        auto chart = std::make_unique<quorvel::model::ChartState>(host);
+        const auto start = Clock::now();
+        read = quorvel::model::lireged(*chart, file.path);
+        const double elapsed = seconds_since(start);
+        state.SetIterationTime(elapsed);
+        total += elapsed;
+        const double snapshot_kb = (static_cast<double>(read) + 1) * sizeof(quorvel::model::PersonRecord) / 1024.0;
+        peak_kb = std::max({peak_kb, static_cast<double>(status_kb("VmHWM")),
+                            static_cast<double>(status_kb("VmRSS")) + snapshot_kb});
+        chart.reset();
+    }
+    if (read != persons) state.SkipWithError("the reader did not read every person");
+    const double mean = total / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(file.info.bytes) * state.iterations());
+    state.counters["persons/s"] = benchmark::Counter(static_cast<double>(persons) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["file_MB"] = static_cast<double>(file.info.bytes) / 1e6;
+    state.counters["wc_l_ms"] = file.wc_seconds * 1000;
+    state.counters["x_wc_l"] = mean / file.wc_seconds;
+    state.counters["peak_MB"] = peak_kb / 1024;
+    state.counters["KB/person"] = peak_kb / persons;
+}
+
+BENCHMARK(BM_Lireged)
+    ->ArgNames({"persons", "sparse"})
+    ->Args({100, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [key, file] : files()) std::remove(file.path.c_str());
+    return 0;
+}
