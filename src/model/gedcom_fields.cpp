@@ -3,6 +3,7 @@
 #include "model/country_flags.h"
 #include "model/dates.h"
 #include "model/names.h"
+#include "model/places.h"
 
 namespace quorvel::model::gedcom {
 
@@ -21,10 +22,8 @@ void read_marriage_date(ChartState& state, char* text, int husband, int wife, Ev
     parse_date(state, text, 0, kEventMarriage, husband, wife, &pending);
 }
 
-// Place splitting arrives with the place module; until then places are skipped.
-void read_place(ChartState&, char*, char16_t* town, PlaceFlags& flags) {
-    town[0] = 0;
-    flags = PlaceFlags{};
+void read_place(ChartState& state, char* text, char16_t (&town)[kPlaceUnits], PlaceFlags& flags) {
+    split_place(state, text, town, flags.country, flags.region, flags.department);
 }
 
 }  // namespace quorvel::model::gedcom

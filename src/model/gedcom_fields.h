@@ -27,7 +27,7 @@ void read_event_date(ChartState& state, char* text, int person, int event);
 /// and into pending (which keeps its value when the text holds no date).
 void read_marriage_date(ChartState& state, char* text, int husband, int wife, EventDate& pending);
 
-/// PLAC: the town part into town (kPlaceUnits units) and the place's flags.
-void read_place(ChartState& state, char* text, char16_t* town, PlaceFlags& flags);
+/// PLAC: the town part of the place and its flags, by the place format of state.
+void read_place(ChartState& state, char* text, char16_t (&town)[kPlaceUnits], PlaceFlags& flags);
 
 }  // namespace quorvel::model::gedcom

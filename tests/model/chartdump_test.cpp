@@ -1,0 +1,144 @@
+// Integration tests: real GEDCOM files and the project's fixtures read through tools/chartdump,
+// checked against values read by hand in the files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "test_paths.h"
+
+namespace {
+
+struct Dump {
+    int status = -1;
+    std::string text;
+
+    /// The line of person `index` (each person is one line of the output).
+    std::string person(int index) const {
+        const std::string key = "{\"index\": " + std::to_string(index) + ",";
+        const std::size_t at = text.find("\n" + key);
+        if (at == std::string::npos) return std::string();
+        return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    }
+};
+
+Dump chartdump(const std::string& file) {
+    Dump d;
+    const std::string command = quorvel::test::binary_dir() + "/tools/chartdump '" + file + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return d;
+    char block[65536];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) d.text.append(block, got);
+    const int status = pclose(pipe);
+    d.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return d;
+}
+
+const std::string kIdleOnly =
+    "\"messages\": [\n{\"text\": \"Pour l'aide, appuyer sur F1\", \"caption\": \"\", \"type\": 0}\n],\n";
+
+struct FileCase {
+    const char* file;  // in the shared GEDCOM folder, or tests/data when it starts with "data/"
+    const char* header;
+    std::vector<std::pair<int, std::vector<std::string>>> persons;  // index and fragments of its line
+};
+
+std::string path_of(const std::string& file) {
+    if (file.rfind("data/", 0) == 0) return quorvel::test::data_dir() + file.substr(4);
+    return quorvel::test::gedcom_dir() + "/" + file;
+}
+
+}  // namespace
+
+TEST(Chartdump, RealAndFixtureFilesReadAsTheyAreWritten) {
+    const FileCase cases[] = {
+        {"bach.ged",
+         "\"person_count\": 33,\n\"code_page\": 65001,\n\"gedcom_language\": 1,\n\"numbering\": \"direct\",\n",
+         {
+             {1, {"\"surname\": \"Bach\", \"given_names\": \"Veit\", \"first_name\": \"Veit\"", "\"death_text\": \"1619\"",
+                  "\"children\": [2], \"child_count\": 1"}},
+             {2, {"\"given_names\": \"Johannes Hans\", \"first_name\": \"Johannes\"", "\"father\": 1,"}},
+         }},
+        // UTF-8 accents, French places with a place part before the town (the default place
+        // format takes that first part as the town), unions and children.
+        {"bourbon.ged",
+         "\"person_count\": 305,\n\"code_page\": 65001,\n\"gedcom_language\": 0,\n\"numbering\": \"direct\",\n",
+         {
+             {1, {"\"surname\": \"CAPET\", \"given_names\": \"Louis XIII\", \"first_name\": \"Louis\"",
+                  "\"birth_text\": \"27/09/1601\", \"death_text\": \"14/05/1643\", \"birth_place\": \"\", "
+                  "\"death_place\": \"Château\", \"father\": 20, \"mother\": 21",
+                  "\"spouses\": [{\"spouse\": 2, \"date\": {\"qualifier\": 0, \"year\": 1615, \"month\": 11, \"day\": 21,",
+                  "\"children\": [3, 4], \"child_count\": 2", "\"famc\": 11, \"has_famc\": 1"}},
+             {3, {"\"given_names\": \"Louis XIV\"", "{\"spouse\": 5,", "{\"spouse\": 7,", "\"children\": [6, 14]"}},
+         }},
+        {"kennedy.ged",  // LANG Anglo-Saxon is not a known language: the view's 0 stays
+         "\"person_count\": 208,\n\"code_page\": 65001,\n\"gedcom_language\": 0,\n\"numbering\": \"direct\",\n",
+         {
+             {104, {"\"surname\": \"KENNEDY\", \"given_names\": \"John Fitzgerald\", \"first_name\": \"John\"",
+                    "\"birth_text\": \"29/05/1917\", \"death_text\": \"22/11/1963\", \"birth_place\": \"Brookline\", "
+                    "\"death_place\": \"Dallas\", \"father\": 105, \"mother\": 66",
+                    "\"spouses\": [{\"spouse\": 22, \"date\": {\"qualifier\": 0, \"year\": 1953, \"month\": 9, \"day\": 12,",
+                    "\"date_text\": \"12/09/1953\", \"place\": \"Newport\"}]", "\"children\": [90, 94, 122], \"child_count\": 3",
+                    "\"famc\": 0, \"has_famc\": 1"}},
+         }},
+        // ANSEL, CR LF, identifiers like @PERSON1@, a family whose identifier has no number.
+        {"TGC551LF.ged",
+         "\"person_count\": 15,\n\"code_page\": 0,\n\"gedcom_language\": 1,\n\"numbering\": \"direct\",\n",
+         {
+             {1, {"\"surname\": \"Torture\", \"given_names\": \"Joseph Tag\"",
+                  "\"birth\": {\"qualifier\": 2, \"year\": 1997, \"month\": 12, \"day\": 31, \"year2\": 1998, \"month2\": 2, \"day2\": 1}",
+                  "\"father\": 5, \"mother\": 6",
+                  "{\"spouse\": 2, \"date\": {\"qualifier\": 0, \"year\": 1997, \"month\": 12, \"day\": 31,",
+                  "\"place\": \"The place\"}", "{\"spouse\": 8,", "\"children\": [3, 4, 7], \"child_count\": 3"}},
+             {6, {"\"surname\": \"Caregiver\"", "\"children\": [1]"}},
+         }},
+        {"data/ansel.ged", "\"person_count\": 1,\n\"code_page\": 0,\n\"gedcom_language\": 0,\n\"numbering\": \"direct\",\n",
+         {
+             {1, {"\"surname\": \"Lefèvre\", \"given_names\": \"René François\", \"first_name\": \"René\"",
+                  "\"birth_place\": \"Évreux\"", "\"flag_country\": 207, \"flag_region\": 469, \"flag_department\": 494"}},
+         }},
+        // Birth places set the flags, death and marriage places fill only the empty ones, NATI
+        // sets the country, a place under BAPM after BIRT is not the birth's.
+        {"data/places_and_flags.ged", "\"person_count\": 5,\n",
+         {
+             {1, {"\"birth_place\": \"Évreux\", \"death_place\": \"Genève\"", "\"place\": \"Quimper\"}",
+                  "\"flag_country\": 207, \"flag_region\": 469, \"flag_department\": 494"}},
+             {2, {"\"death_place\": \"Paris\"", "\"place\": \"Quimper\"}",
+                  "\"flag_country\": 399, \"flag_region\": 492, \"flag_department\": 578"}},
+             {3, {"\"birth_place\": \"Lyon\"", "\"father\": 1, \"mother\": 2",
+                  "\"flag_country\": 0, \"flag_region\": 0, \"flag_department\": 0"}},
+             {4, {"{\"spouse\": 5,", "\"place\": \"Rennes\"}", "\"flag_country\": 207, \"flag_region\": 488, \"flag_department\": 535"}},
+         }},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Dump d = chartdump(path_of(c.file));
+        ASSERT_EQ(d.status, 0);
+        EXPECT_EQ(d.text.rfind(std::string("{\n") + c.header, 0), 0u) << d.text.substr(0, 200);
+        EXPECT_NE(d.text.find(kIdleOnly), std::string::npos);  // no message box, no progress
+        for (const auto& [index, fragments] : c.persons) {
+            const std::string line = d.person(index);
+            ASSERT_FALSE(line.empty()) << "person " << index;
+            for (const std::string& f : fragments) EXPECT_NE(line.find(f), std::string::npos) << f << "\n in " << line;
+        }
+    }
+}
+
+TEST(Chartdump, EveryRecordUpToThePersonCountIsListed) {
+    const Dump d = chartdump(path_of("bourbon.ged"));
+    // 303 individuals numbered up to 305: the two gaps are listed as empty records.
+    for (int i = 1; i <= 305; ++i) EXPECT_FALSE(d.person(i).empty()) << i;
+    EXPECT_TRUE(d.person(306).empty());
+}
+
+TEST(Chartdump, AFileThatCannotBeReadPrintsTheMessage) {
+    const Dump d = chartdump("/nonexistent/quorvel.ged");
+    EXPECT_EQ(d.status, 1);
+    EXPECT_NE(d.text.find("\"person_count\": 0,"), std::string::npos);
+    EXPECT_NE(d.text.find("{\"text\": \"lireged : openCL : 137\", \"caption\": \"quorvel\", \"type\": 16}"),
+              std::string::npos);
+    EXPECT_NE(d.text.find("\"persons\": []\n}"), std::string::npos);
+}
