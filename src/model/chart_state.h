@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "platform/log_font.h"
 #include "platform/profile.h"
+#include "platform/view_port.h"
 
 namespace quorvel::model {
 
@@ -91,6 +92,11 @@ public:
 
     /// Message boxes, status texts and the wait cursor.
     platform::Host& host;
+    /// The window showing the chart (scroll range, repaint); null when there is none.
+    platform::ViewPort* view = nullptr;
+    /// Path of the current GEDCOM file, whole, set by every successful open; empty before the
+    /// first. A re-read takes the file from here (the File menu only shows it).
+    std::string gedcom_path;
 
 private:
     std::unique_ptr<platform::MemoryProfile> own_profile_;  // for the one-argument constructor

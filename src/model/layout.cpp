@@ -1,0 +1,465 @@
+// Layout: reads the sorted box lists, the person tables and the size settings; writes the child
+// and sibling lists of the ancestor boxes, column and position of every box, the chart's
+// extents and zoom, then numbers the boxes. Positions are doubles computed in a fixed order
+// (no reassociation), since the drawing depends on the exact values.
+#include "model/layout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/chart_state.h"
+#include "model/numbering.h"
+#include "model/sort.h"
+
+namespace quorvel::model {
+
+namespace {
+
+constexpr double kFar = 1e50;  // contour value of a column no subtree reaches
+
+int flag(int value) { return value != 0 ? 1 : 0; }
+
+// Number of halvings of an ancestor position number down to 1.
+int generation_of(const Int128& number) {
+    Int128 n = number;
+    const int g = static_cast<int>(sosa_generation(n)) - 1;
+    return g < 0 ? 0 : g;
+}
+
+int stored(int count) { return count < 0 ? 0 : std::min(count, kMaxChildren); }
+
+// Sizes derived once from the settings, in layout units.
+struct Sizes {
+    int L;      // box width, truncated
+    int B;      // 1 when both a birth and a death line are shown
+    int g;      // smallest distance between neighbouring subtrees
+    int s;      // room per uncle or aunt beside an ancestor
+    int w;      // room per union of a descendant
+    int n_asc;  // number line of an ancestor box
+    int n_desc; // number line of a descendant box
+    bool siblings;       // chart type draws uncles and aunts
+    bool marriage_line;  // ancestor fathers get room for the marriage line
+    int spouses;         // 1 when the spouses are drawn
+};
+
+Sizes sizes_of(const ChartState& st) {
+    Sizes z{};
+    z.L = static_cast<int>(st.larg);
+    z.B = (flag(st.daten) | flag(st.lieu)) & (flag(st.dated) | flag(st.lieu_dece));
+    z.g = st.interval + 10 + 4 * z.B;
+    z.s = st.interval + 10 + 4 * z.B;
+    z.w = 3 * ((flag(st.lieun_epoux) | flag(st.daten_epoux)) + (flag(st.lieud_epoux) | flag(st.dated_epoux)) +
+               (flag(st.lieu_mariage) | flag(st.setmariage))) +
+          4;
+    z.n_asc = 4 * (st.setma_gene | st.setsosa);
+    z.n_desc = st.aboville != 0 ? 4 : 0;
+    z.siblings = (st.tree_type & 8) != 0;
+    z.marriage_line = st.lieu_mariage == 1 || st.setmariage == 1;
+    z.spouses = st.epoux != 0 ? 1 : 0;
+    return z;
+}
+
+class Layout {
+public:
+    Layout(ChartState& st) : st_(st), z_(sizes_of(st)), asc_(st.asc_boxes), desc_(st.desc_boxes) {}
+
+    int run();
+
+private:
+    // Ancestor part.
+    void ancestor_lists();
+    void remove_child(int box, int person, int also_box, bool also);
+    void ancestor_contour_max(int b, int prev);
+    void ancestor_contour_min(int b);
+    void shift_ancestors(int b, double d);
+    bool place_ancestors();
+    // Descendant part.
+    void descendant_contour_max(int b);
+    void descendant_contour_min(int b);
+    void shift_descendants(int b, double d);
+    bool place_descendants();
+    void place_ancestor_part_beside();
+    void limit_zoom();
+
+    bool allocate_contours(int columns);
+    void free_contours();
+
+    ChartState& st_;
+    const Sizes z_;
+    TreeBox* asc_;
+    TreeBox* desc_;
+};
+
+bool Layout::allocate_contours(int columns) {
+    const std::size_t n = static_cast<std::size_t>(columns) + 1;
+    st_.contour_max = static_cast<double*>(std::malloc(n * sizeof(double)));
+    st_.contour_min = static_cast<double*>(std::malloc(n * sizeof(double)));
+    if (st_.contour_max && st_.contour_min) return true;
+    free_contours();
+    st_.host.message_box(u"layout_tree : malloc", u"quorvel", platform::MB_STOP);
+    return false;
+}
+
+void Layout::free_contours() {
+    std::free(st_.contour_max);
+    std::free(st_.contour_min);
+    st_.contour_max = st_.contour_min = nullptr;
+}
+
+// Removes every entry `person` from the sibling list of ancestor box `box`: the last entry
+// takes its slot and the scan goes on at the next slot. After each removal, when `also`, the
+// person is removed from the list of box `also_box` too.
+void Layout::remove_child(int box, int person, int also_box, bool also) {
+    TreeBox& b = asc_[box];
+    for (int n = 0; n < b.child_count; ++n) {
+        if (b.child[n] != person) continue;
+        const int last = b.child_count - 1;
+        if (n != last) b.child[n] = b.child[last];
+        b.child[last] = 0;  // keeps the list 0-terminated for readers that walk it
+        --b.child_count;
+        if (also && also_box >= 1 && also_box <= st_.asc_count) remove_child(also_box, person, 0, false);
+    }
+}
+
+void Layout::ancestor_lists() {
+    const int n = st_.asc_count;
+    const PersonRecord* copy = st_.persons_copy;
+    for (int j = 1; j <= n; ++j) {
+        TreeBox& box = asc_[j];
+        const PersonRecord& record = copy[box.person];
+        const int count = stored(record.child_count);
+        for (int k = 0; k < kMaxChildren; ++k) box.child[k] = k < count ? record.child[k] : 0;
+        box.child_count = static_cast<std::uint8_t>(count);
+    }
+    auto valid = [n](long long k) { return k >= 1 && k <= n; };
+    // Each ancestor leaves its parents' lists, which then hold the uncles and aunts. Implex
+    // chains are followed to the box that draws the parent; a chain is never longer than the
+    // list, which also stops a malformed cycle.
+    for (int j = 1; j <= n; ++j) {
+        const int p = asc_[j].person;
+        bool father_side = false;
+        long long d = j;
+        if (asc_[j].father != 0) {
+            const long long first = std::llabs(asc_[j].father);
+            long long f = first;
+            for (int steps = 0; valid(f) && asc_[f].father < 0 && steps < n; ++steps) {
+                d = f;
+                f = std::llabs(asc_[f].father);
+            }
+            if (valid(f)) {
+                const bool also = f != first && copy[p].mother != 0;
+                remove_child(static_cast<int>(f), p, std::abs(asc_[d].mother), also);
+            }
+            father_side = true;
+        }
+        if (asc_[j].mother != 0) {
+            const int first = std::abs(asc_[j].mother);
+            int m = first;
+            for (int steps = 0; valid(m) && asc_[m].mother < 0 && steps < n; ++steps) m = std::abs(asc_[m].mother);
+            if (valid(m)) {
+                const bool also = m != first && copy[p].father != 0 && father_side;
+                remove_child(m, p, static_cast<int>(std::llabs(asc_[d].father)), also);
+            }
+        }
+    }
+}
+
+void Layout::ancestor_contour_max(int b, int prev) {
+    for (;;) {
+        const TreeBox& box = asc_[b];
+        int e = 0;
+        if (box.father > 0 && z_.siblings) e = z_.s * asc_[box.father].child_count;
+        if (z_.marriage_line && (box.number.low & 1) == 0) {
+            const TreeBox& from = asc_[prev];
+            if (from.father > 0 && from.mother > 0) {
+                const PersonRecord& record = st_.persons[box.person];
+                const int spouse = asc_[from.mother].person;
+                const int unions = std::min<int>(record.union_count, kMaxUnions);
+                for (int r = 0; r < unions; ++r) {
+                    const bool dated = record.marriage_date[r].year != 0 || record.marriage_place[r][0] != 0;
+                    if (dated && record.spouse[r] == spouse) {
+                        e += 4;
+                        break;
+                    }
+                }
+            }
+        }
+        int e2 = 0;
+        if (z_.siblings) {
+            if (box.father > 0) {
+                e2 = z_.s * asc_[box.father].child_count;
+            } else if (box.mother > 0) {
+                e2 = z_.s * asc_[box.mother].child_count;
+            }
+        }
+        if (e2 > e) e = e2;
+        const double reach = box.position + e + z_.n_asc;
+        if (reach > st_.contour_max[box.column]) st_.contour_max[box.column] = reach;
+        if (box.father > 0) ancestor_contour_max(static_cast<int>(box.father), b);
+        if (box.mother <= 0) return;
+        prev = b;
+        b = box.mother;
+    }
+}
+
+void Layout::ancestor_contour_min(int b) {
+    for (;;) {
+        const TreeBox& box = asc_[b];
+        if (box.position < st_.contour_min[box.column]) st_.contour_min[box.column] = box.position;
+        if (box.father > 0) ancestor_contour_min(static_cast<int>(box.father));
+        if (box.mother <= 0) return;
+        b = box.mother;
+    }
+}
+
+void Layout::shift_ancestors(int b, double d) {
+    for (;;) {
+        TreeBox& box = asc_[b];
+        box.position += d;
+        if (box.father > 0) shift_ancestors(static_cast<int>(box.father), d);
+        if (box.mother <= 0) return;
+        b = box.mother;
+    }
+}
+
+bool Layout::place_ancestors() {
+    const int n = st_.asc_count;
+    int deepest = 0;
+    for (int j = 1; j <= n; ++j) {
+        asc_[j].column = generation_of(asc_[j].number);
+        asc_[j].position = 0;
+        deepest = std::max(deepest, asc_[j].column);
+    }
+    st_.tree_extent = deepest;
+    if (!allocate_contours(deepest)) return false;
+    double* cmax = st_.contour_max;
+    double* cmin = st_.contour_min;
+    const double g = z_.g;
+    // Deepest boxes first: the boxes are sorted by position number.
+    for (int j = n; j >= 1; --j) {
+        TreeBox& box = asc_[j];
+        const long long f = box.father;
+        const int m = box.mother;
+        if (f > 0 && m > 0) {
+            for (int c = box.column; c <= deepest; ++c) {
+                cmax[c] = -kFar;
+                cmin[c] = kFar;
+            }
+            ancestor_contour_max(static_cast<int>(f), j);
+            TreeBox& mother = asc_[m];
+            if (mother.position < cmin[mother.column]) cmin[mother.column] = mother.position;
+            if (mother.father > 0) ancestor_contour_min(static_cast<int>(mother.father));
+            if (mother.mother > 0) ancestor_contour_min(mother.mother);
+            double d = g;
+            for (int c = box.column; c <= deepest; ++c) {
+                const double gap = cmin[c] - cmax[c];
+                if (gap < d) d = gap;
+            }
+            if (g > d) {
+                const double half = (g - d) / 2;
+                shift_ancestors(static_cast<int>(f), -half);
+                shift_ancestors(m, half);
+            }
+            box.position = (asc_[m].position + asc_[f].position) / 2;
+        } else if (f > 0) {
+            box.position = asc_[f].position;
+        } else if (m > 0) {
+            box.position = asc_[m].position;
+        } else {
+            box.position = 0;
+        }
+    }
+    free_contours();
+    return true;
+}
+
+void Layout::descendant_contour_max(int b) {
+    const TreeBox& box = desc_[b];
+    const double reach = box.position + z_.n_desc + st_.persons_copy[box.person].union_count * z_.w * z_.spouses;
+    if (reach > st_.contour_max[box.column]) st_.contour_max[box.column] = reach;
+    for (int n = 0; n < kMaxChildren && box.child[n] != 0; ++n) {
+        if (!desc_[box.child[n]].hidden) descendant_contour_max(box.child[n]);
+    }
+}
+
+void Layout::descendant_contour_min(int b) {
+    const TreeBox& box = desc_[b];
+    if (box.position < st_.contour_min[box.column]) st_.contour_min[box.column] = box.position;
+    for (int n = 0; n < kMaxChildren && box.child[n] != 0; ++n) {
+        if (!desc_[box.child[n]].hidden) descendant_contour_min(box.child[n]);
+    }
+}
+
+void Layout::shift_descendants(int b, double d) {
+    TreeBox& box = desc_[b];
+    box.position += d;
+    for (int n = 0; n < kMaxChildren && box.child[n] != 0; ++n) {
+        if (!desc_[box.child[n]].hidden) shift_descendants(box.child[n], d);
+    }
+}
+
+bool Layout::place_descendants() {
+    const int n = st_.desc_count;
+    int deepest = 0;
+    for (int j = 1; j <= n; ++j) {
+        TreeBox& box = desc_[j];
+        box.column = box.hidden ? 0 : static_cast<int>(box.number.low);
+        box.position = 0;
+        deepest = std::max(deepest, box.column);
+    }
+    st_.desc_extent = deepest;
+    if (!allocate_contours(deepest)) return false;
+    double* cmax = st_.contour_max;
+    double* cmin = st_.contour_min;
+    const double g = z_.g;
+    for (int j = n; j >= 1; --j) {
+        TreeBox& box = desc_[j];
+        if (box.hidden) continue;
+        if (box.father != 0 || box.mother != 0 || j == 1) {
+            for (int slot = 0; slot < kMaxChildren && box.child[slot] != 0; ++slot) {
+                const int c = box.child[slot];
+                if (desc_[c].hidden) continue;
+                for (int col = 0; col <= deepest; ++col) {
+                    cmax[col] = -kFar;
+                    cmin[col] = kFar;
+                }
+                for (int e = 0; e < slot; ++e) {
+                    if (!desc_[box.child[e]].hidden) descendant_contour_max(box.child[e]);
+                }
+                descendant_contour_min(c);
+                double d = cmin[0] - cmax[0];
+                for (int col = 1; col <= deepest; ++col) {
+                    const double gap = cmin[col] - cmax[col];
+                    if (gap < d) d = gap;
+                }
+                if (g > d) {
+                    const double half = (g - d) / 2;
+                    for (int e = 0; e < slot; ++e) {
+                        if (!desc_[box.child[e]].hidden) shift_descendants(box.child[e], -half);
+                    }
+                    shift_descendants(c, half);
+                }
+                if (d > g && d < 1e10) {
+                    const double half = (d - g) / 2;
+                    for (int e = 0; e < slot; ++e) {
+                        if (!desc_[box.child[e]].hidden) shift_descendants(box.child[e], half);
+                    }
+                    shift_descendants(c, -half);
+                }
+            }
+        }
+        double sum = 0;
+        int count = 0;
+        for (int slot = 0; slot < kMaxChildren && box.child[slot] != 0; ++slot) {
+            const TreeBox& child = desc_[box.child[slot]];
+            if (child.hidden) continue;
+            sum += child.position;
+            ++count;
+        }
+        box.position = count > 0 ? sum / count : 0;
+    }
+    free_contours();
+
+    const int step = z_.L + 20;
+    for (int j = 2; j <= n; ++j) {
+        if (!desc_[j].hidden) desc_[j].column = static_cast<int>(desc_[j].number.low) * step;
+    }
+    const PersonRecord* copy = st_.persons_copy;
+    st_.pos_min = desc_[1].position;
+    st_.pos_max = desc_[1].position + copy[desc_[1].person].union_count * z_.w;
+    for (int j = 2; j <= n; ++j) {
+        const TreeBox& box = desc_[j];
+        if (box.hidden) continue;
+        if (box.position < st_.pos_min) {
+            st_.pos_min = box.position;
+        } else if (box.position + copy[box.person].union_count * z_.w > st_.pos_max) {
+            st_.pos_max = box.position + copy[box.person].union_count * z_.w;
+        }
+    }
+    st_.pos_min -= 5;
+    st_.pos_max += 4 * z_.B + 5;
+    st_.asc_pos_min = st_.pos_min;
+    st_.asc_pos_max = st_.pos_max;
+    st_.desc_extent = st_.desc_extent * step;
+    return true;
+}
+
+void Layout::place_ancestor_part_beside() {
+    const int n = st_.asc_count;
+    const int step = z_.L + 20;
+    const int a0 = st_.tree_type % 8 == 7 ? 0 : z_.L;
+    TreeBox& root = asc_[1];
+    st_.asc_pos_min = root.position;
+    st_.asc_pos_max = root.position;
+    if (root.father > 0 && z_.siblings) st_.asc_pos_max = root.position + z_.s * asc_[root.father].child_count;
+    root.column = step * root.column + st_.desc_extent;
+    const int room = st_.interval + 10 + 4 * (z_.B + (st_.setsosa | st_.setma_gene));
+    for (int j = 2; j <= n; ++j) {
+        TreeBox& box = asc_[j];
+        if (box.position < st_.asc_pos_min) {
+            st_.asc_pos_min = box.position;
+        } else if (box.father > 0 && z_.siblings) {
+            const double reach = box.position + room * asc_[box.father].child_count;
+            if (reach > st_.asc_pos_max) st_.asc_pos_max = reach;
+        } else if (box.position > st_.asc_pos_max) {
+            st_.asc_pos_max = box.position;
+        }
+        box.column = step * box.column - z_.L + st_.desc_extent + a0;
+    }
+    st_.tree_extent = step * st_.tree_extent + st_.desc_extent;
+    if (st_.desc_count > 0) {
+        const double origin = desc_[1].position;
+        for (int j = 1; j <= n; ++j) asc_[j].position += origin;
+        st_.asc_pos_min += origin;
+        st_.asc_pos_max += origin;
+    }
+    st_.asc_pos_min -= 5;
+    st_.asc_pos_max += 4 * z_.B + 5;
+    st_.pos_min = st_.asc_pos_min = std::min(st_.pos_min, st_.asc_pos_min);
+    st_.pos_max = st_.asc_pos_max = std::max(st_.pos_max, st_.asc_pos_max);
+}
+
+void Layout::limit_zoom() {
+    if (st_.zoom <= 1) return;
+    auto too_big = [this] {
+        const double z = static_cast<double>(st_.zoom);
+        return (st_.pos_max + 10) * z > 999999 || (st_.pos_min - 10) * z < -999999 ||
+               20 * z > st_.pos_max - st_.pos_min;
+    };
+    while (st_.zoom > 1 && too_big()) st_.zoom /= 2;
+    if (st_.zoom > 1) update_scroll_sizes(st_);
+}
+
+int Layout::run() {
+    sort_children(desc_, st_.desc_count, asc_, st_.asc_count, st_.persons_copy, st_.tri);
+    ancestor_lists();
+    if (st_.tree_type % 8 == 7) {
+        if (st_.asc_count >= 1) asc_[1].empty = BOX_NOT_DRAWN;
+        if (st_.desc_count >= 1) desc_[1].empty = BOX_NOT_DRAWN;
+    }
+    if (st_.asc_count > 0) {
+        if (!place_ancestors()) return -1;
+    } else {
+        st_.tree_extent = 0;
+    }
+    if (st_.desc_count > 0) {
+        if (!place_descendants()) return -1;
+    } else {
+        st_.desc_extent = 0;
+        st_.pos_min = st_.pos_max = st_.asc_pos_min = st_.asc_pos_max = 0;
+    }
+    if (st_.asc_count > 0) place_ancestor_part_beside();
+    limit_zoom();
+    if (st_.asc_count > 0) {
+        asc_[1].sosa = Int128(1);
+        number_sosa(asc_, 1, st_.persons_copy);
+    }
+    if (st_.desc_count > 0) number_aboville(st_.persons, desc_[1].person, 0);
+    return 0;
+}
+
+}  // namespace
+
+int layout_tree(ChartState& state) { return Layout(state).run(); }
+
+}  // namespace quorvel::model

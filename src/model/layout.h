@@ -1,0 +1,30 @@
+#pragma once
+// The chart layout: a contour (tidy-tree) layout per generation that gives every box its column
+// and its position, the extents of the chart, the zoom limit, and the two drawing sizes derived
+// from the laid-out chart.
+#include <cstdint>
+
+namespace quorvel::model {
+
+class ChartState;
+
+/// Lays out both box lists of `state` (counts = number of boxes, links renumbered by the box
+/// sort): child sort by `tri`, ancestor child and sibling lists, `column` and `position` of every
+/// box, `desc_extent`, `tree_extent`, `pos_min`, `pos_max` (and the `asc_pos_` pair), the zoom
+/// limit (with update_scroll_sizes when the zoom stays above 1), then the Sosa and Aboville
+/// numbering. Returns 0, or -1 after the stop message "layout_tree : malloc" when the contour
+/// arrays cannot be allocated (the layout then stops where it was).
+int layout_tree(ChartState& state);
+
+/// The height and width to draw the laid-out chart with in an area of `width` x `height`
+/// pixels so that it is not distorted: the area itself unless its aspect ratio W / H is more
+/// than 1.5 times the chart's (then the width shrinks) or less than 0.7 times (the height
+/// shrinks). The result value carries no meaning.
+int fit_aspect(const ChartState& state, int width, int height, double& out_height, double& out_width);
+
+/// Sets the view's scroll range for the current zoom (the inset client size times `zoom`,
+/// narrowed to the chart's aspect ratio like fit_aspect) and its scroll position, then
+/// repaints the whole view. With no box it only repaints; with no view it does nothing.
+void update_scroll_sizes(ChartState& state);
+
+}  // namespace quorvel::model

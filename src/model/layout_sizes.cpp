@@ -1,0 +1,78 @@
+// Drawing sizes of the laid-out chart: the undistorted drawing area (fit_aspect) and the view's
+// scroll range at the current zoom (update_scroll_sizes). Read the extents the layout wrote.
+#include <cmath>
+#include <cstdint>
+
+#include "model/chart_state.h"
+#include "model/layout.h"
+
+namespace quorvel::model {
+
+namespace {
+
+// The chart's own shape: across its generations and along them, in layout units.
+struct Shape {
+    double across;
+    double span;
+    double ratio;
+};
+
+Shape shape_of(const ChartState& st) {
+    Shape s{};
+    s.across = st.tree_extent + st.larg;
+    s.span = st.pos_max - st.pos_min + 10;
+    s.ratio = s.across / s.span;
+    return s;
+}
+
+// Truncation toward zero that stays defined for any double.
+std::int64_t truncate_to_int64(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9.2e18) return INT64_MAX;
+    if (v <= -9.2e18) return INT64_MIN;
+    return static_cast<std::int64_t>(v);
+}
+
+}  // namespace
+
+int fit_aspect(const ChartState& state, int width, int height, double& out_height, double& out_width) {
+    const Shape s = shape_of(state);
+    out_height = height;
+    out_width = width;
+    const double aspect = static_cast<double>(width) / static_cast<double>(height);
+    if (aspect > 1.5 * s.ratio) {
+        out_width = height * 1.5 * s.across / s.span;
+    } else if (0.7 * s.ratio > aspect) {
+        out_height = s.span * width / (0.7 * s.across);
+    }
+    return 0;
+}
+
+void update_scroll_sizes(ChartState& state) {
+    platform::ViewPort* view = state.view;
+    if (!view) return;
+    const platform::ClientSize client = view->client_size();
+    const std::int64_t inset_width = client.width - 2;
+    const std::int64_t inset_height = client.height - 2;
+    std::int64_t w = state.zoom * inset_width;
+    std::int64_t h = state.zoom * inset_height;
+    if (state.desc_count != 0 || state.asc_count != 0) {
+        // A zero height leaves no ratio to compare: the zoomed client size is used as it is.
+        if (state.pos_max != state.pos_min && state.tree_extent != 0 && h != 0) {
+            const Shape s = shape_of(state);
+            const std::int64_t q = w / h;
+            if (static_cast<double>(q) > 1.5 * s.ratio) {
+                w = truncate_to_int64(h * 1.5 * s.across / s.span);
+            } else if (0.7 * s.ratio > static_cast<double>(q)) {
+                h = truncate_to_int64(w * s.span / (0.7 * s.across));
+            }
+        }
+        view->set_scroll_sizes(w, h, 128, 128);
+        const std::int64_t x = inset_width > w ? 0 : state.scroll_x;
+        const std::int64_t y = inset_height > h ? 0 : state.scroll_y;
+        view->scroll_to_position(x, y);
+    }
+    view->invalidate();
+}
+
+}  // namespace quorvel::model
