@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace quorvel::platform {
 
@@ -22,6 +23,39 @@ Bitmap::Bitmap(int width, int height, int bits_per_pixel) {
     bpp_ = bits_per_pixel;
     row_bytes_ = static_cast<int>(row);
     bits_.assign(static_cast<std::size_t>(row * height), 0);
+}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept {
+    other.release();
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    bpp_ = std::exchange(other.bpp_, 0);
+    row_bytes_ = std::exchange(other.row_bytes_, 0);
+    bits_ = std::move(other.bits_);
+    other.bits_.clear();
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    other.release();
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    bpp_ = std::exchange(other.bpp_, 0);
+    row_bytes_ = std::exchange(other.row_bytes_, 0);
+    bits_ = std::move(other.bits_);
+    other.bits_.clear();
+    return *this;
+}
+
+Bitmap::~Bitmap() { release(); }
+
+void Bitmap::release() {
+    // Moved out first: the hook deselects this bitmap, which clears the hooks.
+    std::function<void()> hook = std::move(release_hook_);
+    release_hook_ = nullptr;
+    if (hook) hook();
+    read_hook_ = nullptr;
 }
 
 const std::uint8_t* Bitmap::bits() const {

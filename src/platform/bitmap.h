@@ -33,9 +33,12 @@ class Bitmap {
     Bitmap(int width, int height, int bits_per_pixel);
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
-    /// Moving is for owners; a bitmap selected into a Dc stays where it is until deselected.
-    Bitmap(Bitmap&&) = default;
-    Bitmap& operator=(Bitmap&&) = default;
+    /// A bitmap that is destroyed, moved from or assigned to while selected into a memory Dc is
+    /// first taken out of it (the Dc goes back to its own 1 × 1 bitmap), so no Dc paints into
+    /// freed pixels.
+    Bitmap(Bitmap&& other) noexcept;
+    Bitmap& operator=(Bitmap&& other) noexcept;
+    ~Bitmap();
 
     bool valid() const { return !bits_.empty(); }
     int width() const { return width_; }
@@ -58,8 +61,10 @@ class Bitmap {
     /// The colour at (x, y); 0 outside the bitmap. 8-bit pixels read as grey levels.
     ColorRef pixel(int x, int y) const;
 
-    /// Called before every read of the bits; a Dc that paints through a copy sets it.
+    /// For the Dc that has this bitmap selected: called before every read of the bits (a Dc that
+    /// paints through a copy writes it back), and when the bitmap is about to go away.
     void set_read_hook(std::function<void()> hook) { read_hook_ = std::move(hook); }
+    void set_release_hook(std::function<void()> hook) { release_hook_ = std::move(hook); }
 
   private:
     int width_ = 0;
@@ -68,6 +73,9 @@ class Bitmap {
     int row_bytes_ = 0;
     std::vector<std::uint8_t> bits_;
     std::function<void()> read_hook_;
+    std::function<void()> release_hook_;
+
+    void release();  // runs and clears the release hook
 };
 
 /// Compression values of a DIB header.

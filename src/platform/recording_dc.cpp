@@ -100,7 +100,9 @@ RecordingDc::RecordingDc(std::shared_ptr<Shared> shared, std::string name)
     }
 }
 
-RecordingDc::~RecordingDc() = default;
+RecordingDc::~RecordingDc() {
+    if (bitmap_ != nullptr) bitmap_->set_release_hook(nullptr);
+}
 
 const std::vector<std::string>& RecordingDc::calls() const { return shared_->calls; }
 
@@ -371,6 +373,8 @@ Bitmap* RecordingDc::select_bitmap(Bitmap* bitmap) {
         return nullptr;
     }
     Bitmap* previous = std::exchange(bitmap_, bitmap);
+    previous->set_release_hook(nullptr);
+    if (bitmap != stock_bitmap_.get()) bitmap->set_release_hook([this] { bitmap_ = stock_bitmap_.get(); });
     log(line + " -> " + bitmap_text(previous), true);
     return previous;
 }

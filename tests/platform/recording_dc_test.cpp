@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 
 using namespace quorvel::platform;
 
@@ -149,6 +150,17 @@ TEST(RecordingDc, MemoryContextsShareTheLogAndObjects) {
               "stretch_blt 5 6 30 22 mem1 0 0 16 11\n"
               "mem1: select_bitmap 1x1x1 -> 16x11x32\n"
               "select_bitmap 16x11x32 -> null failed\n");
+}
+
+TEST(RecordingDc, ABitmapThatGoesAwayWhileSelectedLeavesItsContext) {
+    RecordingDc dc;
+    auto mem = dc.create_compatible_dc();
+    auto flag = std::make_unique<Bitmap>(16, 11, 32);
+    mem->select_bitmap(flag.get());
+    flag.reset();
+    Bitmap other(2, 2, 32);
+    EXPECT_EQ(mem->select_bitmap(&other)->width(), 1);
+    EXPECT_EQ(dc.calls().back(), "mem1: select_bitmap 2x2x32 -> 1x1x1");
 }
 
 TEST(RecordingDc, RefusesAnUnusableDib) {

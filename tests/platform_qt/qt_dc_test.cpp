@@ -459,6 +459,27 @@ TEST(QtDc, MemoryContextsPaintIntoOurBitmaps) {
     EXPECT_EQ(picture(screen), "rrbb....\nrrbb....\n......rb\n......rb\n");
 }
 
+TEST(QtDc, ABitmapThatGoesAwayWhileSelectedLeavesItsContext) {
+    QImage screen = blank(4, 4);
+    QtDc dc(screen);
+    auto mem = dc.create_compatible_dc();
+    const DcObject red = mem->create_solid_brush(kRed);
+    auto flag = std::make_unique<Bitmap>(4, 4, 32);
+    mem->select_bitmap(flag.get());
+    mem->fill_rect({0, 0, 4, 4}, red);
+    Bitmap moved = std::move(*flag);  // the context lets go of the moved-from bitmap
+    flag.reset();
+    EXPECT_EQ(moved.pixel(3, 3), kRed);
+    EXPECT_TRUE(mem->fill_rect({0, 0, 4, 4}, red)) << "paints into its own 1 x 1 bitmap again";
+    EXPECT_EQ(mem->select_bitmap(&moved)->width(), 1);
+    Bitmap mono(8, 1, 1);
+    mem->select_bitmap(&mono);
+    mem->fill_rect({0, 0, 8, 1}, mem->create_solid_brush(kWhite));
+    moved = std::move(mono);  // pixels painted so far travel with the move
+    EXPECT_EQ(moved.bits()[0], 0xFF);
+    EXPECT_TRUE(mem->fill_rect({0, 0, 8, 1}, red));
+}
+
 TEST(QtDc, HugeCoordinatesNeitherCrashNorHang) {
     constexpr std::int32_t B = 2000000000;
     const Dib d = dib24(1, 1, {{kGreen}});

@@ -197,13 +197,16 @@ void QtDc::attach_canvas(Bitmap* bitmap) {
     if (own_painter_) own_painter_->end();
     own_painter_.reset();
     painter_ = nullptr;
-    if (bitmap_ != nullptr && bitmap_->bits_per_pixel() == 1) {
-        sync_mono();
+    if (bitmap_ != nullptr) {
+        if (bitmap_->bits_per_pixel() == 1) sync_mono();
         bitmap_->set_read_hook(nullptr);
+        bitmap_->set_release_hook(nullptr);
     }
     bitmap_ = bitmap;
     canvas_ = QImage();
     if (bitmap == nullptr) return;
+    if (bitmap != stock_bitmap_.get())
+        bitmap->set_release_hook([this] { attach_canvas(stock_bitmap_.get()); });
 
     if (bitmap->bits_per_pixel() == 32) {
         // Painted in place; Qt keeps the fourth byte at 0xFF and never reads it as alpha.
