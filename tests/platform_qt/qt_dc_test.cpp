@@ -511,6 +511,21 @@ TEST(QtDc, HugeCoordinatesNeitherCrashNorHang) {
     EXPECT_EQ(at(image, 39, 29), kGreen) << "the last fill covers the whole image";
 }
 
+TEST(QtDc, FollowsThePaintersTransformAsAScrolledViewDoes) {
+    QImage image = blank(6, 4);
+    {
+        QPainter painter(&image);
+        painter.translate(-100, -50);  // scrolled to (100, 50)
+        QtDc dc(painter);
+        dc.fill_rect({101, 51, 103, 53}, dc.create_solid_brush(kBlue));
+        dc.frame_rect({0, 0, 106, 54}, dc.create_solid_brush(kRed));
+        dc.move_to(-2000000000, 52);
+        dc.line_to(2000000000, 52);
+        EXPECT_EQ(dc.device_caps(HORZRES), 6);
+    }
+    EXPECT_EQ(picture(image), ".....r\n.bb..r\n######\nrrrrrr\n");
+}
+
 TEST(QtDc, PaintsOnVectorDevices) {
     const Dib d = dib24(2, 2, {{kRed, kGreen}, {kBlue, kWhite}});
     auto draw = [&](QPainter& painter) {

@@ -3,7 +3,7 @@
 // It keeps the pixel rules the painters were designed against (see platform/dc.h): rectangles and
 // lines without their right, bottom and last pixels for one-pixel pens, frames inside, fills over
 // half-open extents, bottom-up DIB stretching and mirroring, text placed by cell and baseline, and
-// fonts narrowed by their average character width.
+// fonts narrowed by their average character width. Fonts need a QGuiApplication.
 #include <QImage>
 #include <QPainter>
 #include <map>
