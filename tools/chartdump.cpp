@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "chartdump_tree.h"
 #include "dump_json.h"
 #include "model/chart_state.h"
 #include "model/dates.h"
@@ -103,9 +104,14 @@ const char* numbering_of(const std::string& path) {
 
 }  // namespace
 
-int run(const std::string& path) {
+int run(const std::string& path, const TreeOptions& options) {
     DumpHost host;
     model::ChartState state(host);
+    std::string error;
+    if (!apply_settings(state, options, error)) {
+        std::fprintf(stderr, "chartdump: %s\n", error.c_str());
+        return 2;
+    }
     const int result = model::lireged(state, path);
 
     JsonArray persons(true);
@@ -121,6 +127,18 @@ int run(const std::string& path) {
         {"messages", host.messages.str()},
         {"persons", persons.str()},
     };
+    if (result > 0) {
+        auto take_messages = [&host] {
+            std::string text = host.messages.str();
+            host.messages = JsonArray(true);
+            return text;
+        };
+        take_messages();
+        if (!tree_fields(state, options, take_messages, fields, error)) {
+            std::fprintf(stderr, "chartdump: %s\n", error.c_str());
+            return 2;
+        }
+    }
     std::string out = "{\n";
     for (std::size_t k = 0; k < fields.size(); ++k) {
         append_json_string(out, fields[k].first);
@@ -134,9 +152,13 @@ int run(const std::string& path) {
 }  // namespace quorvel::tools
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: chartdump FILE.ged\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    quorvel::tools::TreeOptions options;
+    std::string error;
+    if (!quorvel::tools::take_tree_options(args, options, error) || args.size() != 1) {
+        if (!error.empty()) std::fprintf(stderr, "chartdump: %s\n", error.c_str());
+        std::fprintf(stderr, "usage: chartdump [--origin ID] [--type 1|2|3|7|15] [--set NAME=VALUE]... FILE.ged\n");
         return 2;
     }
-    return quorvel::tools::run(argv[1]);
+    return quorvel::tools::run(args[0], options);
 }
