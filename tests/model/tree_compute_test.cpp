@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <vector>
 
 #include "model/tree_compute.h"
 #include "platform/chooser.h"
@@ -205,6 +207,23 @@ TEST(ComputeTree, SiblingsChartKeepsTheChosenMothersChildren) {
     (void)k;
 }
 
+TEST(ComputeTree, SiblingsChartOfAPersonWithoutParents) {
+    // The ancestor part moves to the first child only when the child lists were built: in the
+    // chooser path, or with empty descendant boxes.
+    TreeFixture f;
+    const int c = f.add(u"C");
+    const int k1 = f.add(u"K1", c);
+    f.add(u"K2", c);
+    EXPECT_EQ(run(f, c, 7), 0);
+    EXPECT_EQ(f.state.asc_root, c);
+    platform::ScriptedChooser chooser;
+    chooser.answers.push_back({true, c, 7});
+    f.state.chooser = &chooser;
+    EXPECT_EQ(run(f, 0, 7), 0);
+    EXPECT_EQ(f.state.origin, c);
+    EXPECT_EQ(f.state.asc_root, k1);
+}
+
 // O's son A and daughter B; B's daughter C. Z is the child of A (level 2) and C (level 3); T is
 // the child of A and B (both level 2); Y is Z's child.
 struct DescendantCollapse {
@@ -242,6 +261,25 @@ TEST(ComputeTree, ChildOfTwoDescendantsInEveryMode) {
     DescendantCollapse d3;
     EXPECT_EQ(run(d3.f, d3.o, 1, 3), 0);
     EXPECT_EQ(desc_outline(d3.f.state), expected.at(1)) << "mode 3 draws the descendants as mode 1";
+}
+
+TEST(ComputeTree, FullTableSkipsCopiesAndPlaceholdersAndCutsTheirLinks) {
+    const std::map<int, std::string> expected = {
+        {1,  // no placeholder: Z loses its father and stands under its mother
+         "1 O n=0 f=0 m=0\n2 A n=1 f=1 m=0\n3 B n=1 f=1 m=0\n4 C n=2 f=3 m=0\n5 Z n=3 f=4 m=0\n"
+         "6 T n=2 f=2 m=3\n7 Y n=4 f=5 m=0\n"},
+        {2,  // no copy: Z and T lose their mothers
+         "1 O n=0 f=0 m=0\n2 A n=1 f=1 m=0\n3 B n=1 f=1 m=0\n4 C n=2 f=3 m=0\n5 Z n=3 f=2 m=0\n"
+         "6 T n=2 f=2 m=0\n7 Y n=4 f=5 m=0\n"},
+    };
+    for (const auto& [mode, outline] : expected) {
+        SCOPED_TRACE(mode);
+        DescendantCollapse d;
+        test::RecordCapGuard cap(d.f.state.person_count + 1);
+        EXPECT_EQ(run(d.f, d.o, 1, mode), 0);
+        EXPECT_EQ(desc_outline(d.f.state), outline);
+        EXPECT_TRUE(d.f.host.messages.empty());
+    }
 }
 
 TEST(ComputeTree, EmptyBoxes) {
@@ -316,6 +354,10 @@ TEST(ComputeTree, ThirtyGenerationCollapseInEveryModeAndType) {
             EXPECT_EQ(run(f, r, type, mode), 0);
             EXPECT_TRUE(f.host.messages.empty());
             const auto boxes = drawn(f.state, f.state.asc_boxes, f.state.asc_count);
+            int links = 0;
+            for (int k = 1; k < f.state.asc_count; ++k)
+                links += (f.state.asc_boxes[k].father < 0) + (f.state.asc_boxes[k].mother < 0);
+            EXPECT_EQ(links, mode == 1 || mode == 3 ? 2 * 14 : 0) << "every repeat past the tries is a link";
             if (mode != 2) {
                 EXPECT_EQ(f.state.asc_count - 1, 1 + 2 * 15) << "16 generations of two, each drawn once";
             } else {
@@ -334,6 +376,69 @@ TEST(ComputeTree, DuplicationOnADeepCollapseIsBoundedByTheTableCap) {
     EXPECT_EQ(run(f, r, 2, 2), 0);
     EXPECT_LE(f.state.person_count, 20'000 - 1);
     EXPECT_GT(f.state.asc_count, 126);
+}
+
+}  // namespace
+}  // namespace quorvel::model
+
+namespace quorvel::model {
+namespace {
+
+// Pedigrees drawn at random from small generations, so that most ancestors are reached by many
+// paths and mode 1 keeps trying exchanges: every mode must end with lists that hold together.
+TEST(ComputeTree, RandomCollapsedPedigreesInEveryMode) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (const int mode : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " mode " << mode);
+            std::uint32_t saved = seed;
+            TreeFixture f;
+            // Generation 0 is the oldest; persons of generation g pick parents in generation g - 1
+            // or, now and then, further up.
+            const int generations = 6 + next(6), width = 2 + next(4);
+            std::vector<std::vector<int>> men(generations), women(generations);
+            for (int g = 0; g < generations; ++g) {
+                for (int k = 0; k < width; ++k) {
+                    for (const bool male : {true, false}) {
+                        int father = 0, mother = 0;
+                        if (g > 0 && next(8) != 0) {
+                            const int up = g - 1 - (next(4) == 0 ? next(g) : 0);
+                            father = men[up][next(width)];
+                            mother = women[up][next(width)];
+                        }
+                        (male ? men : women)[g].push_back(f.add(male ? u"M" : u"W", father, mother, male ? 1 : 2));
+                    }
+                }
+            }
+            const int root = men[generations - 1][0];
+            const int top = men[0][0];
+            seed = saved;
+            ASSERT_EQ(run(f, root, 3, mode), 0);
+            const ChartState& s = f.state;
+            std::set<int> drawn_once;
+            for (int k = 1; k < s.asc_count; ++k) {
+                const TreeBox& b = s.asc_boxes[k];
+                ASSERT_LE(b.father < 0 ? -b.father : b.father, s.asc_count - 1);
+                ASSERT_LE(b.mother < 0 ? -b.mother : b.mother, s.asc_count - 1);
+                if (mode != 2 && b.person != 0) {
+                    EXPECT_TRUE(drawn_once.insert(b.person).second);
+                }
+            }
+            ASSERT_EQ(run(f, top, 1, mode), 0);
+            for (int k = 1; k < s.desc_count; ++k) {
+                const TreeBox& b = s.desc_boxes[k];
+                ASSERT_LE(b.father, s.desc_count - 1);
+                if (b.father > 0) {
+                    EXPECT_EQ(s.desc_boxes[b.father].number + Int128(1), b.number);
+                }
+            }
+        }
+        next(1000);
+    }
 }
 
 }  // namespace
