@@ -5,6 +5,7 @@
 //   build/bench/reader_bench                 all sizes
 //   build/bench/reader_bench --benchmark_filter=/1000000/
 //
+// BM_LiregedAgain reads into the same view again, as a forced re-read does.
 // Counters: bytes_per_second (file bytes), persons/s, wc_l_ms and x_wc_l (the read's time as a
 // multiple of wc -l's), peak_MB and KB/person (peak resident memory of the read, plus the
 // snapshot stream, which lives in an in-memory file outside the process's resident set).
@@ -133,12 +134,47 @@ void BM_Lireged(benchmark::State& state) {
     state.counters["KB/person"] = peak_kb / persons;
 }
 
+// The same view reading the file again (the re-read after an option change): the table, its
+// pages and the snapshot stream already exist, so this is the reader's own work without the
+// first touch of fresh memory.
+void BM_LiregedAgain(benchmark::State& state) {
+    const int persons = static_cast<int>(state.range(0));
+    const bool sparse = state.range(1) != 0;
+    BenchFile& file = file_for(persons, sparse);
+    quorvel::platform::RecordingHost host;
+    quorvel::model::ChartState chart(host);
+    int read = quorvel::model::lireged(chart, file.path);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        read = quorvel::model::lireged(chart, file.path);
+        const double elapsed = seconds_since(start);
+        state.SetIterationTime(elapsed);
+        total += elapsed;
+    }
+    if (read != persons) state.SkipWithError("the reader did not read every person");
+    const double mean = total / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(file.info.bytes) * state.iterations());
+    state.counters["persons/s"] = benchmark::Counter(static_cast<double>(persons) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["wc_l_ms"] = file.wc_seconds * 1000;
+    state.counters["x_wc_l"] = mean / file.wc_seconds;
+}
+
 BENCHMARK(BM_Lireged)
     ->ArgNames({"persons", "sparse"})
     ->Args({100, 0})
     ->Args({10000, 0})
     ->Args({100000, 0})
     ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+BENCHMARK(BM_LiregedAgain)
+    ->ArgNames({"persons", "sparse"})
+    ->Args({100000, 0})
     ->Args({1000000, 0})
     ->Args({1000000, 1})
     ->UseManualTime()

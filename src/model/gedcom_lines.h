@@ -3,10 +3,16 @@
 // buffer in place and never write to it: the passes run over the same bytes again.
 #include <climits>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvel::model::gedcom {
+
+/// LF bytes that follow the data of a GedcomBuffer, so that line scans may read past its end.
+inline constexpr std::size_t kLinePadding = 64;
 
 /// Longest line kept; the rest of a longer line is skipped, never read as a line of its own.
 inline constexpr std::size_t kMaxLine = 511;
@@ -14,7 +20,8 @@ inline constexpr std::size_t kMaxLine = 511;
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 /// Walks the lines of a buffer whose only line end is LF (the buffer has turned CR LF, lone CR
-/// and NUL into LF).
+/// and NUL into LF). The buffer must be followed by at least kLinePadding LF bytes (as a
+/// GedcomBuffer is): the scan reads whole 16-byte blocks and needs no bound check.
 class LineCursor {
 public:
     LineCursor(const char* data, std::size_t size) : pos_(data), end_(data + size) {}
@@ -22,15 +29,30 @@ public:
     /// The next line, without its LF and cut to kMaxLine bytes. False at the end of the data.
     bool next(std::string_view& line) {
         if (pos_ >= end_) return false;
-        const auto* lf = static_cast<const char*>(std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_)));
-        const char* stop = lf ? lf : end_;
+        const char* lf = find_lf(pos_);
+        const char* stop = lf < end_ ? lf : end_;
         const auto size = static_cast<std::size_t>(stop - pos_);
         line = std::string_view(pos_, size < kMaxLine ? size : kMaxLine);
-        pos_ = lf ? lf + 1 : end_;
+        pos_ = stop + 1;
         return true;
     }
 
 private:
+    // Lines are short (20 to 40 bytes): an inline block scan beats a library call per line.
+    static const char* find_lf(const char* p) {
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (;; p += 16) {
+            const auto block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+            if (mask != 0) return p + __builtin_ctz(mask);
+        }
+#else
+        while (*p != '\n') ++p;
+        return p;
+#endif
+    }
+
     const char* pos_;
     const char* end_;
 };

@@ -116,7 +116,7 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path) {
         return 0;
     }
     const auto size = static_cast<std::size_t>(info.st_size);
-    char* data = static_cast<char*>(std::malloc(size > 0 ? size : 1));
+    char* data = static_cast<char*>(std::malloc(size + gedcom::kLinePadding));
     if (data == nullptr) {
         ::close(fd);
         return 0;
@@ -138,6 +138,7 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path) {
     ::close(fd);
     buffer.data_ = data;
     buffer.length_ = to_text_mode(data, done);
+    std::memset(data + buffer.length_, '\n', gedcom::kLinePadding);
     return 1;
 }
 

@@ -12,7 +12,8 @@ namespace quorvel::model {
 
 /// The whole file as text-mode reading delivers it: each CR LF pair is one LF, a Ctrl+Z byte
 /// ends the data. Lone CR and NUL bytes are stored as LF, since each of them ends a line exactly
-/// like LF does. Owns its block; frees it when destroyed or released.
+/// like LF does. The data is followed by a few LF bytes of padding (not counted in size) so that
+/// line scans need no bound check. Owns its block; frees it when destroyed or released.
 class GedcomBuffer {
 public:
     GedcomBuffer() = default;
