@@ -81,7 +81,7 @@ inline bool split_line(std::string_view line, Line& out) {
     const std::size_t tag_start = i;
     while (i < n && line[i] != ' ') ++i;
     out.tag = line.substr(tag_start, i - tag_start);
-    out.text = i < n ? line.substr(i + 1) : std::string_view();
+    out.text = line.substr(i < n ? i + 1 : n);
     out.level = (level == 0 && out.text.empty()) ? 100 : level;
     return true;
 }

@@ -33,7 +33,7 @@ void show_progress(ChartState& state, int pass, long lines) {
 class TextCopy {
 public:
     explicit TextCopy(std::string_view text) {
-        std::memcpy(bytes_, text.data(), text.size());
+        if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
         bytes_[text.size()] = '\0';
     }
     char* get() { return bytes_; }
