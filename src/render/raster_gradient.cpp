@@ -56,7 +56,7 @@ struct Frame {
 };
 
 void copy_px(std::uint8_t* dst, const std::uint8_t* src, std::int64_t count, std::size_t size) {
-    if (count > 0) std::memcpy(dst, src, static_cast<std::size_t>(count) * size);
+    if (count > 0) detail::copy_out(dst, src, static_cast<std::size_t>(count) * size);
 }
 
 // Smallest v in [lo, hi] with pred(v) true, for a predicate false then true; hi + 1 if none.

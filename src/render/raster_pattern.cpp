@@ -37,13 +37,8 @@ void fill_pattern(int motif, int bpp, ColorRef background, ColorRef foreground, 
         std::uint8_t* dst = buffer + static_cast<std::size_t>(y) * row;
         const std::size_t first = row < cell ? row : cell;
         std::memcpy(dst, cells[y & 7], first);
-        std::size_t done = first;
-        while (done < row) {
-            // Doubling keeps the cell phase: `done` is always a multiple of the cell.
-            const std::size_t step = done < row - done ? done : row - done;
-            std::memcpy(dst + done, dst, step);
-            done += step;
-        }
+        // Repeating whole cells keeps the tile phase.
+        if (row > first) detail::repeat_run(dst, first, row);
     }
 }
 
