@@ -203,6 +203,7 @@ TEST_F(PictureFiles, RefusesOtherTypesCorruptAndOversizedFiles) {
         write_bytes("cut.png", png_start),
         write_bytes("text.png", "not a picture at all"),
         write_bytes("huge.bmp", huge_bmp),
+        write(FIF_PNG, "wide.png", 32769, 1),  // small file, but wider than any picture we take
         path("missing.png"),
     };
     for (const auto& file : files) {
@@ -211,6 +212,15 @@ TEST_F(PictureFiles, RefusesOtherTypesCorruptAndOversizedFiles) {
         std::vector<std::uint8_t> pixels;
         EXPECT_EQ(load(file, 0, 0, 24, image, info, pixels), 0) << file;
     }
+}
+
+TEST_F(PictureFiles, TakesPicturesUpToTheSizeLimit) {
+    Image image;
+    platform::DibHeader info;
+    std::vector<std::uint8_t> pixels;
+    ASSERT_EQ(load(write(FIF_PNG, "widest.png", 32768, 1), 0, 0, 32, image, info, pixels), 1);
+    EXPECT_EQ(image.width, 32768);
+    EXPECT_EQ(pixels.size(), 32768u * 4);
 }
 
 TEST_F(PictureFiles, UnreadablePictureWarnsForgetsTheFileAndFallsBackToGrey) {
