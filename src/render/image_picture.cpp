@@ -70,9 +70,10 @@ bool plain_text_pnm(const std::string& path) {
 int Image::load_picture(Image& image, const char16_t* file_name, platform::DibHeader& info,
                         std::vector<std::uint8_t>& pixels, int bits_per_pixel) {
     if (!file_name || file_name[0] == 0) return 0;
-    std::u16string_view name(file_name);
-    // The FillStyle buffer holds at most 128 units; never read past it.
-    if (name.size() > model::kFillFileUnits) name = name.substr(0, model::kFillFileUnits);
+    // The FillStyle buffer holds 128 units; never read past it, terminated or not.
+    std::size_t length = 0;
+    while (length < static_cast<std::size_t>(model::kFillFileUnits) && file_name[length] != 0) ++length;
+    const std::u16string_view name(file_name, length);
     const std::string path = platform::utf16_to_utf8(name);
 
     detail::FreeImageUse use;

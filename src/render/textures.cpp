@@ -122,11 +122,13 @@ Rgb texel(const TextureRecipe& t, double u, double v, double w, double h) {
             return shade(mix(shade(c2, 1.0), base, lit), 1 + 0.06 * grain);
         }
         case Recipe::wood: {
-            const double turb = fbm(u, v, 2, 6, 4, s);
-            const double ring = std::fmod(v * t.scale + t.amount * turb + 4 * noise(u, v, 1, 2, s + 5), 1.0);
-            const double tone = std::pow(0.5 + 0.5 * std::cos(kTau * ring), 2.5);
-            const double streak = noise(u, v, static_cast<int>(w / 12) + 1, static_cast<int>(h / 1.5), s + 9) - 0.5;
-            return shade(mix(c0, c1, tone), 1 + 0.12 * streak + 0.04 * grain);
+            // Growth rings across the board, bent gently by a slow noise; fine pores along it.
+            const double bend = fbm(u, v, 2, 3, 3, s);
+            const double ring = std::fmod(v * t.scale + t.amount * bend + 8.0, 1.0);
+            const double late = std::pow(0.5 + 0.5 * std::cos(kTau * ring), 4);
+            const double band = 0.5 + 0.5 * std::cos(kTau * ring);
+            const double streak = noise(u, v, static_cast<int>(w / 16) + 1, static_cast<int>(h / 1.5), s + 9) - 0.5;
+            return shade(mix(c0, c1, 0.25 * band + 0.75 * late), 1 + 0.10 * streak + 0.03 * grain);
         }
         case Recipe::marble: {
             const double turb = fbm(u, v, 3, 3, 5, s);
@@ -177,7 +179,7 @@ Rgb texel(const TextureRecipe& t, double u, double v, double w, double h) {
             const double x = u * bricks + ((row & 1) ? 0.5 : 0.0);
             const int col = static_cast<int>(std::floor(x));
             const double fx = x - col, fy = y - row;
-            const double mortar_x = 0.045 * bricks, mortar_y = 0.09;
+            const double mortar_x = 0.06, mortar_y = 0.12;
             const bool mortar = fx < mortar_x || fy < mortar_y;
             const double tone = lattice(((col % bricks) + bricks) % bricks, row, bricks, rows, s) - 0.5;
             const double wear = fbm(u, v, 6, 6, 3, s + 4) - 0.5;

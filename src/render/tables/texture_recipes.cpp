@@ -14,8 +14,8 @@ constexpr std::array<TextureRecipe, 30> kRecipes = {{
     {167, 128, 128, Recipe::blotches, {rgb(238, 222, 184), rgb(196, 162, 108), 0}, 0, 0.9, 12},            // parchment
     {168, 128, 128, Recipe::weave,    {rgb(222, 214, 196), rgb(210, 200, 180), rgb(150, 140, 120)}, 32, 0.12, 13},  // linen
     {169, 128, 128, Recipe::weave,    {rgb(200, 186, 150), rgb(188, 172, 136), rgb(120, 104, 76)}, 16, 0.15, 14},  // canvas
-    {170, 128, 128, Recipe::wood,     {rgb(222, 184, 135), rgb(170, 120, 70), 0}, 5, 2.5, 15},            // light oak
-    {171, 128, 128, Recipe::wood,     {rgb(130, 84, 50), rgb(78, 46, 26), 0}, 6, 3.0, 16},                // walnut
+    {170, 128, 128, Recipe::wood,     {rgb(222, 184, 135), rgb(160, 110, 62), 0}, 7, 1.2, 15},            // light oak
+    {171, 128, 128, Recipe::wood,     {rgb(132, 86, 52), rgb(70, 40, 22), 0}, 9, 1.4, 16},                // walnut
     {172, 128, 128, Recipe::marble,   {rgb(238, 236, 232), rgb(120, 118, 122), rgb(214, 212, 210)}, 2, 2.2, 17},  // white marble
     {173, 128, 128, Recipe::marble,   {rgb(40, 96, 72), rgb(210, 230, 214), rgb(24, 64, 48)}, 2, 2.6, 18},        // green marble
     {174, 128, 128, Recipe::granite,  {rgb(196, 150, 140), rgb(80, 60, 60), rgb(240, 226, 220)}, 0, 1.0, 19},      // pink granite
@@ -34,7 +34,7 @@ constexpr std::array<TextureRecipe, 30> kRecipes = {{
     {187, 128, 128, Recipe::speckle,  {rgb(232, 228, 216), rgb(214, 208, 194), rgb(150, 140, 120)}, 0, 0.5, 32},   // recycled paper
     {188, 128, 128, Recipe::weave,    {rgb(176, 142, 92), rgb(160, 126, 80), rgb(70, 52, 30)}, 12, 0.25, 33},      // burlap
     {189, 135, 135, Recipe::marble,   {rgb(34, 32, 36), rgb(200, 196, 190), rgb(60, 58, 64)}, 3, 2.0, 34},         // black marble
-    {190, 135, 131, Recipe::wood,     {rgb(150, 64, 40), rgb(96, 34, 20), 0}, 7, 2.2, 35},               // mahogany
+    {190, 135, 131, Recipe::wood,     {rgb(156, 68, 42), rgb(92, 32, 18), 0}, 8, 1.0, 35},               // mahogany
     {191, 125, 124, Recipe::blotches, {rgb(196, 110, 70), rgb(160, 80, 50), 0}, 0, 0.8, 36},             // terracotta
     {192, 140, 124, Recipe::speckle,  {rgb(96, 128, 60), rgb(60, 96, 40), rgb(150, 170, 90)}, 0, 0.9, 37},         // moss
     {193, 144, 109, Recipe::brick,    {rgb(170, 80, 56), rgb(130, 56, 40), rgb(200, 192, 176)}, 8, 0.5, 38},       // brick
