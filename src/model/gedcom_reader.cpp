@@ -171,7 +171,7 @@ int lireged(ChartState& state, const std::string& path) {
     const int count = count_individuals(buffer, context.largest);
     context.direct = uses_direct_numbering(count, context.largest);
 
-    if (state.person_capacity < count) {
+    if (state.person_capacity < count || state.persons == nullptr) {
         void* grown = std::realloc(static_cast<void*>(state.persons), (static_cast<std::size_t>(count) + 1) * sizeof(PersonRecord));
         if (grown == nullptr) {
             show_growth_failure(state);
