@@ -43,9 +43,9 @@ std::size_t to_text_mode(char* data, std::size_t size) {
     return to;
 }
 
-// The file buffer and the person table are walked end to end, several times for the table:
-// huge pages spare most of their page faults and TLB misses. Only a hint; ignored where the
-// system has no transparent huge pages.
+// The file buffer is walked end to end three times: huge pages spare most of its page faults
+// and TLB misses. Only a hint; ignored where the system has no transparent huge pages. (Not for
+// the person table: its growth by reallocation then costs a second copy of it at the peak.)
 void advise_huge_pages(void* block, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
@@ -179,7 +179,6 @@ int lireged(ChartState& state, const std::string& path) {
         }
         state.persons = static_cast<PersonRecord*>(grown);
         state.person_capacity = count;
-        advise_huge_pages(grown, (static_cast<std::size_t>(count) + 1) * sizeof(PersonRecord));
     }
     if (!context.direct && !context.ids.reserve(static_cast<std::size_t>(count))) {
         show_growth_failure(state);
