@@ -402,6 +402,11 @@ int build_descendant_part(TreeWork& w, int n0) {
 }  // namespace
 
 int compute_tree(ChartState& s) {
+    if (s.persons == nullptr) {  // the table could not be allocated at all: nothing to draw
+        s.desc_count = 0;
+        s.asc_count = 0;
+        return 0;
+    }
     if (!make_drawing_copy(s)) {
         show_error(s, TreeText::kCopyFailed, {s.person_capacity});
         s.person_count = 0;

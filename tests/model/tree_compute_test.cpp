@@ -443,3 +443,48 @@ TEST(ComputeTree, RandomCollapsedPedigreesInEveryMode) {
 
 }  // namespace
 }  // namespace quorvel::model
+
+#include <omp.h>
+
+namespace quorvel::model {
+namespace {
+
+// A table large enough for the whole-table loops to run in parallel gives the boxes of a serial run.
+TEST(ComputeTree, ParallelLoopsGiveTheSerialResult) {
+    auto build = [](TreeFixture& f) {
+        std::uint32_t seed = 7;
+        auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+        };
+        // 12 generations of 1,000 persons; parents from the generation above.
+        for (int g = 0; g < 12; ++g)
+            for (int k = 0; k < 1000; ++k) {
+                const int above = (g - 1) * 1000;
+                const int father = g > 0 && next(6) ? above + 1 + 2 * next(500) : 0;
+                const int mother = g > 0 && next(6) ? above + 2 + 2 * next(500) : 0;
+                f.add(k % 2 ? u"W" : u"M", father, mother, k % 2 ? 2 : 1);
+            }
+    };
+    for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        std::string outlines[2];
+        for (const int threads : {1, 4}) {
+            const int saved = omp_get_max_threads();
+            omp_set_num_threads(threads);
+            std::string& out = outlines[threads == 1 ? 0 : 1];
+            for (const auto& [origin, type] : {std::pair{11'001, 3}, std::pair{501, 1}}) {
+                TreeFixture f;  // every computation starts from the table as read
+                build(f);
+                EXPECT_EQ(run(f, origin, type, mode), 0);
+                out += asc_outline(f.state) + desc_outline(f.state);
+            }
+            omp_set_num_threads(saved);
+        }
+        EXPECT_GT(outlines[0].size(), 5000u) << "hundreds of boxes";
+        EXPECT_EQ(outlines[0], outlines[1]);
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::model

@@ -1,5 +1,6 @@
 #pragma once
 // Small hand-built person tables for the tree computation tests.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,7 +43,7 @@ struct TreeFixture {
     /// Grows the table so that index n is usable.
     void reserve(int n) {
         if (n <= state.person_capacity) return;
-        const int capacity = n + 1023;
+        const int capacity = std::max(n + 1023, 2 * state.person_capacity);
         auto* moved = static_cast<PersonRecord*>(std::realloc(static_cast<void*>(state.persons), sizeof(PersonRecord) * (capacity + 1)));
         if (moved == nullptr) std::abort();
         state.persons = moved;
