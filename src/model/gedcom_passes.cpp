@@ -1,5 +1,6 @@
 #include "model/gedcom_passes.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -82,39 +83,39 @@ int existing_person(const ReadContext& c, std::string_view text) {
 }  // namespace
 
 bool PersonIndex::reserve(std::size_t expected) {
-    std::size_t size = 16;
-    int bits = 4;
-    while (size < 2 * expected + 2) {
-        size *= 2;
-        ++bits;
-    }
-    slots_.reset(new (std::nothrow) Slot[size]);
-    if (!slots_) return false;
-    for (std::size_t k = 0; k < size; ++k) slots_[k] = {-1, 0};
-    mask_ = size - 1;
-    shift_ = 64 - bits;
-    return true;
-}
-
-std::size_t PersonIndex::slot_of(int number) const {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(number) * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+    entries_.reset(new (std::nothrow) Entry[expected > 0 ? expected : 1]);
+    capacity_ = entries_ ? expected : 0;
+    size_ = 0;
+    sorted_ = true;
+    zero_ = 0;
+    return entries_ != nullptr;
 }
 
 void PersonIndex::set(int number, int index) {
-    for (std::size_t k = slot_of(number);; k = (k + 1) & mask_) {
-        if (slots_[k].number == number || slots_[k].number < 0) {
-            slots_[k] = {number, index};
-            return;
-        }
+    if (number == 0) {
+        zero_ = index;
+        return;
     }
+    if (size_ == capacity_) return;  // pass 1 sets at most one number per counted individual
+    if (size_ > 0 && entries_[size_ - 1].number > number) sorted_ = false;
+    entries_[size_++] = {number, index};
+}
+
+void PersonIndex::seal() {
+    if (sorted_) return;
+    // Stable: among equal numbers the highest index stays last.
+    std::stable_sort(entries_.get(), entries_.get() + size_,
+                     [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    sorted_ = true;
 }
 
 int PersonIndex::find(int number) const {
-    if (!slots_) return 0;
-    for (std::size_t k = slot_of(number);; k = (k + 1) & mask_) {
-        if (slots_[k].number == number) return slots_[k].index;
-        if (slots_[k].number < 0) return 0;
-    }
+    if (number == 0) return zero_;
+    const Entry* begin = entries_.get();
+    const Entry* end = begin + size_;
+    const Entry* it = std::upper_bound(begin, end, number,
+                                       [](int n, const Entry& e) { return n < e.number; });
+    return (it != begin && (it - 1)->number == number) ? (it - 1)->index : 0;
 }
 
 bool ensure_person(ChartState& state, long long i) {
@@ -244,6 +245,7 @@ bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
             }
         }
     }
+    if (!c.direct) c.ids.seal();
     return true;
 }
 

@@ -10,25 +10,32 @@
 namespace quorvel::model::gedcom {
 
 /// Identifier number -> highest person index that carries it, for reading-order numbering.
-/// Sized once before pass 1; lookups and updates never allocate.
+/// Filled by pass 1 in index order, sealed, then searched by pass 2; files usually number their
+/// individuals in increasing order, so sealing rarely sorts, and the searches of neighbouring
+/// numbers (the children of a family, partners) stay in cache. Nothing allocates per line.
 class PersonIndex {
 public:
-    /// Makes room for `expected` distinct numbers. False when the memory cannot be had.
+    /// Makes room for `expected` numbers. False when the memory cannot be had.
     bool reserve(std::size_t expected);
-    /// Records that person `index` carries `number`; later (higher) indices replace earlier ones.
+    /// Records that person `index` carries `number`; indices come in increasing order, and a
+    /// later index replaces an earlier one with the same number. Numbers other than 0 only
+    /// before seal().
     void set(int number, int index);
+    /// Ends the filling: sorts by number when pass 1 did not meet them in increasing order.
+    void seal();
     /// The person index recorded for number, 0 when none.
     int find(int number) const;
 
 private:
-    struct Slot {
-        std::int32_t number;  // -1 = free
+    struct Entry {
+        std::int32_t number;
         std::int32_t index;
     };
-    std::size_t slot_of(int number) const;
-    std::unique_ptr<Slot[]> slots_;
-    std::size_t mask_ = 0;
-    int shift_ = 32;
+    std::unique_ptr<Entry[]> entries_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    bool sorted_ = true;
+    int zero_ = 0;  // persons made up by family lines carry 0, like identifiers without digits
 };
 
 /// What both passes share.

@@ -238,6 +238,14 @@ TEST(GedcomReader, ReadingOrderResolvesReferencesByIdentifier) {
     EXPECT_EQ((*r)[3].father, 2);
     EXPECT_EQ((*r)[3].mother, 4);
     EXPECT_EQ((*r)[4].index, 4);
+
+    // A number carried twice resolves to the later (higher) index, in any order of numbers.
+    for (const char* people : {"0 @I3000@ INDI\n0 @I5000@ INDI\n0 @I3000@ INDI\n",
+                               "0 @I5000@ INDI\n0 @I3000@ INDI\n0 @I3000@ INDI\n"}) {
+        auto d = read_gedcom(std::string(people) + "0 @F1@ FAM\n1 HUSB @I3000@\n1 WIFE @I5000@\n");
+        EXPECT_EQ((*d)[3].union_count, 1) << people;
+        EXPECT_EQ((*d)[1].union_count + (*d)[2].union_count, 1) << people;
+    }
 }
 
 TEST(GedcomReader, ChildListsKeepThirtyFiveAndCountAll) {
