@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "model/implex.h"
+#include "model/texte.h"
 
 namespace quorvel::model {
 
 namespace {
+
+// The interface text table's loop warning.
+constexpr TextKey kDescendantLoopText = 29;
 
 std::uint64_t D(TreeWork& w, int i) { return counter(w.at(i).desc_number); }
 void set_level(TreeWork& w, int i, std::uint64_t n) { w.at(i).desc_number = Int128(static_cast<long long>(n)); }
@@ -26,7 +30,7 @@ void check_descendant_loops(TreeWork& w, int a) {
             if (D(w, c) < kLoopLimit)
                 check_descendant_loops(w, c);
             else
-                report_loop(w, a);
+                report_loop(w, a, texte(kDescendantLoopText));
         }
     }
 }

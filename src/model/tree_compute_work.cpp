@@ -167,10 +167,10 @@ std::u16string format_text(std::u16string_view format, std::initializer_list<Tex
     return out;
 }
 
-void report_loop(TreeWork& w, int p) {
+void report_loop(TreeWork& w, int p, std::u16string_view format) {
     const PersonRecord& r = w.at(p);
     const std::u16string text =
-        format_text(tree_text(TreeText::kAncestryLoop),
+        format_text(format,
                     {field_text(r.surname), field_text(r.given_names), static_cast<int>(r.birth_date.year)}, 202);
     w.state.host.message_box(text, u"Settings", platform::MB_EXCLAMATION);
 }

@@ -109,7 +109,8 @@ struct TextArg {
 };
 std::u16string format_text(std::u16string_view format, std::initializer_list<TextArg> args, std::size_t max_units);
 
-/// Shows the loop message for person p (caption "Settings", exclamation mark).
-void report_loop(TreeWork& w, int p);
+/// Shows the loop message for person p (caption "Settings", exclamation mark), from `format`
+/// (%s surname, %s given names, %d birth year).
+void report_loop(TreeWork& w, int p, std::u16string_view format = tree_text(TreeText::kAncestryLoop));
 
 }  // namespace quorvel::model

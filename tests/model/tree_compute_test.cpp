@@ -332,6 +332,24 @@ TEST(ComputeTree, LoopInTheDataIsReportedAndTheChartStillBuilt) {
     }
 }
 
+TEST(ComputeTree, DescendantLoopIsReportedInEveryMode) {
+    for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        TreeFixture f;
+        // A is O's child and B's; B is A's child.
+        f.state.person_count = 0;
+        const int o = f.add(u"O");
+        f.add(u"A", o, 3);
+        f.add(u"B", 2, 0, SEX_OTHER, 1790);
+        EXPECT_EQ(run(f, o, 1, mode), 0);
+        ASSERT_EQ(f.host.messages.size(), 1u);
+        EXPECT_EQ(f.host.messages[0].caption, u"Settings");
+        EXPECT_EQ(f.host.messages[0].type, 48);
+        EXPECT_NE(f.host.messages[0].text.find(u"Anomalie dans les ancêtres de "), std::u16string::npos);
+        EXPECT_EQ(desc_outline(f.state), "1 O n=0 f=0 m=0\n") << "the looping persons pass the generation limit";
+    }
+}
+
 // Generation g has a man and a woman who are both children of the couple of generation g + 1:
 // every ancestor is reached by 2^(g-1) paths.
 int collapsed_pedigree(TreeFixture& f, int generations) {
