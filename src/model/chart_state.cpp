@@ -81,11 +81,6 @@ void ChartState::run_update_check(const UpdateCheck& update_check) {
     write_setting(*this, "automise");
 }
 
-int ChartState::rejoue(int new_origin) {
-    origin = new_origin;
-    return 0;
-}
-
 void ChartState::on_destroy() {
     std::free(persons);
     std::free(persons_copy);

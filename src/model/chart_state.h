@@ -85,9 +85,11 @@ public:
     /// closes the snapshot stream, whose temporary file disappears with it. Safe to call twice.
     void on_destroy();
 
-    /// Rebuilds the chart for `origin` person after an option change (0 = ask). Returns 0, or
-    /// -1 on a failure. The full chain (snapshot, tree computation, sort, layout) comes with
-    /// the tree computation; until then it only records the origin.
+    /// Rebuilds the chart for `origin` person after an option change (0 = ask): reloads the
+    /// person table from the snapshot stream, or reads `gedcom_path` again when there is none
+    /// (nothing happens before the first file), then computes, sorts and lays out the chart and
+    /// repaints the view. Returns 0, also when there is nothing to rebuild, or -1 on a failure
+    /// (after its message). Defined with open_gedcom (model/recompute.h).
     int rejoue(int origin);
 
     /// Message boxes, status texts and the wait cursor.

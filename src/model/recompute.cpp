@@ -1,0 +1,141 @@
+// Open and recompute. Reads the file (or the snapshot stream), drives the tree computation, the
+// box sort and the layout, and writes the descendant child lists and the longest-text lengths.
+#include "model/recompute.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "model/chart_state.h"
+#include "model/gedcom_reader.h"
+#include "model/layout.h"
+#include "model/sort.h"
+#include "model/tree_compute.h"
+
+namespace quorvel::model {
+
+namespace {
+
+void show_stop(ChartState& state, std::u16string_view text) {
+    state.host.message_box(text, u"quorvel", platform::MB_STOP);
+}
+
+template <std::size_t N>
+int text_length(const char16_t (&field)[N]) {
+    int n = 0;
+    while (n < static_cast<int>(N) && field[n] != 0) ++n;
+    return n;
+}
+
+// The tree computation leaves each count one above the last box it filled, or 0 when a list
+// failed. The counts become the number of boxes, never negative and never past the list.
+void settle_counts(ChartState& state) {
+    state.desc_count = std::clamp(state.desc_count - 1, 0, std::max(state.desc_capacity, 0));
+    state.asc_count = std::clamp(state.asc_count - 1, 0, std::max(state.asc_capacity, 0));
+}
+
+// Sort, child lists and layout of the boxes the computation made. Returns -1 when the sort
+// could not run.
+int finish_chart(ChartState& state) {
+    if (triged(state.desc_boxes, state.desc_count, state.asc_boxes, state.asc_count, state.tree_type,
+               state.host) != 0) {
+        return -1;
+    }
+    build_child_lists(state);
+    if (state.desc_count != 0 || state.asc_count != 0) layout_tree(state);
+    return 0;
+}
+
+// Reloads the person table from the snapshot stream. Returns 0, or -1 after its message.
+int reload_snapshot(ChartState& state) {
+    if (std::fseek(state.cache_file, 0, SEEK_SET) != 0) {
+        show_stop(state, u"rejoue : GetMenuString : 33");
+        return -1;
+    }
+    const int count = read_snapshot_count(state.cache_file);
+    // The snapshot was written from the table, so a count past it means a damaged stream.
+    if (count < 0 || count > state.person_capacity) {
+        show_stop(state, u"rejoue : fread : 37");
+        return -1;
+    }
+    if (read_snapshot_records(state.cache_file, state.persons, count) != 0) {
+        show_stop(state, u"rejoue : fread : 41");
+        return -1;
+    }
+    state.person_count = count;
+    return 0;
+}
+
+}  // namespace
+
+void build_child_lists(ChartState& state) {
+    const PersonRecord* copy = state.persons_copy;
+    TreeBox* desc = state.desc_boxes;
+    const int n = state.desc_count;
+    int root = 0;
+    if (n >= 1) {
+        root = desc[1].person;
+    } else if (state.asc_count >= 1) {
+        root = state.asc_boxes[1].person;
+    }
+    if (n >= 1 || state.asc_count >= 1) {
+        state.max_surname_len = text_length(copy[root].surname);
+        state.max_first_name_len = text_length(copy[root].first_name);
+        state.max_given_names_len = text_length(copy[root].given_names);
+    }
+    auto raise_lengths = [&](int person) {
+        const PersonRecord& p = copy[person];
+        state.max_surname_len = std::max(state.max_surname_len, text_length(p.surname));
+        state.max_first_name_len = std::max(state.max_first_name_len, text_length(p.first_name));
+        state.max_given_names_len = std::max(state.max_given_names_len, text_length(p.given_names));
+    };
+    if (n >= 1) {
+        desc[1].father = 0;
+#pragma omp parallel for schedule(static) if (n > 20000)
+        for (int j = 1; j <= n; ++j) {
+            std::fill(std::begin(desc[j].child), std::end(desc[j].child), 0);
+            desc[j].child_count = 0;
+        }
+        // One pass in box order gives each parent its children in increasing order.
+        for (int m = 1; m <= n; ++m) {
+            const long long f = desc[m].father;
+            if (f < 1 || f > n) continue;
+            TreeBox& parent = desc[f];
+            if (parent.child_count < kMaxChildren) parent.child[parent.child_count++] = m;
+        }
+        for (int j = 1; j <= n; ++j) raise_lengths(desc[j].person);
+    }
+    for (int j = 1; j <= state.asc_count; ++j) raise_lengths(state.asc_boxes[j].person);
+}
+
+int open_gedcom(ChartState& state, const std::string& path) {
+    if (lireged(state, path) <= 0) return -1;
+    state.gedcom_path = path;
+    compute_tree(state);
+    if (state.desc_count == 0 && state.asc_count == 0) return 0;
+    settle_counts(state);
+    return finish_chart(state);
+}
+
+int ChartState::rejoue(int new_origin) {
+    origin = new_origin;
+    std::optional<platform::WaitCursor> wait;
+    if (cache_file) {
+        if (reload_snapshot(*this) != 0) return -1;
+    } else {
+        if (gedcom_path.empty()) return 0;  // no file opened yet
+        wait.emplace(host);
+        if (lireged(*this, gedcom_path) <= 0) return -1;
+    }
+    // A refused chart still leaves the boxes it made sorted and laid out; the failure is
+    // reported after that.
+    const int computed = compute_tree(*this);
+    if (desc_count != 0 || asc_count != 0) {
+        settle_counts(*this);
+        if (finish_chart(*this) != 0) return -1;
+    }
+    if (view) view->invalidate();
+    return computed == -1 ? -1 : 0;
+}
+
+}  // namespace quorvel::model
