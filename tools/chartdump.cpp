@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chartdump_tree.h"
+#include "chartdump_layout.h"
 #include "dump_json.h"
 #include "model/chart_state.h"
 #include "model/dates.h"
@@ -104,7 +105,7 @@ const char* numbering_of(const std::string& path) {
 
 }  // namespace
 
-int run(const std::string& path, const TreeOptions& options) {
+int run(const std::string& path, const TreeOptions& options, const LayoutOptions& layout) {
     DumpHost host;
     model::ChartState state(host);
     std::string error;
@@ -138,6 +139,10 @@ int run(const std::string& path, const TreeOptions& options) {
             std::fprintf(stderr, "chartdump: %s\n", error.c_str());
             return 2;
         }
+        if (layout.wanted && !layout_fields(path, options, layout, fields, error)) {
+            std::fprintf(stderr, "chartdump: %s\n", error.c_str());
+            return 2;
+        }
     }
     std::string out = "{\n";
     for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -154,11 +159,14 @@ int run(const std::string& path, const TreeOptions& options) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     quorvel::tools::TreeOptions options;
+    quorvel::tools::LayoutOptions layout;
     std::string error;
-    if (!quorvel::tools::take_tree_options(args, options, error) || args.size() != 1) {
+    if (!quorvel::tools::take_layout_options(args, layout, error) ||
+        !quorvel::tools::take_tree_options(args, options, error) || args.size() != 1) {
         if (!error.empty()) std::fprintf(stderr, "chartdump: %s\n", error.c_str());
-        std::fprintf(stderr, "usage: chartdump [--origin ID] [--type 1|2|3|7|15] [--set NAME=VALUE]... FILE.ged\n");
+        std::fprintf(stderr, "usage: chartdump [--origin ID] [--type 1|2|3|7|15] [--set NAME=VALUE]... FILE.ged "
+                             "[--layout] [--rejoue ID [--set NAME=VALUE]...]...\n");
         return 2;
     }
-    return quorvel::tools::run(args[0], options);
+    return quorvel::tools::run(args[0], options, layout);
 }
