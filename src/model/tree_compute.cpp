@@ -166,10 +166,6 @@ void number_ancestors(TreeWork& w) {
 
 bool positive(const Int128& n) { return !n.is_negative() && !n.is_zero(); }
 
-unsigned __int128 as_unsigned(const Int128& n) {
-    return (static_cast<unsigned __int128>(static_cast<std::uint64_t>(n.high)) << 64) | n.low;
-}
-
 void mark_unknown_places(PersonRecord& r) {
     if (r.birth_place[0] == 0) r.birth_place[0] = u'?', r.birth_place[1] = 0;
     if (r.death_place[0] == 0) r.death_place[0] = u'?', r.death_place[1] = 0;
@@ -184,34 +180,48 @@ bool append_box(TreeBox*& boxes, int& count, int& capacity, const TreeBox& box) 
     return true;
 }
 
+// Bit length of a position number: the generation of its person (1 for the chosen person).
+int generation_of(const Int128& a) {
+    if (a.high != 0) return 128 - __builtin_clzll(static_cast<std::uint64_t>(a.high));
+    return a.low == 0 ? 0 : 64 - __builtin_clzll(a.low);
+}
+
+// Boxes in generation order and, within a generation, in person order: the order of one scan of
+// the table per generation, given here by a counting sort over a single scan.
 int make_ancestor_boxes(ChartState& s) {
     const int count = s.person_count;
-    unsigned __int128 level = 1;
-    for (int pass = 0; pass < 128; ++pass, level <<= 1) {
-        bool more = false;
-        for (int j = 1; j <= count; ++j) {
-            PersonRecord& r = s.persons[j];
-            if (r.asc_number.is_negative()) continue;
-            const unsigned __int128 a = as_unsigned(r.asc_number);
-            if (a >= level) more = true;
-            if (a == 0 || 2 * a < level || a >= level) continue;
-            mark_unknown_places(r);
-            TreeBox box{};
-            box.number = r.asc_number;
-            box.father = r.father;
-            box.mother = r.mother;
-            box.person = r.index;
-            box.empty = r.sex == SEX_EMPTY ? BOX_EMPTY : BOX_ORDINARY;
-            r.child_count = s.asc_count;
-            if (!append_box(s.asc_boxes, s.asc_count, s.asc_capacity, box)) {
-                for (int i = j; i <= count; ++i) s.persons[i].child_count = 0;
-                s.asc_count = 0;
-                s.desc_count = 0;
-                show_error(s, TreeText::kBoxListFull, {s.asc_capacity});
-                return kReturnFailed;
-            }
+    constexpr int kGenerations = 128;
+    std::vector<std::uint8_t> generation(static_cast<std::size_t>(count) + 1, 0);
+    std::vector<int> start(kGenerations + 2, 0);
+    for (int j = 1; j <= count; ++j) {
+        const Int128& a = s.persons[j].asc_number;
+        if (a.is_negative() || a.is_zero()) continue;
+        const int g = generation_of(a);
+        generation[j] = static_cast<std::uint8_t>(g);
+        ++start[g + 1];
+    }
+    for (int g = 1; g <= kGenerations + 1; ++g) start[g] += start[g - 1];
+    std::vector<int> order(static_cast<std::size_t>(start[kGenerations + 1]));
+    for (int j = 1; j <= count; ++j)
+        if (generation[j] != 0) order[start[generation[j]]++] = j;
+
+    for (const int j : order) {
+        PersonRecord& r = s.persons[j];
+        mark_unknown_places(r);
+        TreeBox box{};
+        box.number = r.asc_number;
+        box.father = r.father;
+        box.mother = r.mother;
+        box.person = r.index;
+        box.empty = r.sex == SEX_EMPTY ? BOX_EMPTY : BOX_ORDINARY;
+        r.child_count = s.asc_count;
+        if (!append_box(s.asc_boxes, s.asc_count, s.asc_capacity, box)) {
+            for (int i = j; i <= count; ++i) s.persons[i].child_count = 0;
+            s.asc_count = 0;
+            s.desc_count = 0;
+            show_error(s, TreeText::kBoxListFull, {s.asc_capacity});
+            return kReturnFailed;
         }
-        if (!more) break;
     }
     return 0;
 }
