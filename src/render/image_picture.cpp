@@ -65,6 +65,44 @@ bool plain_text_pnm(const std::string& path) {
     return magic[0] == 'P' && (magic[1] == '1' || magic[1] == '2' || magic[1] == '3');
 }
 
+// FreeImage's IFF reader runs on forever over some truncated files, so an IFF file is read only
+// when its chunks lie within the file and it has a bitmap header and a body.
+bool sound_iff(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    auto be32 = [](const unsigned char* p) {
+        return std::uint64_t(p[0]) << 24 | std::uint64_t(p[1]) << 16 | std::uint64_t(p[2]) << 8 | p[3];
+    };
+    bool header = false, body = false, sound = false;
+    unsigned char head[12];
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long end = std::ftell(f);
+        std::rewind(f);
+        if (end >= 12 && std::fread(head, 1, 12, f) == 12 && std::memcmp(head, "FORM", 4) == 0) {
+            const std::uint64_t form_end = 8 + be32(head + 4);
+            sound = form_end <= static_cast<std::uint64_t>(end);
+            std::uint64_t pos = 12;
+            while (sound && pos + 8 <= form_end) {
+                unsigned char chunk[8];
+                if (std::fseek(f, static_cast<long>(pos), SEEK_SET) != 0 || std::fread(chunk, 1, 8, f) != 8) {
+                    sound = false;
+                    break;
+                }
+                const std::uint64_t length = be32(chunk + 4);
+                if (pos + 8 + length > form_end) {
+                    sound = false;
+                    break;
+                }
+                if (std::memcmp(chunk, "BMHD", 4) == 0 && length >= 20) header = true;
+                if (std::memcmp(chunk, "BODY", 4) == 0) body = true;
+                pos += 8 + length + (length & 1);
+            }
+        }
+    }
+    std::fclose(f);
+    return sound && header && body;
+}
+
 }  // namespace
 
 int Image::load_picture(Image& image, const char16_t* file_name, platform::DibHeader& info,
@@ -80,6 +118,7 @@ int Image::load_picture(Image& image, const char16_t* file_name, platform::DibHe
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
     if (!accepted_type(fif)) return 0;
     if ((fif == FIF_PBM || fif == FIF_PGM || fif == FIF_PPM) && !plain_text_pnm(path)) return 0;
+    if (fif == FIF_LBM && !sound_iff(path)) return 0;
 
     // Look at the header first where the reader can, so a huge picture is never decoded.
     if (FiPtr header{FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS)}) {

@@ -206,6 +206,7 @@ RgbPicture texture_picture(int id) {
     p.width = t->width;
     p.height = t->height;
     p.pixels.resize(static_cast<std::size_t>(p.width) * p.height);
+#pragma omp parallel for schedule(static)
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             p.pixels[static_cast<std::size_t>(y) * p.width + x] =

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -204,6 +206,8 @@ TEST_F(PictureFiles, RefusesOtherTypesCorruptAndOversizedFiles) {
         write_bytes("text.png", "not a picture at all"),
         write_bytes("huge.bmp", huge_bmp),
         write(FIF_PNG, "wide.png", 32769, 1),  // small file, but wider than any picture we take
+        // An IFF file cut inside its bitmap header: the reader would otherwise never return.
+        write_bytes("cut.lbm", std::string("FORM\0\0\0\x44ILBMBMHD\0\0\0\x14\0\x10\0\x02\0\0\0\0\x02\xe6\0\0\0\0\x01\x01", 36)),
         path("missing.png"),
     };
     for (const auto& file : files) {
@@ -212,6 +216,47 @@ TEST_F(PictureFiles, RefusesOtherTypesCorruptAndOversizedFiles) {
         std::vector<std::uint8_t> pixels;
         EXPECT_EQ(load(file, 0, 0, 24, image, info, pixels), 0) << file;
     }
+}
+
+TEST_F(PictureFiles, SurvivesDamagedFiles) {
+    // Bytes of small valid files overwritten at fixed pseudo-random places: every load either
+    // fails or yields a buffer that matches its header.
+    const std::string sources[] = {write(FIF_BMP, "m.bmp", 9, 7), write(FIF_PNG, "m.png", 9, 7), write_lbm("m.lbm"),
+                                   write_bytes("m.ppm", "P3\n3 2\n255\n1 2 3 4 5 6 7 8 9\n9 8 7 6 5 4 3 2 1\n")};
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (const auto& source : sources) {
+        std::ifstream in(source, std::ios::binary);
+        const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (int round = 0; round < 60; ++round) {
+            std::string damaged = original;
+            for (int k = 0; k < 3; ++k) damaged[next() % damaged.size()] = static_cast<char>(next() >> 24);
+            if (round % 7 == 0) damaged.resize(next() % damaged.size());
+            const std::string file = write_bytes("damaged", damaged);
+            for (int bpp : {8, 24}) {
+                Image image;
+                platform::DibHeader info;
+                std::vector<std::uint8_t> pixels;
+                if (load(file, 0, 0, bpp, image, info, pixels) == 0) continue;
+                EXPECT_GT(image.width, 0);
+                EXPECT_GT(image.height, 0);
+                EXPECT_EQ(pixels.size(), info.size_image);
+                EXPECT_EQ(info.size_image, (std::size_t(image.width) * bpp / 8 + 3) / 4 * 4 * image.height);
+            }
+        }
+    }
+}
+
+TEST_F(PictureFiles, NameFillingTheWholeBufferIsReadNoFurther) {
+    // 128 units and no terminator: the name is cut at the buffer's end, not read past it.
+    char16_t name[model::kFillFileUnits];
+    std::fill(std::begin(name), std::end(name), u'a');
+    platform::RecordingHost host;
+    Image image;
+    Image::create(image, host, 0, 32, 2, 2, 4, 0, 0, 0, 0, name, 0, 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(name[0], u'\0');
+    EXPECT_NE(image.handle, nullptr);
 }
 
 TEST_F(PictureFiles, TakesPicturesUpToTheSizeLimit) {
