@@ -55,7 +55,7 @@ bool picture_bitmap(const RgbPicture& picture, int bpp, platform::Bitmap& out) {
     std::uint8_t* bits = bitmap.bits();
     const Palette& palette = fixed_palette();
     const int size = bpp / 8;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (picture.width * picture.height >= 1 << 16)
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             put_pixel(bits + y * stride + x * size, bpp,
@@ -76,7 +76,7 @@ void texture_dib(Image& image, const platform::Bitmap& bitmap, int bpp) {
     const std::uint8_t* src = bitmap.bits();
     const int w = image.width;
     const Palette& palette = fixed_palette();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (image.width * image.height >= 1 << 16)
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* s = src + y * src_stride;
         std::uint8_t* d = dst + y * dst_stride;
@@ -169,15 +169,15 @@ void Image::create(Image& image, platform::Host& host, int mode, int bits_per_pi
         case model::FILL_PICTURE: {
             if (mode != 0 && mode != 1) return;
             const int depth = mode == 0 ? bpp : 24;
-            if (supported_depth(depth)) {
-                platform::DibHeader info;
-                std::vector<std::uint8_t> pixels;
-                if (load_picture(image, file_name, info, pixels, depth) == 1) {
-                    const std::size_t stride = platform::dib_row_bytes(image.width, depth);
-                    if (mode == 0) set_device_bitmap(image, pixels.data(), depth, stride);
-                    else make_dib(image, pixels.data(), 3, stride);
-                    return;
-                }
+            // A depth we cannot draw at is no fault of the file: keep it and make nothing.
+            if (!supported_depth(depth)) return;
+            platform::DibHeader info;
+            std::vector<std::uint8_t> pixels;
+            if (load_picture(image, file_name, info, pixels, depth) == 1) {
+                const std::size_t stride = platform::dib_row_bytes(image.width, depth);
+                if (mode == 0) set_device_bitmap(image, pixels.data(), depth, stride);
+                else make_dib(image, pixels.data(), 3, stride);
+                return;
             }
             if (file_name && file_name[0] != 0)
                 host.message_box(unknown_format_text(), kCaption, platform::MB_STOP_OKCANCEL);

@@ -300,6 +300,20 @@ TEST_F(PictureFiles, UnreadablePictureWarnsForgetsTheFileAndFallsBackToGrey) {
     }
     platform::LANGUE = platform::LANG_FRENCH;
 
+    // A depth that cannot be drawn keeps the file and says nothing.
+    {
+        const std::string good = write(FIF_PNG, "good.png", 3, 3);
+        char16_t name[model::kFillFileUnits] = {};
+        const std::u16string wide = platform::utf8_to_utf16(good);
+        wide.copy(name, wide.size());
+        platform::RecordingHost host;
+        Image image;
+        Image::create(image, host, 0, 15, 4, 3, 4, 0, 0, 0, 0, name, 0, 0);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(std::u16string(name), wide);
+        EXPECT_EQ(image.handle, nullptr);
+    }
+
     // An empty file name fails silently.
     platform::RecordingHost host;
     char16_t empty[model::kFillFileUnits] = {};
