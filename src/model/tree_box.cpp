@@ -6,7 +6,7 @@
 namespace quorvel::model {
 
 bool grow_boxes(TreeBox*& boxes, int& capacity, int count) {
-    if (count != capacity) return true;
+    if (count < capacity) return true;  // "at or above": a count past the capacity still grows
     const std::size_t total = static_cast<std::size_t>(count) + kBoxGrowth;
     auto* grown = static_cast<TreeBox*>(std::realloc(boxes, total * sizeof(TreeBox)));
     if (!grown) return false;

@@ -60,6 +60,15 @@ TEST(TreeBoxGrowth, GrowsFromNothingAfterAFailedFirstAllocation) {
     std::free(boxes);
 }
 
+TEST(TreeBoxGrowth, ACountPastTheCapacityStillGrows) {
+    TreeBox* boxes = static_cast<TreeBox*>(std::calloc(11, sizeof(TreeBox)));
+    int capacity = 10;
+    ASSERT_TRUE(grow_boxes(boxes, capacity, 12));
+    EXPECT_EQ(capacity, 12 + 511);
+    EXPECT_EQ(boxes[12 + 511].person, 0);
+    std::free(boxes);
+}
+
 TEST(TreeBoxGrowth, KeepsTheFieldWidths) {
     TreeBox box{};
     box.father = -(std::int64_t(1) << 40);
