@@ -8,7 +8,7 @@
 // BM_LiregedAgain reads into the same view again, as a forced re-read does.
 // Counters: bytes_per_second (file bytes), persons/s, wc_l_ms and x_wc_l (the read's time as a
 // multiple of wc -l's), peak_MB and KB/person (peak resident memory of the read, plus the
-// snapshot stream, which lives in an in-memory file outside the process's resident set).
+// snapshot stream when it lives in an in-memory file outside the process's resident set).
 // Files go to $QUORVEL_BENCH_DIR (default /tmp) and are removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -118,7 +118,11 @@ void BM_Lireged(benchmark::State& state) {
         const double elapsed = seconds_since(start);
         state.SetIterationTime(elapsed);
         total += elapsed;
-        const double snapshot_kb = (static_cast<double>(read) + 1) * sizeof(quorvel::model::PersonRecord) / 1024.0;
+        // A snapshot stream with a descriptor (memfd) lives outside the resident set; one in the
+        // process's own memory is counted there already.
+        const bool outside = chart->cache_file != nullptr && fileno(chart->cache_file) >= 0;
+        const double snapshot_kb =
+            outside ? (static_cast<double>(read) + 1) * sizeof(quorvel::model::PersonRecord) / 1024.0 : 0.0;
         peak_kb = std::max({peak_kb, static_cast<double>(status_kb("VmHWM")),
                             static_cast<double>(status_kb("VmRSS")) + snapshot_kb});
         chart.reset();

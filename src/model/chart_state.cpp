@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/settings.h"
+#include "platform/large_memory.h"
 
 namespace quorvel::model {
 
@@ -46,14 +47,15 @@ void ChartState::construct(const UpdateCheck& update_check) {
 
 void ChartState::allocate_tables() {
     // Cleared blocks: nothing ever reads a record or box that no one wrote.
-    persons = static_cast<PersonRecord*>(std::calloc(kInitialPersonCapacity + 1, sizeof(PersonRecord)));
-    persons_copy = static_cast<PersonRecord*>(std::calloc(kInitialPersonCapacity + 1, sizeof(PersonRecord)));
+    constexpr std::size_t kTableBytes = (kInitialPersonCapacity + 1) * sizeof(PersonRecord);
+    persons = static_cast<PersonRecord*>(platform::allocate_large(kTableBytes));
+    persons_copy = static_cast<PersonRecord*>(platform::allocate_large(kTableBytes));
     if (persons && persons_copy) {
         person_capacity = kInitialPersonCapacity;
     } else {
         // The copy must always hold as many records as the table: without both, start from nothing.
-        std::free(persons);
-        std::free(persons_copy);
+        platform::free_large(persons);
+        platform::free_large(persons_copy);
         persons = persons_copy = nullptr;
         person_capacity = 0;
     }
@@ -82,8 +84,8 @@ void ChartState::run_update_check(const UpdateCheck& update_check) {
 }
 
 void ChartState::on_destroy() {
-    std::free(persons);
-    std::free(persons_copy);
+    platform::free_large(persons);
+    platform::free_large(persons_copy);
     std::free(desc_boxes);
     std::free(asc_boxes);
     persons = persons_copy = nullptr;

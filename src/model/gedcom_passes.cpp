@@ -11,6 +11,7 @@
 #include "model/gedcom_fields.h"
 #include "model/gedcom_lines.h"
 #include "model/texte.h"
+#include "platform/large_memory.h"
 
 namespace quorvel::model::gedcom {
 
@@ -123,7 +124,7 @@ bool ensure_person(ChartState& state, long long i) {
     // The new capacity i + 1023 and the cleared range up to i + 1024 must stay ints.
     if (i > INT_MAX - 1025) return false;
     const std::size_t records = static_cast<std::size_t>(i) + 1025;
-    void* grown = std::realloc(static_cast<void*>(state.persons), records * sizeof(PersonRecord));
+    void* grown = platform::reallocate_large(static_cast<void*>(state.persons), records * sizeof(PersonRecord));
     if (grown == nullptr) return false;
     state.persons = static_cast<PersonRecord*>(grown);
     init_persons(state.persons, state.person_capacity, static_cast<int>(i) + 1024);

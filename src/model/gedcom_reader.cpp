@@ -15,6 +15,7 @@
 #include "model/gedcom_passes.h"
 #include "platform/host.h"
 #include "platform/language.h"
+#include "platform/large_memory.h"
 
 namespace quorvel::model {
 
@@ -44,8 +45,8 @@ std::size_t to_text_mode(char* data, std::size_t size) {
 }
 
 // The file buffer is walked end to end three times: huge pages spare most of its page faults
-// and TLB misses. Only a hint; ignored where the system has no transparent huge pages. (Not for
-// the person table: its growth by reallocation then costs a second copy of it at the peak.)
+// and TLB misses. Only a hint; ignored where the system has no transparent huge pages. (The
+// person table has its own allocation, platform/large_memory.h.)
 void advise_huge_pages(void* block, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
@@ -172,7 +173,8 @@ int lireged(ChartState& state, const std::string& path) {
     context.direct = uses_direct_numbering(count, context.largest);
 
     if (state.person_capacity < count || state.persons == nullptr) {
-        void* grown = std::realloc(static_cast<void*>(state.persons), (static_cast<std::size_t>(count) + 1) * sizeof(PersonRecord));
+        void* grown = platform::reallocate_large(static_cast<void*>(state.persons),
+                                                 (static_cast<std::size_t>(count) + 1) * sizeof(PersonRecord));
         if (grown == nullptr) {
             show_growth_failure(state);
             return -1;

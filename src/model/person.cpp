@@ -8,9 +8,13 @@ namespace quorvel::model {
 
 void init_persons(PersonRecord* table, int first, int last) {
     if (last < first) return;
-    std::memset(static_cast<void*>(table + first), 0, sizeof(PersonRecord) * static_cast<std::size_t>(last - first + 1));
-#pragma omp parallel for schedule(static)
-    for (int i = first; i <= last; ++i) table[i].desc_number = Int128(-1);
+    // One sweep, each record cleared and numbered while it is in cache; the threads share the
+    // first touch of fresh pages too.
+#pragma omp parallel for schedule(static) if (last - first >= 4096)
+    for (int i = first; i <= last; ++i) {
+        std::memset(static_cast<void*>(table + i), 0, sizeof(PersonRecord));
+        table[i].desc_number = Int128(-1);
+    }
 }
 
 int write_snapshot(std::FILE*& stream, const PersonRecord* table, int person_count) {

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "platform/large_memory.h"
+#include "platform/tempfile.h"
+
+using namespace quorvel::platform;
+
+namespace {
+
+// What a file holds after a write at `at`: a gap before it reads as zeros.
+void write_reference(std::vector<unsigned char>& file, std::size_t at, const std::vector<unsigned char>& bytes) {
+    if (file.size() < at + bytes.size()) file.resize(at + bytes.size(), 0);
+    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+}  // namespace
+
+// Random writes, reads and seeks (small ones through the stream's buffer, large ones past it,
+// some far past the end) checked step by step against a vector playing the file.
+TEST(TemporaryFile, BehavesAsAFileUnderRandomUse) {
+    std::FILE* f = open_temporary_file();
+    ASSERT_NE(f, nullptr);
+    std::vector<unsigned char> reference;
+    std::size_t position = 0;
+    std::mt19937 random(20261214);
+    const std::size_t sizes[] = {1, 7, 100, 5000, 70000, std::size_t(3) << 20};
+    for (int step = 0; step < 300; ++step) {
+        const int op = static_cast<int>(random() % 4);
+        const std::size_t size = sizes[random() % std::size(sizes)];
+        if (op == 0) {
+            std::vector<unsigned char> bytes(size);
+            for (auto& b : bytes) b = static_cast<unsigned char>(random());
+            ASSERT_EQ(std::fwrite(bytes.data(), 1, size, f), size) << "step " << step;
+            write_reference(reference, position, bytes);
+            position += size;
+        } else if (op == 1) {
+            std::vector<unsigned char> back(size, 0xEE);
+            const std::size_t expected = position < reference.size() ? std::min(size, reference.size() - position) : 0;
+            ASSERT_EQ(std::fread(back.data(), 1, size, f), expected) << "step " << step;
+            ASSERT_TRUE(std::equal(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(expected),
+                                   reference.begin() + static_cast<std::ptrdiff_t>(position)))
+                << "step " << step;
+            position += expected;
+            std::clearerr(f);
+        }
+        // A seek between every read and write, as the C library asks; sometimes past the end.
+        const int whence = static_cast<int>(random() % 3);
+        const long span = static_cast<long>(reference.size()) + 100000;
+        const long target = static_cast<long>(random() % static_cast<unsigned long>(span));
+        const long offset = whence == SEEK_SET   ? target
+                            : whence == SEEK_CUR ? target - static_cast<long>(position)
+                                                 : target - static_cast<long>(reference.size());
+        ASSERT_EQ(std::fseek(f, offset, whence), 0) << "step " << step;
+        position = static_cast<std::size_t>(target);
+        ASSERT_EQ(std::ftell(f), target) << "step " << step;
+    }
+    // The whole content, the zero-filled gaps included; then a negative position is refused.
+    ASSERT_EQ(std::fseek(f, 0, SEEK_END), 0);
+    ASSERT_EQ(static_cast<std::size_t>(std::ftell(f)), reference.size());
+    ASSERT_EQ(std::fseek(f, 0, SEEK_SET), 0);
+    std::vector<unsigned char> all(reference.size() + 1);
+    ASSERT_EQ(std::fread(all.data(), 1, all.size(), f), reference.size());
+    all.pop_back();
+    EXPECT_TRUE(all == reference);
+    EXPECT_NE(std::fseek(f, -1, SEEK_SET), 0);
+    std::fclose(f);
+}
+
+// Rewriting from the start (as each snapshot does) keeps what lies past the new bytes.
+TEST(TemporaryFile, RewriteFromStartDoesNotTruncate) {
+    std::FILE* f = open_temporary_file();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite("abcdef", 1, 6, f), 6u);
+    ASSERT_EQ(std::fseek(f, 0, SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite("XY", 1, 2, f), 2u);
+    ASSERT_EQ(std::fflush(f), 0);
+    ASSERT_EQ(std::fseek(f, 0, SEEK_SET), 0);
+    char back[8] = {};
+    ASSERT_EQ(std::fread(back, 1, sizeof back, f), 6u);
+    EXPECT_STREQ(back, "XYcdef");
+    std::fclose(f);
+}
+
+// Blocks large enough for the huge-page advice stay ordinary allocator blocks: cleared at first,
+// contents kept through growth by either allocator, freed by either.
+TEST(LargeMemory, GrowsKeepingContentsAndStaysAllocatorCompatible) {
+    for (const std::size_t bytes : {std::size_t(1000), std::size_t(40) << 20}) {
+        auto* block = static_cast<std::uint32_t*>(allocate_large(bytes));
+        ASSERT_NE(block, nullptr);
+        const std::size_t n = bytes / sizeof(std::uint32_t);
+        for (std::size_t i = 0; i < n; i += 997) ASSERT_EQ(block[i], 0u);
+        for (std::size_t i = 0; i < n; ++i) block[i] = static_cast<std::uint32_t>(i * 2654435761u);
+        block = static_cast<std::uint32_t*>(reallocate_large(block, bytes * 3));
+        ASSERT_NE(block, nullptr);
+        block = static_cast<std::uint32_t*>(std::realloc(block, bytes * 5));
+        ASSERT_NE(block, nullptr);
+        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(block[i], static_cast<std::uint32_t>(i * 2654435761u)) << i;
+        block = static_cast<std::uint32_t*>(reallocate_large(block, bytes / 2));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block[n / 2 - 1], static_cast<std::uint32_t>((n / 2 - 1) * 2654435761u));
+        free_large(block);
+    }
+    void* fresh = reallocate_large(nullptr, 64);  // as realloc(nullptr, n)
+    EXPECT_NE(fresh, nullptr);
+    std::free(fresh);
+}
