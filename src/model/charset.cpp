@@ -144,8 +144,12 @@ std::size_t decode_to_buffer(char* bytes, int code_page, char16_t* out, std::siz
         return 0;
     }
     to_ansi_in_place(bytes, code_page);
-    const std::u16string wide = decode_by_code_page(std::string_view(bytes), code_page);
-    return copy_cut(wide.c_str(), out, std::min(out_units, kNameBufferUnits));
+    return decode_cut(std::string_view(bytes), code_page, out, std::min(out_units, kNameBufferUnits));
+}
+
+std::size_t decode_cut(std::string_view bytes, int code_page, char16_t* out, std::size_t out_units) {
+    return code_page == CP_UTF8 ? platform::utf8_to_utf16_cut(bytes, out, out_units)
+                                : platform::cp1252_to_utf16_cut(bytes, out, out_units);
 }
 
 }  // namespace quorvel::model

@@ -37,6 +37,11 @@ void to_ansi_in_place(char* bytes, int code_page);
 /// convert ANSEL or IBM PC bytes itself: call to_ansi_in_place first.
 std::u16string decode_by_code_page(std::string_view bytes, int code_page);
 
+/// decode_by_code_page then copy_cut in one step, without an allocation: the first units of the
+/// decoded bytes (up to a NUL), at most out_units - 1, then a terminator; a surrogate pair is never
+/// split. Returns the units written before the terminator.
+std::size_t decode_cut(std::string_view bytes, int code_page, char16_t* out, std::size_t out_units);
+
 /// The whole conversion by code page of a NUL-terminated text: to_ansi_in_place on bytes (which
 /// changes the caller's buffer), then decode_by_code_page, then the first
 /// min(out_units - 1, 127) units go to out, NUL-terminated (a surrogate pair is never split).

@@ -60,6 +60,29 @@ void advise_huge_pages(void* block, std::size_t bytes) {
 #endif
 }
 
+// A large file is read by all threads at once, each its own pieces: the copy from the page
+// cache and the first touch of the fresh buffer are shared. True when every byte was read.
+bool read_in_pieces(int fd, char* data, std::size_t size) {
+    constexpr std::size_t kPiece = std::size_t(8) << 20;
+    if (size < 8 * kPiece) return false;
+    const auto pieces = static_cast<long long>((size + kPiece - 1) / kPiece);
+    bool whole = true;
+#pragma omp parallel for schedule(dynamic) reduction(&& : whole)
+    for (long long k = 0; k < pieces; ++k) {
+        const std::size_t begin = static_cast<std::size_t>(k) * kPiece;
+        const std::size_t end = size - begin < kPiece ? size : begin + kPiece;
+        std::size_t at = begin;
+        while (at < end) {
+            const ssize_t got = ::pread(fd, data + at, end - at, static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            at += static_cast<std::size_t>(got);
+        }
+        whole = whole && at == end;
+    }
+    return whole;
+}
+
 void show_stop(ChartState& state, std::u16string_view text) { state.host.message_box(text, kCaption, platform::MB_STOP); }
 
 void show_growth_failure(ChartState& state) {
@@ -123,10 +146,11 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path) {
         return 0;
     }
     advise_huge_pages(data, size);
-    // One read normally; the loop only covers reads the kernel cuts short.
-    std::size_t done = 0;
+    std::size_t done = read_in_pieces(fd, data, size) ? size : 0;
+    // One read normally; the loop only covers reads the kernel cuts short (and a file that
+    // shrank while the pieces were read).
     while (done < size) {
-        const ssize_t got = ::read(fd, data + done, size - done);
+        const ssize_t got = ::pread(fd, data + done, size - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             std::free(data);

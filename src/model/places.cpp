@@ -115,8 +115,7 @@ std::int16_t split_place(const ChartState& view, char* value, char16_t (&town)[k
             while (value[next] != '\0' && value[next] != ',' && value[next] != '\n') ++next;
             if (code_page == CP_UTF8) {
                 const std::size_t bytes = std::min(next - pos, kTownBytes);
-                const std::u16string wide = decode_by_code_page(std::string_view(value + pos, bytes), CP_UTF8);
-                copy_cut(wide.c_str(), town);
+                decode_cut(std::string_view(value + pos, bytes), CP_UTF8, town, kPlaceUnits);
             } else {
                 // One unit per Windows-1252 byte: decoded straight into the town.
                 const std::size_t units = std::min(next - pos, std::size_t{kPlaceUnits - 1});

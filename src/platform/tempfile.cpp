@@ -49,6 +49,22 @@ bool reserve(MemoryFile& file, std::size_t needed) {
     return true;
 }
 
+// A snapshot is written in one piece of a gigabyte or more, mostly to pages never touched
+// before: the threads share the copy and the first touch of the pages.
+void copy_bytes(char* to, const char* from, std::size_t bytes) {
+    constexpr std::size_t kPiece = std::size_t(4) << 20;
+    if (bytes < 4 * kPiece) {
+        std::memcpy(to, from, bytes);
+        return;
+    }
+    const auto pieces = static_cast<long long>((bytes + kPiece - 1) / kPiece);
+#pragma omp parallel for schedule(static)
+    for (long long k = 0; k < pieces; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k) * kPiece;
+        std::memcpy(to + at, from + at, bytes - at < kPiece ? bytes - at : kPiece);
+    }
+}
+
 ssize_t memory_read(void* cookie, char* buffer, std::size_t bytes) {
     auto& file = *static_cast<MemoryFile*>(cookie);
     if (file.position >= file.size) return 0;
@@ -66,7 +82,7 @@ ssize_t memory_write(void* cookie, const char* buffer, std::size_t bytes) {
         errno = ENOSPC;
         return -1;  // the stream reports the error to the caller of fwrite or fflush
     }
-    std::memcpy(file.data + file.position, buffer, bytes);
+    copy_bytes(file.data + file.position, buffer, bytes);
     file.position += bytes;
     if (file.position > file.size) file.size = file.position;
     return static_cast<ssize_t>(bytes);

@@ -35,64 +35,93 @@ std::u16string cp1252_to_utf16(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// Decodes the code point at p[i] (i < n) and moves i past it: a maximal invalid subsequence
+// gives U+FFFD and leaves i on the byte that broke it (read again as the next start).
+char32_t next_utf8(const unsigned char* p, std::size_t n, std::size_t& i) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    int len;
+    char32_t cp;
+    char32_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        cp = b & 0x0F;
+        if (b == 0xE0) lo = 0xA0;       // overlong
+        if (b == 0xED) hi = 0x9F;       // surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        cp = b & 0x07;
+        if (b == 0xF0) lo = 0x90;       // overlong
+        if (b == 0xF4) hi = 0x8F;       // above U+10FFFF
+    } else {
+        ++i;
+        return kReplacementChar;
+    }
+    std::size_t j = i + 1;
+    for (int k = 1; k < len; ++k, ++j) {
+        if (j >= n) {
+            i = j;
+            return kReplacementChar;
+        }
+        const unsigned char c = p[j];
+        const char32_t min = (k == 1) ? lo : 0x80, max = (k == 1) ? hi : 0xBF;
+        if (c < min || c > max) {
+            i = j;  // the maximal valid prefix is consumed; the offending byte is read again
+            return kReplacementChar;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i = j;
+    return cp;
+}
+
+}  // namespace
+
 std::u16string utf8_to_utf16(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        int len;
-        char32_t cp;
-        char32_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            cp = b & 0x0F;
-            if (b == 0xE0) lo = 0xA0;       // overlong
-            if (b == 0xED) hi = 0x9F;       // surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            cp = b & 0x07;
-            if (b == 0xF0) lo = 0x90;       // overlong
-            if (b == 0xF4) hi = 0x8F;       // above U+10FFFF
+    for (std::size_t i = 0; i < bytes.size();) append_code_point(out, next_utf8(p, bytes.size(), i));
+    return out;
+}
+
+std::size_t utf8_to_utf16_cut(std::string_view bytes, char16_t* out, std::size_t out_units) {
+    if (out == nullptr || out_units == 0) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t room = out_units - 1;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < bytes.size() && n < room;) {
+        const char32_t cp = next_utf8(p, bytes.size(), i);
+        if (cp == 0) break;
+        if (cp < 0x10000) {
+            out[n++] = static_cast<char16_t>(cp);
         } else {
-            out.push_back(kReplacementChar);
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        bool ok = true;
-        for (int k = 1; k < len; ++k, ++j) {
-            if (j >= n) {
-                ok = false;
-                break;
-            }
-            const unsigned char c = p[j];
-            const char32_t min = (k == 1) ? lo : 0x80, max = (k == 1) ? hi : 0xBF;
-            if (c < min || c > max) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (ok) {
-            append_code_point(out, cp);
-            i = j;
-        } else {
-            out.push_back(kReplacementChar);
-            i = j;  // the maximal valid prefix is consumed; the offending byte is read again
+            if (room - n < 2) break;  // a pair that does not fit whole is left out
+            out[n++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out[n++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         }
     }
-    return out;
+    out[n] = u'\0';
+    return n;
+}
+
+std::size_t cp1252_to_utf16_cut(std::string_view bytes, char16_t* out, std::size_t out_units) {
+    if (out == nullptr || out_units == 0) return 0;
+    std::size_t n = 0;
+    while (n + 1 < out_units && n < bytes.size() && bytes[n] != '\0') {
+        out[n] = cp1252_char(static_cast<unsigned char>(bytes[n]));
+        ++n;
+    }
+    out[n] = u'\0';
+    return n;
 }
 
 std::string utf16_to_utf8(std::u16string_view text) {

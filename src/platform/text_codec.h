@@ -16,6 +16,13 @@ std::u16string cp1252_to_utf16(std::string_view bytes);
 /// overlong sequence, surrogate, value above U+10FFFF) becomes one U+FFFD.
 std::u16string utf8_to_utf16(std::string_view bytes);
 
+/// The decoders above without an allocation, into a fixed buffer: the first units of the text,
+/// up to its first NUL and at most out_units - 1 of them, then a terminator (a surrogate pair
+/// that does not fit whole is left out). Returns the units before the terminator; writes nothing
+/// when out_units is 0.
+std::size_t utf8_to_utf16_cut(std::string_view bytes, char16_t* out, std::size_t out_units);
+std::size_t cp1252_to_utf16_cut(std::string_view bytes, char16_t* out, std::size_t out_units);
+
 /// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string utf16_to_utf8(std::u16string_view text);
 
