@@ -10,7 +10,7 @@ void init_persons(PersonRecord* table, int first, int last) {
     if (last < first) return;
     // One sweep, each record cleared and numbered while it is in cache; the threads share the
     // first touch of fresh pages too.
-#pragma omp parallel for schedule(static) if (last - first >= 4096)
+#pragma omp parallel for schedule(dynamic, 2048) if (last - first >= 4096)
     for (int i = first; i <= last; ++i) {
         std::memset(static_cast<void*>(table + i), 0, sizeof(PersonRecord));
         table[i].desc_number = Int128(-1);

@@ -58,7 +58,7 @@ void copy_bytes(char* to, const char* from, std::size_t bytes) {
         return;
     }
     const auto pieces = static_cast<long long>((bytes + kPiece - 1) / kPiece);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic)
     for (long long k = 0; k < pieces; ++k) {
         const std::size_t at = static_cast<std::size_t>(k) * kPiece;
         std::memcpy(to + at, from + at, bytes - at < kPiece ? bytes - at : kPiece);
