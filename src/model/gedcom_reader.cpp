@@ -167,13 +167,16 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path) {
     return 1;
 }
 
-int count_individuals(const GedcomBuffer& buffer, int& largest) {
+namespace {
+
+// Counts the INDI records among the lines that start in data[begin, end) (begin a line start).
+int count_in_range(const char* data, std::size_t size, std::size_t begin, std::size_t end, int& largest) {
     largest = 0;
     int count = 0;
-    gedcom::LineCursor cursor(buffer.data(), buffer.size());
+    gedcom::LineCursor cursor(data + begin, size - begin);
     std::string_view raw;
     gedcom::Line line;
-    while (cursor.next(raw)) {
+    while (cursor.next(raw) && raw.data() < data + end) {
         if (!raw.empty() && (raw[0] == '1' || raw[0] == '2')) continue;
         if (!gedcom::split_line(raw, line) || line.level != 0) continue;
         if (line.tag.empty() || line.tag[0] != '@' || !gedcom::starts_with(line.text, "INDI")) continue;
@@ -181,6 +184,32 @@ int count_individuals(const GedcomBuffer& buffer, int& largest) {
         int number = 0;
         if (gedcom::read_reference(line.tag, number) && number > largest) largest = number;
     }
+    return count;
+}
+
+}  // namespace
+
+int count_individuals(const GedcomBuffer& buffer, int& largest) {
+    const char* data = buffer.data();
+    const std::size_t size = buffer.size();
+    constexpr std::size_t kPiece = std::size_t(4) << 20;
+    if (size < 16 * kPiece) return count_in_range(data, size, 0, size, largest);
+    // A large text is counted by all threads, each its pieces; a piece owns the lines that start
+    // in it, from the first line start at or after its beginning.
+    const auto pieces = static_cast<long long>((size + kPiece - 1) / kPiece);
+    int count = 0;
+    int most = 0;
+#pragma omp parallel for schedule(dynamic) reduction(+ : count) reduction(max : most)
+    for (long long k = 0; k < pieces; ++k) {
+        std::size_t begin = static_cast<std::size_t>(k) * kPiece;
+        const std::size_t end = size - begin < kPiece ? size : begin + kPiece;
+        while (begin > 0 && begin < end && data[begin - 1] != '\n') ++begin;
+        if (begin >= end) continue;
+        int piece_largest = 0;
+        count += count_in_range(data, size, begin, end, piece_largest);
+        most = piece_largest > most ? piece_largest : most;
+    }
+    largest = most;
     return count;
 }
 
