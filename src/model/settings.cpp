@@ -19,7 +19,11 @@ bool same_name(std::string_view a, std::string_view b) {
     });
 }
 
-std::uint32_t apply_rule(const LoadRule& rule, std::uint32_t raw) {
+// The rule judges the member's value: a byte or UTF-16 member holds only the low bits of what
+// was stored, so the rule sees those.
+std::uint32_t apply_rule(const LoadRule& rule, const SettingMember& m, std::uint32_t raw) {
+    if (m.storage == Storage::U8) raw &= 0xFFu;
+    else if (m.storage == Storage::U16) raw &= 0xFFFFu;
     if (!rule.active) return raw;
     const std::int64_t v = rule.is_signed ? std::int64_t(std::int32_t(raw)) : std::int64_t(raw);
     if (v < rule.lo) return static_cast<std::uint32_t>(rule.below);
@@ -94,7 +98,7 @@ void load_setting(ChartState& state, const SettingDef& def) {
         return;
     }
     const std::uint32_t raw = def.stored ? profile.get_int(kSettingsSection, def.name, def.fallback) : def.fallback;
-    store_number(state, def.member, apply_rule(def.rule, raw));
+    store_number(state, def.member, apply_rule(def.rule, def.member, raw));
 }
 
 void load_settings(ChartState& state, const std::function<void(const SettingDef&)>& after_each) {
@@ -138,7 +142,7 @@ bool set_setting(ChartState& state, std::string_view name, std::string_view valu
         } else {
             const auto number = platform::parse_profile_int(value);
             if (!number) return false;
-            store_number(state, def.member, apply_rule(def.rule, *number));
+            store_number(state, def.member, apply_rule(def.rule, def.member, *number));
         }
         found = true;
     }

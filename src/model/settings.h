@@ -55,7 +55,8 @@ constexpr SettingMember member_of(void* (*locate)(ChartState&)) {
         [](::quorvel::model::ChartState& s) -> void* { return &s.path; })
 
 /// A load rule: a value outside lo..hi (compared as signed or unsigned 32 bits) becomes `below`
-/// or `above`. Inactive: the value is taken as it is.
+/// or `above`. It judges what the member holds: a byte member's low 8 bits. Inactive: the value
+/// is taken as it is.
 struct LoadRule {
     bool active = false;
     bool is_signed = false;

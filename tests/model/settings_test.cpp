@@ -116,6 +116,9 @@ TEST(Settings, LoadRulesRepairOutOfRangeValues) {
         {"setcousin", "4", [](const ChartState& s) { return s.setcousin; }, 1},
         {"texture_rectangle.type_couleur", "4", [](const ChartState& s) { return s.texture_rectangle.type_couleur; }, 4},
         {"texture_rectangle.type_couleur", "5", [](const ChartState& s) { return s.texture_rectangle.type_couleur; }, 0},
+        // The byte member keeps the low 8 bits first; the rule then sees 4 (kept) or 5 (repaired).
+        {"texture_rectangle.type_couleur", "260", [](const ChartState& s) { return s.texture_rectangle.type_couleur; }, 4},
+        {"texture_rectangle.type_couleur", "261", [](const ChartState& s) { return s.texture_rectangle.type_couleur; }, 0},
         {"texture_fond.type_couleur", "5", [](const ChartState& s) { return s.texture_fond.type_couleur; }, 5},
         {"texture_fond.motif", "300", [](const ChartState& s) { return s.texture_fond.motif; }, 44},  // low 8 bits
         {"inverse_nom", "2", [](const ChartState& s) { return s.inverse_nom; }, 0},
