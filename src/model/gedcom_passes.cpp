@@ -378,9 +378,15 @@ private:
         ++p.union_count;
     }
 
-    static void place_into_slots(PersonRecord& p, int partner, const char16_t* town, int max_units) {
-        for (int k = 0; k < p.union_count; ++k)
-            if (p.spouse[k] == partner) copy_town(p.marriage_place[k], town, max_units);
+    // True when some slot of p links partner (and so took the town).
+    static bool place_into_slots(PersonRecord& p, int partner, const char16_t* town, int max_units) {
+        bool placed = false;
+        for (int k = 0; k < p.union_count; ++k) {
+            if (p.spouse[k] != partner) continue;
+            copy_town(p.marriage_place[k], town, max_units);
+            placed = true;
+        }
+        return placed;
     }
 
     bool has_pending_date() const {
@@ -422,10 +428,14 @@ private:
             read_place(s_, text.get(), town, flags);
             PersonRecord& h = s_.persons[husband_];
             PersonRecord& w = s_.persons[wife_];
-            place_into_slots(h, wife_, town, kPlaceUnits - 1);
-            place_into_slots(w, husband_, town, kPlaceUnits - 1);
-            fill_flags(h, flags);
-            fill_flags(w, flags);
+            // The flags follow the place only into a union that was written: a couple that no
+            // slot links (both already had four unions) keeps its flags.
+            const bool placed_h = place_into_slots(h, wife_, town, kPlaceUnits - 1);
+            const bool placed_w = place_into_slots(w, husband_, town, kPlaceUnits - 1);
+            if (placed_h || placed_w) {
+                fill_flags(h, flags);
+                fill_flags(w, flags);
+            }
         } else {
             read_place(s_, text.get(), pending_town_, pending_flags_);
             has_pending_place_ = true;

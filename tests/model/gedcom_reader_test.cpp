@@ -386,3 +386,28 @@ TEST(GedcomReader, MarriageDates) {
     EXPECT_EQ((*marc)[3].marriage_date[0].year, 1861);
     EXPECT_EQ((*marc)[3].marriage_date[1].year, 0);
 }
+
+TEST(GedcomReader, MarriagePlaceFlagsFollowOnlyAWrittenUnion) {
+    // I1 and I6 have four unions each; I11 has none. A place of a couple that no slot links
+    // gives neither partner its flags; once one side holds the union, both take them.
+    std::string text;
+    for (int n = 1; n <= 11; ++n) text += "0 @I" + std::to_string(n) + "@ INDI\n";
+    for (int n = 2; n <= 5; ++n) text += "0 @F" + std::to_string(n) + "@ FAM\n1 HUSB @I1@\n1 WIFE @I" + std::to_string(n) + "@\n";
+    for (int n = 7; n <= 10; ++n) text += "0 @F" + std::to_string(n) + "@ FAM\n1 HUSB @I" + std::to_string(n) + "@\n1 WIFE @I6@\n";
+    struct Case {
+        const char* family;
+        int wife;
+        int flag;
+    };
+    const Case cases[] = {
+        {"0 @F20@ FAM\n1 HUSB @I1@\n1 WIFE @I6@\n1 MARR\n2 PLAC Paris, , , , France\n", 6, 0},
+        {"0 @F20@ FAM\n1 HUSB @I1@\n1 WIFE @I11@\n1 MARR\n2 PLAC Paris, , , , France\n", 11, 207},
+    };
+    for (const Case& c : cases) {
+        auto r = read_gedcom(text + c.family);
+        SCOPED_TRACE(c.family);
+        EXPECT_EQ((*r)[1].union_count, 4);
+        EXPECT_EQ((*r)[1].flag_country, c.flag);
+        EXPECT_EQ((*r)[c.wife].flag_country, c.flag);
+    }
+}
