@@ -176,8 +176,7 @@ bool append_box(TreeBox*& boxes, int& count, int& capacity, const TreeBox& box) 
     if (boxes == nullptr || count > capacity) return false;
     boxes[count] = box;
     ++count;
-    if (count >= capacity) return count == capacity && grow_boxes(boxes, capacity, count);
-    return true;
+    return grow_boxes(boxes, capacity, count);  // grows at or above the capacity
 }
 
 // Bit length of a position number: the generation of its person (1 for the chosen person).

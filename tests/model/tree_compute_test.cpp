@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -313,6 +314,25 @@ TEST(ComputeTree, DescendantListGrowsOnce) {
     EXPECT_EQ(run(f, o, 1), 0);
     EXPECT_EQ(f.state.desc_count, 632);
     EXPECT_EQ(f.state.desc_capacity, 1023);
+}
+
+// Lists handed over with the count already at the capacity (one spare box) still grow: both
+// lists take a full chart instead of refusing it.
+TEST(ComputeTree, ListsAtTheirCapacityGrowInsteadOfRefusing) {
+    TreeFixture f;
+    const int fa = f.add(u"F");
+    const int o = f.add(u"O", fa);
+    f.add(u"C", o);
+    for (TreeBox** boxes : {&f.state.desc_boxes, &f.state.asc_boxes}) {
+        std::free(*boxes);
+        *boxes = static_cast<TreeBox*>(std::calloc(2, sizeof(TreeBox)));
+    }
+    f.state.desc_capacity = 1;
+    f.state.asc_capacity = 1;
+    EXPECT_EQ(run(f, o, 3), 0);
+    EXPECT_TRUE(f.host.messages.empty());
+    EXPECT_EQ(asc_outline(f.state), "1 O n=1 f=2 m=0\n2 F n=2 f=0 m=0\n");
+    EXPECT_EQ(desc_outline(f.state), "1 O n=0 f=0 m=0\n2 C n=1 f=1 m=0\n");
 }
 
 TEST(ComputeTree, LoopInTheDataIsReportedAndTheChartStillBuilt) {
