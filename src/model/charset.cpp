@@ -131,7 +131,8 @@ std::size_t copy_cut(const char16_t* text, char16_t* out, std::size_t out_units)
             ++n;
         }
         // Half a pair would show as a broken character: keep the pair whole or not at all.
-        if (n > 0 && is_high_surrogate(out[n - 1]) && text[n] != u'\0') --n;
+        // (Checked on the source: reading back the output, a record's cold line, stalls.)
+        if (n > 0 && is_high_surrogate(text[n - 1]) && text[n] != u'\0') --n;
     }
     out[n] = u'\0';
     return n;
