@@ -19,6 +19,7 @@
 #include "model/tree_counts.h"
 #include "platform/chooser.h"
 #include "platform/host.h"
+#include "platform/large_memory.h"
 
 namespace quorvel::model {
 
@@ -38,7 +39,7 @@ int clamp_setting(long long v, int lo, int hi) { return static_cast<int>(std::cl
 
 bool make_drawing_copy(ChartState& s) {
     const std::size_t records = static_cast<std::size_t>(s.person_count) + 1;
-    void* copy = std::realloc(static_cast<void*>(s.persons_copy), records * sizeof(PersonRecord));
+    void* copy = platform::reallocate_large(s.persons_copy, records * sizeof(PersonRecord));
     if (copy == nullptr) return false;
     s.persons_copy = static_cast<PersonRecord*>(copy);
     std::memcpy(static_cast<void*>(s.persons_copy), s.persons, records * sizeof(PersonRecord));

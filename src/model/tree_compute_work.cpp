@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/large_memory.h"
 
 namespace quorvel::model {
 
@@ -22,7 +23,7 @@ bool grow_table(TreeWork& w, long long records, int new_capacity) {
         new_capacity = static_cast<int>(cap - 1);
     }
     if (new_capacity <= w.state.person_capacity) return false;
-    void* moved = std::realloc(static_cast<void*>(w.state.persons), static_cast<std::size_t>(records) * sizeof(PersonRecord));
+    void* moved = platform::reallocate_large(w.state.persons, static_cast<std::size_t>(records) * sizeof(PersonRecord));
     if (moved == nullptr) return false;
     w.state.persons = static_cast<PersonRecord*>(moved);
     w.state.person_capacity = new_capacity;
