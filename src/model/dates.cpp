@@ -114,6 +114,16 @@ std::size_t find_keyword(std::string_view text, std::string_view keyword) {
 
 enum class DateRead { Stored, Nothing, OtherCalendar };
 
+// A value may begin with a month name ("JAN 1900"). The month test looks at first letters only,
+// so a word that is no date ("DECEASED", "SEE NOTES", "STILLBORN") would pass it: a number must
+// follow, else the value is no date and must not overwrite one.
+bool begins_with_month(std::string_view text) {
+    const std::string_view first = word_at(text, 0);
+    if (word_month(first, gregorian_month) == 0) return false;
+    const std::size_t next = skip_blanks(text, first.size());
+    return next < text.size() && is_digit(text[next]);
+}
+
 // One date of a value: a calendar escape, or a Gregorian date beginning with a digit or with a
 // month name.
 DateRead read_one_date(std::string_view text, int& day, int& month, int& year) {
@@ -137,7 +147,7 @@ DateRead read_one_date(std::string_view text, int& day, int& month, int& year) {
                 return DateRead::OtherCalendar;
         }
     }
-    if (is_digit(text[0]) || word_month(word_at(text, 0), gregorian_month) != 0) {
+    if (is_digit(text[0]) || begins_with_month(text)) {
         parse_gregorian_date(text, day, month, year);
         return DateRead::Stored;
     }

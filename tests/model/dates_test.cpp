@@ -124,6 +124,12 @@ TEST_F(DatesTest, UnreadableValuesStoreNothing) {
         "@#DJULIAN@ 1 JAN 1700",
         "@#DHEBREW@ 1 TSH 5000",
         "BEF @#DJULIAN@ 1700",
+        // Words whose first letters pass for a month but are followed by no year.
+        "DECEASED",
+        "Dead",
+        "SEE NOTES",
+        "STILLBORN",
+        "DEC",
     };
     for (const char* text : texts) {
         EXPECT_TRUE(same(birth_of(text), kUntouched)) << "\"" << text << "\"";
