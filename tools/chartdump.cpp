@@ -18,27 +18,6 @@ namespace quorvel::tools {
 
 namespace {
 
-/// Records message boxes and status texts in the order they are raised.
-class DumpHost : public platform::Host {
-public:
-    int message_box(std::u16string_view text, std::u16string_view caption, int type) override {
-        messages.add(JsonObject()
-                               .add("text", platform::utf16_to_utf8(text))
-                               .add("caption", platform::utf16_to_utf8(caption))
-                               .add("type", type)
-                               .str());
-        return platform::ID_OK;
-    }
-    void set_status_text(std::u16string_view text) override {
-        messages.add(
-            JsonObject().add("text", platform::utf16_to_utf8(text)).add("caption", "").add("type", 0).str());
-    }
-    void begin_wait_cursor() override {}
-    void end_wait_cursor() override {}
-
-    JsonArray messages{true};
-};
-
 std::string date_json(const model::EventDate& d) {
     return JsonObject()
         .add("qualifier", d.qualifier)
@@ -129,17 +108,11 @@ int run(const std::string& path, const TreeOptions& options, const LayoutOptions
         {"persons", persons.str()},
     };
     if (result > 0) {
-        auto take_messages = [&host] {
-            std::string text = host.messages.str();
-            host.messages = JsonArray(true);
-            return text;
-        };
-        take_messages();
-        if (!tree_fields(state, options, take_messages, fields, error)) {
-            std::fprintf(stderr, "chartdump: %s\n", error.c_str());
-            return 2;
-        }
-        if (layout.wanted && !layout_fields(path, options, layout, fields, error)) {
+        host.take();
+        const bool ok = options.tree_only
+                            ? tree_fields(state, options, [&host] { return host.take(); }, fields, error)
+                            : chain_fields(path, options, layout, fields, error);
+        if (!ok) {
             std::fprintf(stderr, "chartdump: %s\n", error.c_str());
             return 2;
         }
@@ -164,8 +137,8 @@ int main(int argc, char** argv) {
     if (!quorvel::tools::take_layout_options(args, layout, error) ||
         !quorvel::tools::take_tree_options(args, options, error) || args.size() != 1) {
         if (!error.empty()) std::fprintf(stderr, "chartdump: %s\n", error.c_str());
-        std::fprintf(stderr, "usage: chartdump [--origin ID] [--type 1|2|3|7|15] [--set NAME=VALUE]... FILE.ged "
-                             "[--layout] [--rejoue ID [--set NAME=VALUE]...]...\n");
+        std::fprintf(stderr, "usage: chartdump [--origin ID] [--type 1|2|3|7|15] [--set NAME=VALUE]... [--tree-only] "
+                             "FILE.ged [--rejoue ID [--set NAME=VALUE]...]...\n");
         return 2;
     }
     return quorvel::tools::run(args[0], options, layout);

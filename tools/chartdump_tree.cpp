@@ -2,11 +2,13 @@
 #include "chartdump_tree.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "dump_json.h"
 #include "model/settings.h"
 #include "model/tree_compute.h"
 #include "platform/chooser.h"
+#include "platform/text_codec.h"
 
 namespace quorvel::tools {
 
@@ -18,8 +20,28 @@ bool parse_int(std::string_view text, int& value) {
     return ec == std::errc() && ptr == end;
 }
 
-// The person an --origin names: a GEDCOM identifier (its digits after the letters) or an index.
-int find_origin(const model::ChartState& state, const std::string& origin) {
+}  // namespace
+
+int DumpHost::message_box(std::u16string_view text, std::u16string_view caption, int type) {
+    messages.add(JsonObject()
+                     .add("text", platform::utf16_to_utf8(text))
+                     .add("caption", platform::utf16_to_utf8(caption))
+                     .add("type", type)
+                     .str());
+    return platform::ID_OK;
+}
+
+void DumpHost::set_status_text(std::u16string_view text) {
+    messages.add(JsonObject().add("text", platform::utf16_to_utf8(text)).add("caption", "").add("type", 0).str());
+}
+
+std::string DumpHost::take() {
+    std::string text = messages.str();
+    messages = JsonArray(true);
+    return text;
+}
+
+int find_origin(const model::PersonRecord* persons, int count, const std::string& origin) {
     if (!origin.empty() && origin[0] == '@') {
         std::size_t first = 1;
         while (first < origin.size() && (origin[first] < '0' || origin[first] > '9')) ++first;
@@ -27,23 +49,23 @@ int find_origin(const model::ChartState& state, const std::string& origin) {
         while (last < origin.size() && origin[last] >= '0' && origin[last] <= '9') ++last;
         int id = 0;
         if (!parse_int(std::string_view(origin).substr(first, last - first), id) || id <= 0) return 0;
-        for (int i = 1; i <= state.person_count; ++i)
-            if (state.persons[i].gedcom_id == id) return i;
+        for (int i = 1; i <= count; ++i)
+            if (persons[i].gedcom_id == id) return i;
         return 0;
     }
     int index = 0;
-    if (!parse_int(origin, index) || index < 1 || index > state.person_count) return 0;
+    if (!parse_int(origin, index) || index < 1 || index > count) return 0;
     return index;
 }
 
-std::string box_json(const model::ChartState& state, const model::TreeBox& b) {
+std::string box_json(const model::ChartState& state, const model::TreeBox& b, bool laid_out) {
     const model::PersonRecord& p = state.persons_copy[b.person];
     std::string name = platform::utf16_to_utf8(std::u16string_view(p.surname));
     if (p.given_names[0] != 0) name += " " + platform::utf16_to_utf8(std::u16string_view(p.given_names));
     JsonArray children;
     for (int k = 0; k < b.child_count && k < model::kMaxChildren; ++k) children.add(std::to_string(b.child[k]));
-    return JsonObject()
-        .add("person", b.person)
+    JsonObject o;
+    o.add("person", b.person)
         .add("gedcom_id", p.gedcom_id)
         .add("name", name)
         .raw("number", b.number.to_string())
@@ -53,23 +75,30 @@ std::string box_json(const model::ChartState& state, const model::TreeBox& b) {
         .raw("child", children.str())
         .add("child_count", b.child_count)
         .add("hidden", b.hidden)
-        .add("empty", b.empty)
-        .str();
+        .add("empty", b.empty);
+    if (laid_out) {
+        char position[64];
+        std::snprintf(position, sizeof position, "%.6f", b.position);
+        // The numbering writes the Aboville text into the working table at the box's person.
+        o.add("column", b.column).raw("position", position).add("aboville", state.persons[b.person].aboville_text);
+    }
+    return o.str();
 }
 
-// Boxes 1 to next_free - 1: the computation leaves each count at the next free index.
-std::string boxes_json(const model::ChartState& state, const model::TreeBox* boxes, int next_free) {
+std::string boxes_json(const model::ChartState& state, const model::TreeBox* boxes, int count, bool laid_out) {
     JsonArray out(true);
-    for (int k = 1; k < next_free; ++k) out.add(box_json(state, boxes[k]));
+    for (int k = 1; k <= count; ++k) out.add(box_json(state, boxes[k], laid_out));
     return out.str();
 }
-
-}  // namespace
 
 bool take_tree_options(std::vector<std::string>& args, TreeOptions& options, std::string& error) {
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--tree-only") {
+            options.tree_only = true;
+            continue;
+        }
         if (a != "--origin" && a != "--type" && a != "--set") {
             rest.push_back(a);
             continue;
@@ -114,7 +143,7 @@ bool tree_fields(model::ChartState& state, const TreeOptions& options, const std
                  std::vector<std::pair<std::string, std::string>>& fields, std::string& error) {
     platform::ScriptedChooser chooser;
     if (!options.origin.empty()) {
-        const int origin = find_origin(state, options.origin);
+        const int origin = find_origin(state.persons, state.person_count, options.origin);
         if (origin == 0) {
             error = "no person " + options.origin + " in the file";
             return false;
@@ -130,8 +159,9 @@ bool tree_fields(model::ChartState& state, const TreeOptions& options, const std
     fields.emplace_back("tree_type", std::to_string(state.tree_type));
     fields.emplace_back("tree_result", std::to_string(result));
     fields.emplace_back("tree_messages", take_messages());
-    fields.emplace_back("desc_boxes", boxes_json(state, state.desc_boxes, state.desc_count));
-    fields.emplace_back("asc_boxes", boxes_json(state, state.asc_boxes, state.asc_count));
+    // The computation leaves each count at the next free index.
+    fields.emplace_back("desc_boxes", boxes_json(state, state.desc_boxes, state.desc_count - 1, false));
+    fields.emplace_back("asc_boxes", boxes_json(state, state.asc_boxes, state.asc_count - 1, false));
     return true;
 }
 

@@ -39,15 +39,15 @@ std::string run_chartdump(const std::string& arguments, int& status) {
     return out;
 }
 
-// The top-level fields of the laid-out chart ("layout..." and "rejoue..."), each with its
-// continuation lines: a top-level field starts with a quote at the start of a line.
+// The top-level fields of the laid-out chart (from "origin" to the last "rejoue..." field), each
+// with its continuation lines: a top-level field starts with a quote at the start of a line.
 std::string chart_fields(const std::string& dump) {
     std::istringstream in(dump);
     std::string line, out;
     bool keep = false;
     while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '"') keep = line.rfind("\"layout", 0) == 0 || line.rfind("\"rejoue", 0) == 0;
-        if (keep) out += line + "\n";
+        if (line.rfind("\"origin\"", 0) == 0) keep = true;
+        if (keep && line != "}") out += line + "\n";
     }
     return out;
 }
@@ -94,7 +94,7 @@ std::vector<Golden> goldens() {
 TEST(LayoutGolden, RealFilesEveryChartType) {
     const bool update = std::getenv("QUORVEL_UPDATE_GOLDEN") != nullptr;
     for (const Golden& g : goldens()) {
-        const std::string args = "--layout --origin " + g.origin + " --type " + std::to_string(g.type) + " '" +
+        const std::string args = "--origin " + g.origin + " --type " + std::to_string(g.type) + " '" +
                                  quorvel::test::gedcom_dir() + "/" + g.file + ".ged' " + g.extra;
         int status = -1;
         const std::string fields = chart_fields(run_chartdump(args, status));

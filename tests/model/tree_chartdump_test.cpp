@@ -29,7 +29,7 @@ DumpRun chartdump(const std::string& arguments) {
 }
 
 TEST(TreeChartdump, BoxListsOriginAndSettings) {
-    const DumpRun links = chartdump("--origin @I6@ --type 2 --set setcousin=3");
+    const DumpRun links = chartdump("--tree-only --origin @I6@ --type 2 --set setcousin=3");
     ASSERT_EQ(links.status, 0);
     EXPECT_NE(links.out.find("\"origin\": 6,\n\"asc_root\": 6,\n\"tree_type\": 2,\n\"tree_result\": 0,\n"), std::string::npos);
     EXPECT_NE(links.out.find("\"desc_boxes\": [],\n"), std::string::npos);
@@ -38,7 +38,7 @@ TEST(TreeChartdump, BoxListsOriginAndSettings) {
               std::string::npos)
         << links.out;
 
-    const DumpRun copies = chartdump("--origin 6 --type 2 --set SETCOUSIN=2");
+    const DumpRun copies = chartdump("--tree-only --origin 6 --type 2 --set SETCOUSIN=2");
     ASSERT_EQ(copies.status, 0);
     std::size_t gaston = 0;
     for (std::size_t at = copies.out.find("\"Aubert Gaston\""); at != std::string::npos;
@@ -46,7 +46,7 @@ TEST(TreeChartdump, BoxListsOriginAndSettings) {
         ++gaston;
     EXPECT_EQ(gaston, 2u) << "the great-grandfather is copied for the second path";
 
-    const DumpRun none = chartdump("");
+    const DumpRun none = chartdump("--tree-only");
     ASSERT_EQ(none.status, 0);
     EXPECT_NE(none.out.find("\"origin\": 0,"), std::string::npos);
     EXPECT_NE(none.out.find("\"asc_boxes\": []\n}"), std::string::npos);
