@@ -173,7 +173,7 @@ public:
     EmptyBoxes m_casevide;
 
     // ---- Settings (each mirrors the profile value of the same name, see the settings table).
-    int biologique = 0;       ///< 1: only FAMC lines with PEDI birth (or none) count
+    int biologique = 0;       ///< 1: the first FAMC line counts and children join only that family; 0: the last, PEDI negates
     int setnom = 1;           ///< surname shown
     int epoux = 0;            ///< spouses shown
     int setprenom = 2;        ///< FirstNameMode
