@@ -1,0 +1,38 @@
+// Fuzz target for the GEDCOM reader and everything opening a file runs after it: the tree
+// computation, the box sort and the layout.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_file.h"
+#include "model/chart_state.h"
+#include "model/gedcom_reader.h"
+#include "model/recompute.h"
+#include "platform/chooser.h"
+#include "platform/host.h"
+
+using namespace quorvel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = fuzz::write_scratch(data, size, ".ged");
+    if (path.empty()) return 0;
+
+    {
+        platform::RecordingHost host;
+        model::ChartState state(host);
+        model::lireged(state, path);
+    }
+
+    // The chart type comes from the input's last byte so that every kind of chart gets its share
+    // without the file's text having to change.
+    static constexpr int kTypes[] = {1, 2, 3, 7, 15};
+    const int type = kTypes[size ? data[size - 1] % 5 : 0];
+    platform::RecordingHost host;
+    model::ChartState state(host);
+    platform::ScriptedChooser chooser;
+    chooser.answers.push_back({true, 1, type});
+    state.chooser = &chooser;
+    state.origin = 0;
+    model::open_gedcom(state, path);
+    state.chooser = nullptr;
+    return 0;
+}
