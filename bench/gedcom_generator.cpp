@@ -4,26 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "random.h"
+
 namespace quorvel::bench {
 
 namespace {
-
-// splitmix64: small, fast, and the same on every platform.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    bool percent(int p) { return below(100) < p; }
-
-private:
-    std::uint64_t state_;
-};
 
 constexpr std::string_view kMaleNames[] = {"Jean", "Pierre", "Louis", "François", "Jacques", "Antoine", "Michel",
                                            "René", "André", "Étienne", "Guillaume", "Nicolas", "John", "William",

@@ -34,9 +34,11 @@
 #include "model/tree_compute.h"
 #include "platform/chooser.h"
 #include "platform/host.h"
+#include "random.h"
 
 namespace {
 
+using quorvel::bench::Random;
 using Clock = std::chrono::steady_clock;
 using quorvel::model::ChartState;
 
@@ -44,21 +46,6 @@ double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// splitmix64: the same file on every run.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-
-private:
-    std::uint64_t state_;
-};
 
 const char* const kGiven[] = {"Jean", "Pierre", "Louis", "Marie", "Jeanne", "Anne", "Étienne", "Hélène",
                               "Guillaume", "Marguerite", "Thomas", "Élisabeth", "Nicolas", "Louise"};
