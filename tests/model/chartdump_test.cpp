@@ -1,12 +1,12 @@
 // Integration tests: real GEDCOM files and the project's fixtures read through tools/chartdump,
 // checked against values read by hand in the files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "run_command.h"
 #include "test_paths.h"
 
 namespace {
@@ -27,13 +27,9 @@ struct Dump {
 Dump chartdump(const std::string& file) {
     Dump d;
     const std::string command = quorvel::test::binary_dir() + "/tools/chartdump '" + file + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return d;
-    char block[65536];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) d.text.append(block, got);
-    const int status = pclose(pipe);
-    d.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const quorvel::test::CommandResult run = quorvel::test::run_command(command);
+    d.status = run.status;
+    d.text = run.out;
     return d;
 }
 

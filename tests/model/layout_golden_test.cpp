@@ -2,7 +2,6 @@
 // fixed origin, compared with the checked-in output. QUORVEL_UPDATE_GOLDEN=1 rewrites the files
 // (review the diff: generations, numbers, no overlapping boxes in a column).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,8 +11,10 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "run_command.h"
 #include "test_paths.h"
 
 namespace {
@@ -28,15 +29,9 @@ struct Golden {
 
 std::string run_chartdump(const std::string& arguments, int& status) {
     const std::string command = quorvel::test::binary_dir() + "/tools/chartdump " + arguments + " 2>&1";
-    std::string out;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char block[4096];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+    quorvel::test::CommandResult run = quorvel::test::run_command(command);
+    status = run.status;
+    return std::move(run.out);
 }
 
 // The top-level fields of the laid-out chart (from "origin" to the last "rejoue..." field), each

@@ -1,31 +1,20 @@
 // The chart part of tools/chartdump on a small fixture: married cousins of one family.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
+#include "run_command.h"
 #include "test_paths.h"
 
 namespace {
 
-struct DumpRun {
-    int status = -1;
-    std::string out;
-};
+using DumpRun = quorvel::test::CommandResult;
 
 DumpRun chartdump(const std::string& arguments) {
-    DumpRun r;
     const std::string command = quorvel::test::binary_dir() + "/tools/chartdump " + arguments + " '" +
                                 quorvel::test::data_dir() + "/tree/cousins.ged' 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return r;
-    char block[4096];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) r.out.append(block, got);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return quorvel::test::run_command(command);
 }
 
 TEST(TreeChartdump, BoxListsOriginAndSettings) {
