@@ -79,25 +79,54 @@ void parse_words(std::string_view text, int& day, int& month, int& year, MonthFu
     }
 }
 
-// A qualifier counts only as a whole word, so that values such as "AUG 1900" or "FEB 1900"
-// keep their month instead of being taken for "AFT" or "FROM".
-int read_qualifier(std::string_view text, std::size_t& pos) {
-    struct Qualifier {
-        std::string_view word;
-        int code;
-    };
-    static constexpr Qualifier kQualifiers[] = {
-        {"ABT", DATE_ABOUT},   {"AFT", DATE_AFTER}, {"BEF", DATE_BEFORE},
-        {"BET", DATE_BETWEEN}, {"FROM", DATE_FROM},
-    };
-    const std::string_view word = word_at(text, pos);
-    for (const Qualifier& q : kQualifiers) {
-        if (word == q.word) {
-            pos = skip_blanks(text, pos + word.size());
-            return q.code;
-        }
+// A month word (as gregorian_month reads it) followed by a number. The month test looks at
+// first letters only, so a word that is no date ("DECEASED", "SEE NOTES", "STILLBORN") would
+// pass it: the number is what makes it a date. For F, which is also the letter of the "from"
+// qualifier, only February's own spellings (FEB, FEV, FÉV...) count as a month word.
+bool begins_with_month(std::string_view text) {
+    const std::string_view first = word_at(text, 0);
+    if (word_month(first, gregorian_month) == 0) return false;
+    if (first[0] == 'F' || first[0] == 'f') {
+        const unsigned char second = first.size() > 1 ? static_cast<unsigned char>(first[1]) : 0;
+        if (second != 'E' && second != 'e' && second < 0x80) return false;
     }
-    return DATE_EXACT;
+    const std::size_t next = skip_blanks(text, first.size());
+    return next < text.size() && is_digit(text[next]);
+}
+
+// The qualifier is read by its letters: A then B (about) or F (after), B then, two letters on,
+// F (before) or T (between), F (from); any other A or B word is exact. The qualifier's letters
+// (three, four for F) are skipped, then the blanks. A value that begins with a month word
+// ("APR 1850", "AUG 1850", "FEB 1850") is a month and year, not a qualifier.
+int read_qualifier(std::string_view text, std::size_t& pos) {
+    const std::string_view rest = text.substr(pos);
+    if (rest.empty() || begins_with_month(rest)) return DATE_EXACT;
+    const auto at = [&](std::size_t i) { return i < rest.size() ? rest[i] : '\0'; };
+    int code = DATE_EXACT;
+    std::size_t length = 3;
+    switch (rest[0]) {
+        case 'A':
+            code = at(1) == 'B' ? DATE_ABOUT : at(1) == 'F' ? DATE_AFTER : DATE_EXACT;
+            break;
+        case 'B':
+            code = at(2) == 'F' ? DATE_BEFORE : at(2) == 'T' ? DATE_BETWEEN : DATE_EXACT;
+            break;
+        case 'F':
+            code = DATE_FROM;
+            length = 4;
+            break;
+        default:
+            return DATE_EXACT;
+    }
+    // A short qualifier ("A 1850", "FRM1850") ends where the date begins: its letters never
+    // take the first digits of the year or the start of a calendar escape.
+    std::size_t skipped = 0;
+    while (skipped < length && skipped < rest.size() && !is_blank(rest[skipped]) && !is_digit(rest[skipped]) &&
+           rest[skipped] != '@' && rest[skipped] != '\0') {
+        ++skipped;
+    }
+    pos = skip_blanks(text, pos + skipped);
+    return code;
 }
 
 // Position of `keyword` as a whole word in text, or npos. A mere substring would cut month
@@ -114,19 +143,9 @@ std::size_t find_keyword(std::string_view text, std::string_view keyword) {
 
 enum class DateRead { Stored, Nothing, OtherCalendar };
 
-// A value may begin with a month name ("JAN 1900"). The month test looks at first letters only,
-// so a word that is no date ("DECEASED", "SEE NOTES", "STILLBORN") would pass it: a number must
-// follow, else the value is no date and must not overwrite one.
-bool begins_with_month(std::string_view text) {
-    const std::string_view first = word_at(text, 0);
-    if (word_month(first, gregorian_month) == 0) return false;
-    const std::size_t next = skip_blanks(text, first.size());
-    return next < text.size() && is_digit(text[next]);
-}
-
-// One date of a value: a calendar escape, or a Gregorian date beginning with a digit or with a
-// month name.
-DateRead read_one_date(std::string_view text, int& day, int& month, int& year) {
+// One date of a value: a calendar escape, or a Gregorian date beginning with a digit or, when
+// the date starts a word, with a month word ("ABT MAR 1113", not the "ORE" of "BEFORE").
+DateRead read_one_date(std::string_view text, bool word_start, int& day, int& month, int& year) {
     if (text.empty()) return DateRead::Nothing;
     if (text[0] == '@') {
         const char calendar = text.size() > 3 ? text[3] : '\0';
@@ -147,7 +166,7 @@ DateRead read_one_date(std::string_view text, int& day, int& month, int& year) {
                 return DateRead::OtherCalendar;
         }
     }
-    if (is_digit(text[0]) || begins_with_month(text)) {
+    if (is_digit(text[0]) || (word_start && begins_with_month(text))) {
         parse_gregorian_date(text, day, month, year);
         return DateRead::Stored;
     }
@@ -334,7 +353,8 @@ void parse_date(ChartState& view, const char* text, int person, int event, int h
     }
 
     int day = 0, month = 0, year = 0;
-    const DateRead read = read_one_date(first, day, month, year);
+    const bool word_start = pos == 0 || is_blank(value[pos - 1]);
+    const DateRead read = read_one_date(first, word_start, day, month, year);
     if (read == DateRead::Nothing) return;
     if (read == DateRead::OtherCalendar) day = month = year = 0;
 
@@ -345,7 +365,8 @@ void parse_date(ChartState& view, const char* text, int person, int event, int h
     date.day = static_cast<std::uint8_t>(day);
     if (has_second) {
         int day2 = 0, month2 = 0, year2 = 0;
-        switch (read_one_date(second, day2, month2, year2)) {
+        // The second date starts one character after a keyword that is a whole word.
+        switch (read_one_date(second, true, day2, month2, year2)) {
             case DateRead::Stored:
                 date.year2 = static_cast<std::uint16_t>(year2);
                 date.month2 = static_cast<std::uint8_t>(month2);

@@ -107,6 +107,64 @@ TEST_F(DatesTest, ParsesQualifiersCalendarsAndMonthNames) {
     }
 }
 
+// The qualifier is read by its letters, whatever the rest of the word; month words that share
+// those letters keep their month.
+TEST_F(DatesTest, QualifiersAreReadByTheirLetters) {
+    const ParseCase cases[] = {
+        // A: the second letter decides; three letters are skipped.
+        {"Abt 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"AbT 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"ABt 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"Aft 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"AFTR 1850", kUntouched},  // "R 1850" is no date: nothing stored
+        {"ACT 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"ABT1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"AFT   12 MAR 1850", {DATE_AFTER, 0, 1850, 3, 12, 0, 0, 0}},
+        // B: the third letter decides.
+        {"BEf 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BxF 1850", {DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}},
+        {"Bef 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BEF1850", {DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BTT 1850 AND 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET1850 AND 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"Bet 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        // F: from, whatever follows; four letters are skipped.
+        {"FRM 1850", {DATE_FROM, 0, 1850, 0, 0, 0, 0, 0}},
+        {"From 1850 TO 1860", {DATE_FROM, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"FROM1850 TO 1860", {DATE_FROM, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"FRM1850", {DATE_FROM, 0, 1850, 0, 0, 0, 0, 0}},
+        {"FROMX 1850", kUntouched},
+        // One- and two-letter qualifiers end at the date: no digit of the year is taken.
+        {"A 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"AB 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"AF1850", {DATE_AFTER, 0, 1850, 0, 0, 0, 0, 0}},
+        {"B 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BE 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"F 1850", {DATE_FROM, 0, 1850, 0, 0, 0, 0, 0}},
+        {"FR 1850 TO 1860", {DATE_FROM, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"F@#DFRENCH R@ 3 BRUM 7", {DATE_FROM, 0, 7, R | 2, 3, 0, 0, 0}},
+        // Month words are month and year, in any case, before the letter rule.
+        {"APR 1850", {DATE_EXACT, 0, 1850, 4, 0, 0, 0, 0}},
+        {"Aug 1850", {DATE_EXACT, 0, 1850, 8, 0, 0, 0, 0}},
+        {"AVRIL 1850", {DATE_EXACT, 0, 1850, 4, 0, 0, 0, 0}},
+        {"FEB 1850", {DATE_EXACT, 0, 1850, 2, 0, 0, 0, 0}},
+        {"fevrier 1850", {DATE_EXACT, 0, 1850, 2, 0, 0, 0, 0}},
+        {"F\xC9V 1850", {DATE_EXACT, 0, 1850, 2, 0, 0, 0, 0}},
+        {"ABT MAR 1113", {DATE_ABOUT, 0, 1113, 3, 0, 0, 0, 0}},
+        {"FROM FEB 1850 TO AUG 1851", {DATE_FROM, 0, 1850, 2, 0, 1851, 8, 0}},
+        // A month word glued to the year or without one is read by the letter rule.
+        {"AUG1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        // Only a word that starts the date is a month word: not the "ORE" of "BEFORE".
+        {"BEFORE 1850", kUntouched},
+        {"ABTMAR 1850", kUntouched},
+    };
+    for (const ParseCase& c : cases) {
+        const EventDate got = birth_of(c.text);
+        EXPECT_TRUE(same(got, c.expected))
+            << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
+    }
+}
+
 TEST_F(DatesTest, UnreadableValuesStoreNothing) {
     const char* const texts[] = {
         "",
@@ -117,7 +175,6 @@ TEST_F(DatesTest, UnreadableValuesStoreNothing) {
         "INT 1850 (x)",
         "-5",
         "ABOUT 1850",
-        "ABT1850",
         "TO 1860",
         "abt 1850",
         "BET AND 1860",
