@@ -1,0 +1,20 @@
+#include "app/default_chooser.h"
+
+#include "model/person.h"
+#include "model/tree_compute.h"
+
+namespace quorvel::app {
+
+platform::ChooserAnswer DefaultChooser::choose(model::PersonRecord* persons, int person_count) {
+    int best = 0;
+    for (int i = 1; i <= person_count; ++i) {
+        const model::PersonRecord& p = persons[i];
+        if (p.surname[0] == 0 && p.first_name[0] == 0) continue;
+        if (p.desc_number.is_negative()) continue;
+        if (best == 0 || model::Int128::compare(p.desc_number, persons[best].desc_number) > 0) best = i;
+    }
+    if (best == 0) return {};
+    return {true, best, model::TREE_DESCENDANTS};
+}
+
+}  // namespace quorvel::app

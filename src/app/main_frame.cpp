@@ -1,0 +1,139 @@
+#include "app/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/lock_keys.h"
+#include "app/quorvel_view.h"
+#include "model/texte.h"
+#include "platform/language.h"
+
+namespace quorvel::app {
+
+namespace {
+
+// Captions of the bars when they float, by Bar.
+std::array<const char*, 4> bar_captions(int langue) {
+    switch (langue) {
+        case platform::LANG_ENGLISH:
+            return {"Presentation", "File", "Display", "Format"};
+        case platform::LANG_ITALIAN:
+            return {"Presentazione", "File", "Display", "Formato"};
+        default:  // French, and Spanish, which has no captions of its own
+            return {"Présentation", "Fichier", "Affichage", "Format"};
+    }
+}
+
+constexpr std::array<const char*, 4> kBarNames{"presentation_bar", "file_bar", "display_bar", "format_bar"};
+
+// Texts of the lock-key indicators, from the French string table (the only one that has them).
+constexpr std::array<const char*, 3> kIndicatorTexts{"MAJ", "NUM", "DEF"};
+
+// Texte keys of the caption prefix and of the idle message.
+constexpr int kCaptionKey = 24;
+constexpr int kIdleKey = 37;
+constexpr int kCaptionLimit = 127;
+
+}  // namespace
+
+CMainFrame::CMainFrame(int langue, CQuorvelView* view) : view_(view) {
+    setCentralWidget(view_);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    const auto captions = bar_captions(langue);
+    for (std::size_t i = 0; i < bars_.size(); ++i) {
+        auto* bar = new QToolBar(QString::fromUtf8(captions[i]), this);
+        bar->setObjectName(QString::fromLatin1(kBarNames[i]));
+        bar->setAllowedAreas(Qt::AllToolBarAreas);
+        bar->setMovable(true);
+        bar->setFloatable(true);
+        bar->setIconSize(QSize(16, 16));
+        bars_[i] = bar;
+    }
+    // One row at the top, left to right: file, presentation, format, display.
+    for (Bar bar : {kFile, kPresentation, kFormat, kDisplay}) addToolBar(Qt::TopToolBarArea, tool_bar(bar));
+
+    QStatusBar* status = statusBar();
+    message_ = new QLabel(idle_message(), status);
+    message_->setMinimumWidth(1);
+    status->addWidget(message_, 1);
+    for (std::size_t i = 0; i < indicators_.size(); ++i) {
+        auto* label = new QLabel(status);
+        const QString text = QString::fromLatin1(kIndicatorTexts[i]);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 12);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        status->addPermanentWidget(label);
+        indicators_[i] = label;
+    }
+    // After a menu prompt the message pane goes back to the idle text.
+    connect(status, &QStatusBar::messageChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) set_message(idle_message());
+    });
+
+    view_->status_sink = [this](const QString& text) { set_message(text); };
+    qApp->installEventFilter(this);
+    refresh_lock_keys();
+    set_caption(QString());
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    view_->status_sink = nullptr;
+}
+
+void CMainFrame::set_message(const QString& text) {
+    message_->setText(text);
+    // Shown at once, also from the middle of a long read.
+    message_->repaint();
+}
+
+QString CMainFrame::message() const { return message_->text(); }
+
+QString CMainFrame::idle_message() {
+    return QString::fromUtf16(model::texte(kIdleKey));
+}
+
+void CMainFrame::set_caption(const QString& path) {
+    QString caption = QString::fromUtf16(model::texte(kCaptionKey)) + path;
+    // A long path keeps its end, where the file name is.
+    if (caption.size() > kCaptionLimit) caption = QStringLiteral("...") + caption.right(kCaptionLimit - 3);
+    setWindowTitle(caption);
+}
+
+void CMainFrame::refresh_lock_keys() {
+    const LockKeys keys = read_lock_keys();
+    const std::array<bool, 3> on{keys.caps, keys.num, keys.scroll};
+    for (std::size_t i = 0; i < indicators_.size(); ++i)
+        indicators_[i]->setText(keys.known && on[i] ? QString::fromLatin1(kIndicatorTexts[i]) : QString());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A read or a rebuild under way still uses the tables the view would free.
+    if (view_->in_progress()) {
+        event->ignore();
+        return;
+    }
+    view_->OnDestroy();
+    event->accept();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ApplicationActivate:
+            // The lock state changes after the key has been handled: ask once the queue is empty.
+            QTimer::singleShot(0, this, &CMainFrame::refresh_lock_keys);
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace quorvel::app

@@ -1,0 +1,251 @@
+#include "app/quorvel_view.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "model/recompute.h"
+#include "model/texte.h"
+#include "platform/qt/qt_dc.h"
+
+namespace quorvel::app {
+
+namespace {
+
+QString to_qstring(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string to_u16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+constexpr int kIdleTextKey = 37;  // "For help, press F1"
+
+int clamp_to_int(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
+}
+
+// Counts a model operation under way for as long as it lives.
+class ProgressScope {
+public:
+    explicit ProgressScope(int& depth) : depth_(depth) { ++depth_; }
+    ~ProgressScope() { --depth_; }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+CQuorvelView::CQuorvelView(platform::Profile& profile, QWidget* parent)
+    : QAbstractScrollArea(parent), recent_(profile) {
+    state_ = std::make_unique<model::ChartState>(*this, profile);
+    state_->view = this;
+    state_->chooser = &default_chooser_;
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CQuorvelView::~CQuorvelView() {
+    OnDestroy();
+    state_->view = nullptr;
+}
+
+void CQuorvelView::OnDestroy() {
+    if (state_) state_->on_destroy();
+}
+
+void CQuorvelView::OnInitialUpdate(const QString& path) {
+    set_scroll_sizes(20, 20, 128, 128);
+    if (path.isEmpty()) return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const int result = open_file(absolute.toStdString());
+    if (result < 0) {
+        emit file_opened(absolute, false);
+        return;
+    }
+    const bool has_boxes = state_->desc_count != 0 || state_->asc_count != 0;
+    if (has_boxes) {
+        recent_.add(to_u16(absolute));
+        emit recent_files_changed();
+    }
+    // The folder with its trailing separator, also when the chart is empty.
+    const QString folder = absolute.left(absolute.lastIndexOf(u'/') + 1);
+    state_->profile.write_string("Settings", "open", to_u16(folder));
+    emit file_opened(absolute, has_boxes);
+}
+
+int CQuorvelView::open_file(const std::string& absolute_path) {
+    const ProgressScope progress(in_progress_);
+    state_->origin = 0;
+    const int result = model::open_gedcom(*state_, absolute_path);
+    // The work is over: the message line goes back to its idle text.
+    if (status_sink) status_sink(QString::fromUtf16(model::texte(kIdleTextKey)));
+    invalidate();
+    return result;
+}
+
+// ---- Host.
+
+int CQuorvelView::message_box(std::u16string_view text, std::u16string_view caption, int type) {
+    if (message_hook) return message_hook(text, caption, type);
+    QMessageBox box(window());
+    box.setWindowTitle(to_qstring(caption));
+    box.setText(to_qstring(text));
+    switch (type) {
+        case platform::MB_STOP_OKCANCEL:
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case platform::MB_STOP:
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        default:
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+    }
+    // A message during a long read must be readable: the busy cursor is not the message's.
+    if (wait_depth_ > 0) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    if (wait_depth_ > 0) QApplication::restoreOverrideCursor();
+    return answer == QMessageBox::Cancel ? platform::ID_CANCEL : platform::ID_OK;
+}
+
+void CQuorvelView::set_status_text(std::u16string_view text) {
+    if (status_sink) status_sink(to_qstring(text));
+    // The model reports progress from the middle of its work: let the window paint (the view
+    // shows its last picture meanwhile) but take no user input until the work is done.
+    if (!isVisible()) return;
+    const ProgressScope progress(in_progress_);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CQuorvelView::begin_wait_cursor() {
+    ++wait_depth_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CQuorvelView::end_wait_cursor() {
+    if (wait_depth_ == 0) return;
+    --wait_depth_;
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- ViewPort.
+
+platform::ClientSize CQuorvelView::client_size() const {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    return {static_cast<int>(std::lround(viewport()->width() * ratio)),
+            static_cast<int>(std::lround(viewport()->height() * ratio))};
+}
+
+void CQuorvelView::set_scroll_sizes(std::int64_t total_width, std::int64_t total_height, int page_width,
+                                    int page_height) {
+    total_width_ = std::max<std::int64_t>(total_width, 0);
+    total_height_ = std::max<std::int64_t>(total_height, 0);
+    horizontalScrollBar()->setPageStep(std::max(page_width, 1));
+    verticalScrollBar()->setPageStep(std::max(page_height, 1));
+    // The framework's default line step: a tenth of the page.
+    horizontalScrollBar()->setSingleStep(std::max(page_width / 10, 1));
+    verticalScrollBar()->setSingleStep(std::max(page_height / 10, 1));
+    update_scroll_bars();
+}
+
+void CQuorvelView::scroll_to_position(std::int64_t x, std::int64_t y) {
+    horizontalScrollBar()->setValue(clamp_to_int(x));
+    verticalScrollBar()->setValue(clamp_to_int(y));
+    state_->scroll_x = horizontalScrollBar()->value();
+    state_->scroll_y = verticalScrollBar()->value();
+}
+
+void CQuorvelView::invalidate() {
+    dirty_ = true;
+    viewport()->update();
+}
+
+void CQuorvelView::update_scroll_bars() {
+    // Scroll bars count in device pixels; a range past what they can hold is clamped.
+    const platform::ClientSize client = client_size();
+    horizontalScrollBar()->setRange(0, clamp_to_int(total_width_ - client.width));
+    verticalScrollBar()->setRange(0, clamp_to_int(total_height_ - client.height));
+    state_->scroll_x = horizontalScrollBar()->value();
+    state_->scroll_y = verticalScrollBar()->value();
+}
+
+// ---- Painting.
+
+void CQuorvelView::render_picture(QSize device_size, qreal ratio) {
+    picture_ = QImage(device_size, QImage::Format_RGB32);
+    picture_.fill(Qt::white);
+    const QScreen* screen = viewport()->screen();
+    const double dpi = (screen ? screen->logicalDotsPerInchX() : 96.0) * ratio;
+    picture_.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    picture_.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    if (device_size.width() < 3 || device_size.height() < 3) return;
+
+    const model::ChartState& s = *state_;
+    const int width = device_size.width();
+    const int height = device_size.height();
+    const std::int64_t x = s.scroll_x;
+    const std::int64_t y = s.scroll_y;
+    QPainter painter(&picture_);
+    painter.translate(static_cast<double>(-x), static_cast<double>(-y));
+    platform::QtDc dc(painter);
+    // Only the low 32 bits of the zoom take part in the drawing size.
+    const auto zoom = static_cast<std::int32_t>(s.zoom);
+    const std::int64_t draw_width = static_cast<std::int64_t>(zoom) * (width - 2);
+    const std::int64_t draw_height = static_cast<std::int64_t>(zoom) * (height - 2);
+    const platform::Rect inset{1, 1, width - 1, height - 1};
+    const platform::Rect visible{static_cast<std::int32_t>(x + 1), static_cast<std::int32_t>(y + 1),
+                                 static_cast<std::int32_t>(x + width - 1), static_cast<std::int32_t>(y + height - 1)};
+    (void)dc;
+    (void)draw_width;
+    (void)draw_height;
+    (void)inset;
+    (void)visible;
+}
+
+void CQuorvelView::paintEvent(QPaintEvent* event) {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const platform::ClientSize client = client_size();
+    const QSize device_size(client.width, client.height);
+    // While the model is in the middle of its work the chart is not whole: show the last picture.
+    if (!in_progress() && (dirty_ || picture_.size() != device_size)) {
+        render_picture(device_size, ratio);
+        dirty_ = false;
+    }
+    QPainter painter(viewport());
+    picture_.setDevicePixelRatio(ratio);
+    // A picture smaller than the window (the last one, while the model works) leaves a margin.
+    if (picture_.isNull() || picture_.size() != device_size) painter.fillRect(event->rect(), Qt::white);
+    if (!picture_.isNull()) painter.drawImage(QPointF(0, 0), picture_);
+}
+
+void CQuorvelView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    update_scroll_bars();
+    invalidate();
+}
+
+void CQuorvelView::scrollContentsBy(int, int) {
+    state_->scroll_x = horizontalScrollBar()->value();
+    state_->scroll_y = verticalScrollBar()->value();
+    invalidate();
+}
+
+}  // namespace quorvel::app

@@ -1,0 +1,99 @@
+#pragma once
+// The chart view: a scroll area over the chart that owns the chart state and answers the model's
+// ports with Qt (message boxes, the status line, the wait cursor, the scroll range and repaints).
+// The chart is drawn at the screen's device pixels: every size the model sees (client size,
+// scroll range and position) is in device pixels, so a high-density screen gets a sharp chart.
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/default_chooser.h"
+#include "app/recent_files.h"
+#include "model/chart_state.h"
+#include "platform/host.h"
+#include "platform/profile.h"
+#include "platform/view_port.h"
+
+namespace quorvel::app {
+
+class CQuorvelView : public QAbstractScrollArea, public platform::Host, public platform::ViewPort {
+    Q_OBJECT
+
+public:
+    /// Builds the chart state from `profile` (which must outlive the view): every setting, the
+    /// tables, the recent-file list.
+    explicit CQuorvelView(platform::Profile& profile, QWidget* parent = nullptr);
+    ~CQuorvelView() override;
+
+    model::ChartState& state() { return *state_; }
+    const model::ChartState& state() const { return *state_; }
+    RecentFiles& recent_files() { return recent_; }
+
+    /// The first scroll sizes, then the file named on the command line when there is one:
+    /// `path` is made absolute, opened as a new chart and, when its chart has boxes, put at the
+    /// top of the recent files; its folder becomes "open". A file that cannot be read has been
+    /// reported by the reader and leaves the view empty.
+    void OnInitialUpdate(const QString& path);
+
+    /// Opens `absolute_path` as a new chart with the origin to be chosen. Returns the result of
+    /// open_gedcom (negative when the file was not read).
+    int open_file(const std::string& absolute_path);
+
+    /// The window is going away: frees the person table and the box lists and closes the
+    /// snapshot stream. Safe to call twice.
+    void OnDestroy();
+
+    /// True while the model reports progress (a read or a rebuild is under way): the view then
+    /// shows its last picture and handlers must not touch the chart.
+    bool in_progress() const { return in_progress_ > 0; }
+
+    // ---- Host.
+    int message_box(std::u16string_view text, std::u16string_view caption, int type) override;
+    void set_status_text(std::u16string_view text) override;
+    void begin_wait_cursor() override;
+    void end_wait_cursor() override;
+
+    // ---- ViewPort (device pixels).
+    platform::ClientSize client_size() const override;
+    void set_scroll_sizes(std::int64_t total_width, std::int64_t total_height, int page_width,
+                          int page_height) override;
+    void scroll_to_position(std::int64_t x, std::int64_t y) override;
+    void invalidate() override;
+
+    /// Replaces the message box (tests answer without a window); empty: a real message box.
+    std::function<int(std::u16string_view text, std::u16string_view caption, int type)> message_hook;
+    /// Where status texts go (the frame's message pane).
+    std::function<void(const QString&)> status_sink;
+
+    /// The last picture painted, device pixels (tests).
+    const QImage& picture() const { return picture_; }
+
+signals:
+    /// A file was opened (or failed to open): the caption and the recent files may have changed.
+    void file_opened(const QString& path, bool has_boxes);
+    /// The recent-file list changed.
+    void recent_files_changed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void update_scroll_bars();
+    void render_picture(QSize device_size, qreal ratio);
+
+    std::unique_ptr<model::ChartState> state_;
+    RecentFiles recent_;
+    DefaultChooser default_chooser_;
+    std::int64_t total_width_ = 0;  // scrollable size, device pixels
+    std::int64_t total_height_ = 0;
+    QImage picture_;     // the chart as last painted
+    bool dirty_ = true;  // the picture must be painted again
+    int in_progress_ = 0;
+    int wait_depth_ = 0;
+};
+
+}  // namespace quorvel::app
