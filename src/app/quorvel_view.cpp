@@ -14,6 +14,7 @@
 #include "model/recompute.h"
 #include "model/texte.h"
 #include "platform/qt/qt_dc.h"
+#include "render/draw.h"
 
 namespace quorvel::app {
 
@@ -31,6 +32,10 @@ constexpr int kIdleTextKey = 37;  // "For help, press F1"
 
 int clamp_to_int(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
+}
+
+std::int32_t clamp_to_int32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // Counts a model operation under way for as long as it lives.
@@ -203,21 +208,32 @@ void CQuorvelView::render_picture(QSize device_size, qreal ratio) {
     const int height = device_size.height();
     const std::int64_t x = s.scroll_x;
     const std::int64_t y = s.scroll_y;
-    QPainter painter(&picture_);
-    painter.translate(static_cast<double>(-x), static_cast<double>(-y));
-    platform::QtDc dc(painter);
     // Only the low 32 bits of the zoom take part in the drawing size.
     const auto zoom = static_cast<std::int32_t>(s.zoom);
-    const std::int64_t draw_width = static_cast<std::int64_t>(zoom) * (width - 2);
-    const std::int64_t draw_height = static_cast<std::int64_t>(zoom) * (height - 2);
-    const platform::Rect inset{1, 1, width - 1, height - 1};
-    const platform::Rect visible{static_cast<std::int32_t>(x + 1), static_cast<std::int32_t>(y + 1),
-                                 static_cast<std::int32_t>(x + width - 1), static_cast<std::int32_t>(y + height - 1)};
-    (void)dc;
-    (void)draw_width;
-    (void)draw_height;
-    (void)inset;
-    (void)visible;
+    const std::int32_t draw_width = clamp_to_int32(std::int64_t{zoom} * (width - 2));
+    const std::int32_t draw_height = clamp_to_int32(std::int64_t{zoom} * (height - 2));
+    const platform::Rect visible{clamp_to_int32(x + 1), clamp_to_int32(y + 1), clamp_to_int32(x + width - 1),
+                                 clamp_to_int32(y + height - 1)};
+    platform::Rect inset{1, 1, width - 1, height - 1};
+    render::PaintMessages messages(this);
+    {
+        // The painter's origin follows the scroll position: the chart is drawn in the
+        // coordinates of the whole scrolled area.
+        QPainter painter(&picture_);
+        painter.translate(static_cast<double>(-x), static_cast<double>(-y));
+        platform::QtDc dc(painter);
+        render::draw(*state_, images_, dc, {draw_width, draw_height}, inset, visible, messages,
+                     render::PaintTarget::screen);
+    }
+    // Shown after the paint: a message box inside it would paint the window again.
+    if (!messages.empty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, pending = messages.pending()] {
+                for (const auto& m : pending) message_box(m.text, m.caption, m.type);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CQuorvelView::paintEvent(QPaintEvent* event) {

@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/profile.h"
 #include "platform/view_port.h"
+#include "render/image.h"
 
 namespace quorvel::app {
 
@@ -90,6 +91,7 @@ private:
     DefaultChooser default_chooser_;
     std::int64_t total_width_ = 0;  // scrollable size, device pixels
     std::int64_t total_height_ = 0;
+    render::ChartImages images_;  // fill and flag bitmaps kept between paints
     QImage picture_;     // the chart as last painted
     bool dirty_ = true;  // the picture must be painted again
     int in_progress_ = 0;
