@@ -1,12 +1,15 @@
 // chartdump FILE.ged: reads a GEDCOM file as the program does and prints what it read as JSON on
 // standard output (the contract is in tools/README.md). A test driver, not part of the program.
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "chartdump_tree.h"
 #include "chartdump_layout.h"
+#include "chartdump_paint.h"
 #include "dump_json.h"
 #include "model/chart_state.h"
 #include "model/dates.h"
@@ -84,7 +87,7 @@ const char* numbering_of(const std::string& path) {
 
 }  // namespace
 
-int run(const std::string& path, const TreeOptions& options, const LayoutOptions& layout) {
+int run(const std::string& path, const TreeOptions& options, const LayoutOptions& layout, const PaintOptions& paint) {
     DumpHost host;
     model::ChartState state(host);
     std::string error;
@@ -111,7 +114,12 @@ int run(const std::string& path, const TreeOptions& options, const LayoutOptions
         host.take();
         const bool ok = options.tree_only
                             ? tree_fields(state, options, [&host] { return host.take(); }, fields, error)
-                            : chain_fields(path, options, layout, fields, error);
+                            : chain_fields(path, options, layout, fields, error,
+                                           paint.wanted() ? ChainFinish([&paint](model::ChartState& st, auto& f,
+                                                                                 std::string& e) {
+                                               return paint_fields(st, paint, f, e);
+                                           })
+                                                          : ChainFinish());
         if (!ok) {
             std::fprintf(stderr, "chartdump: %s\n", error.c_str());
             return 2;
@@ -133,13 +141,24 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     quorvel::tools::TreeOptions options;
     quorvel::tools::LayoutOptions layout;
+    quorvel::tools::PaintOptions paint;
     std::string error;
-    if (!quorvel::tools::take_layout_options(args, layout, error) ||
+    if (!quorvel::tools::take_paint_options(args, paint, error) || !quorvel::tools::take_layout_options(args, layout, error) ||
         !quorvel::tools::take_tree_options(args, options, error) || args.size() != 1) {
         if (!error.empty()) std::fprintf(stderr, "chartdump: %s\n", error.c_str());
         std::fprintf(stderr, "usage: chartdump [--origin ID] [--type 1|2|3|7|15] [--set NAME=VALUE]... [--tree-only] "
-                             "FILE.ged [--rejoue ID [--set NAME=VALUE]...]...\n");
+                             "[--png FILE] [--calls FILE] [--size WxH] FILE.ged [--rejoue ID [--set NAME=VALUE]...]...\n");
         return 2;
     }
-    return quorvel::tools::run(args[0], options, layout);
+    if (paint.wanted() && options.tree_only) {
+        std::fprintf(stderr, "chartdump: --png and --calls paint the laid-out chart, not --tree-only\n");
+        return 2;
+    }
+    // Fonts need an application object; the picture is painted without a display.
+    std::unique_ptr<QGuiApplication> app;
+    if (!paint.png.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return quorvel::tools::run(args[0], options, layout, paint);
 }

@@ -109,7 +109,8 @@ bool take_layout_options(std::vector<std::string>& args, LayoutOptions& options,
 }
 
 bool chain_fields(const std::string& path, const TreeOptions& tree, const LayoutOptions& options,
-                  std::vector<std::pair<std::string, std::string>>& fields, std::string& error) {
+                  std::vector<std::pair<std::string, std::string>>& fields, std::string& error,
+                  const ChainFinish& finish) {
     DumpHost host;
     model::ChartState st(host);
     if (!apply_settings(st, tree, error)) return false;
@@ -167,7 +168,7 @@ bool chain_fields(const std::string& path, const TreeOptions& tree, const Layout
         fields.emplace_back(prefix + "_desc_boxes", boxes_json(st, st.desc_boxes, st.desc_count, true));
         fields.emplace_back(prefix + "_asc_boxes", boxes_json(st, st.asc_boxes, st.asc_count, true));
     }
-    return true;
+    return !finish || finish(st, fields, error);
 }
 
 }  // namespace quorvel::tools

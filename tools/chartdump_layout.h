@@ -1,6 +1,7 @@
 #pragma once
 // The laid-out chart part of chartdump: the whole open chain on a fresh state, then any
 // recompute steps, with columns, positions, numbers and the chart's extents as JSON.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,12 @@ bool take_layout_options(std::vector<std::string>& args, LayoutOptions& options,
 /// step, and appends the chart's top-level fields (`origin` ... `zoom`, `desc_boxes`,
 /// `asc_boxes`, laid out), then `rejoue_K`, `rejoue_K_desc_boxes`, `rejoue_K_asc_boxes` for
 /// step K = 1, 2, ... False with a message for an origin not in the file or a bad setting.
+/// `finish`, when given, runs last on the chart as it then stands (the paint) and may append
+/// fields; its failure is the chain's.
+using ChainFinish = std::function<bool(model::ChartState&, std::vector<std::pair<std::string, std::string>>&,
+                                       std::string&)>;
 bool chain_fields(const std::string& path, const TreeOptions& tree, const LayoutOptions& options,
-                   std::vector<std::pair<std::string, std::string>>& fields, std::string& error);
+                  std::vector<std::pair<std::string, std::string>>& fields, std::string& error,
+                  const ChainFinish& finish = {});
 
 }  // namespace quorvel::tools

@@ -1,0 +1,57 @@
+// chartdump --calls and --png: the tool paints the chart exactly as the golden paint tests do.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "run_command.h"
+#include "test_paths.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+quorvel::test::CommandResult chartdump(const std::string& arguments) {
+    return quorvel::test::run_command(quorvel::test::binary_dir() + "/tools/chartdump " + arguments + " '" +
+                                      quorvel::test::data_dir() + "/paint/family.ged' 2>/dev/null");
+}
+
+TEST(ChartdumpPaint, CallsAreThoseOfTheGoldenPaint) {
+    const std::string out = quorvel::test::binary_dir() + "/chartdump_paint_calls.txt";
+    const auto run = chartdump("--origin @I8@ --type 3 --size 800x600 --calls '" + out + "'");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\n\"paint_messages\": []\n}"), std::string::npos) << run.out.substr(run.out.size() - 200);
+    const std::string golden = read_file(quorvel::test::data_dir() + "/golden/paint/type3_both.txt");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(read_file(out), golden);
+}
+
+TEST(ChartdumpPaint, PngHasTheAskedSize) {
+    const std::string out = quorvel::test::binary_dir() + "/chartdump_paint.png";
+    std::remove(out.c_str());
+    ASSERT_EQ(chartdump("--origin @I3@ --size 321x123 --png '" + out + "'").status, 0);
+    const std::string png = read_file(out);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t(png[at])) << 24) | (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+               (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint32_t(std::uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 321u);  // IHDR width and height
+    EXPECT_EQ(be32(20), 123u);
+}
+
+TEST(ChartdumpPaint, BadSizeIsACommandLineError) {
+    EXPECT_EQ(chartdump("--origin 1 --size 0x10 --calls /dev/null").status, 2);
+    EXPECT_EQ(chartdump("--origin 1 --size 10 --calls /dev/null").status, 2);
+    EXPECT_EQ(chartdump("--origin 1 --tree-only --calls /dev/null").status, 2);
+}
+
+}  // namespace
