@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "render/box_fixture.h"
+#include "render/font_fit.h"
+
+using namespace quorvel;
+using namespace quorvel::render;
+using quorvel::test::BoxFixture;
+
+namespace {
+
+/// A father, his wife and their daughter: the daughter's birth line is the longest event line.
+struct Family : BoxFixture {
+    int father = person(u"Kennedy", u"Joseph");
+    int wife = person(u"Fitzgerald", u"Rose", u"Rose", model::SEX_OTHER);
+    int daughter = person(u"Kennedy", u"Rosemary", u"Rosemary", model::SEX_OTHER);
+
+    explicit Family(int text_percent = 100) : BoxFixture(text_percent) {
+        birth(father, 1888, 9, 6, u"Boston");
+        death(father, 1969, 11, 18, u"Hyannis Port");
+        birth(daughter, 1918, 9, 13, u"Brookline");
+        marry(father, wife, 1914, u"Boston");
+        desc_box(father);
+        desc_box(daughter);
+        state.police_fixe = 1;
+        state.lieu = state.daten = state.dated = state.lieu_dece = 1;
+        state.line_height = 30;
+    }
+    int width_of(platform::DcObject font) const { return dc.metrics_of(font).average_width; }
+    int height_of(platform::DcObject font) const { return dc.metrics_of(font).height; }
+};
+
+}  // namespace
+
+TEST(FixedSizePass, OneFontPerLineKindFittedOnTheWidestText) {
+    Family f;
+    f.state.epoux = 1;
+    fit_fixed_fonts(f.ctx);
+    EXPECT_EQ(f.state.line_height, 30);
+    EXPECT_TRUE(f.messages.empty());
+    EXPECT_EQ(f.dc.selected_font(), 3u);  // every font is left made, none selected
+    // "KENNEDY Rosemary" (16 units, the longest name) in a 100-pixel box: 6 wide, 30 high.
+    EXPECT_EQ(f.width_of(f.state.font_name), 6);
+    EXPECT_EQ(f.height_of(f.state.font_name), 30);
+    // Fitted first on the root's birth line (19 units: 5 wide), refitted on the daughter's
+    // (22 units: 4 wide); the death line of 25 units then fits at 4.
+    EXPECT_EQ(f.width_of(f.state.font_event), 4);
+    EXPECT_EQ(f.height_of(f.state.font_event), 20);
+    EXPECT_EQ(f.calls_of({"text_extent \"° 13/09/1918 BROOKLINE\""}),
+              (std::vector<std::string>{"text_extent \"° 13/09/1918 BROOKLINE\" -> 110 20",
+                                        "text_extent \"° 13/09/1918 BROOKLINE\" -> 88 20"}));
+    // The partner's name line, then the marriage line, each at its own height.
+    EXPECT_EQ(f.height_of(f.state.font_spouse), 20);  // (10 × 30) / 15
+    EXPECT_EQ(f.height_of(f.state.font_union), 15);   // (5 × 30) / 10
+    EXPECT_EQ(f.calls_of({"text_extent \"FITZGERALD Rose\"", "text_extent \"= 1914 BOSTON\""}).size(), 2u);
+
+    release_fixed_fonts(f.ctx);
+    EXPECT_TRUE(f.dc.live_objects().empty());
+    EXPECT_EQ(f.state.font_name, 0u);
+}
+
+TEST(FixedSizePass, LineHeightLoweredWhereAFontCannotFit) {
+    struct Case {
+        const char* what;
+        int line_height;
+        bool event_lines;
+        int epoux;
+        std::u16string surname;  // of the daughter
+        int text_percent;        // how much wider than their fonts' width texts measure
+        int expected_line_height;
+    } cases[] = {
+        {"all fit", 30, true, 1, u"Kennedy", 100, 30},
+        // 81 units that measure twice their width: under a pixel per character, no text at all.
+        {"name too long", 30, true, 1, std::u16string(72, u'K'), 200, 0},
+        // line_height 4: the event font is 2 high, 1 wide; the daughter's birth line does not
+        // fit and no narrower font exists.
+        {"event refit at height 2", 4, true, 0, u"Kennedy", 500, 1},
+        // Without event lines, line_height 2 leaves the partner's name (6 × 2) / 15 = 0 high.
+        {"no spouse font", 2, false, 1, u"Kennedy", 100, 1},
+        // line_height 3: the spouse font is (10 × 3) / 15 = 2 high and fits at width 1; the
+        // union font at (5 × 3) / 10 = 1 high has no width.
+        {"no union font", 3, true, 1, u"Kennedy", 100, 2},
+    };
+    for (const Case& c : cases) {
+        Family f(c.text_percent);
+        f.state.epoux = c.epoux;
+        if (!c.event_lines) f.state.lieu = f.state.daten = f.state.dated = f.state.lieu_dece = 0;
+        f.edit(f.daughter, [&](model::PersonRecord& r) { BoxFixture::set_text(r.surname, model::kSurnameUnits, c.surname); });
+        f.state.line_height = c.line_height;
+        fit_fixed_fonts(f.ctx);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(f.state.line_height, c.expected_line_height) << f.dc.dump();
+        EXPECT_EQ(f.dc.selected_font(), 3u);
+        EXPECT_TRUE(f.messages.empty());
+        // What the pass leaves made is exactly what the end of the paint releases.
+        release_fixed_fonts(f.ctx);
+        EXPECT_TRUE(f.dc.live_objects().empty()) << f.dc.dump();
+    }
+}
+
+TEST(FixedSizePass, DeathLinesAloneStillGetTheEventFont) {
+    Family f;
+    f.state.lieu = f.state.daten = 0;
+    fit_fixed_fonts(f.ctx);
+    ASSERT_NE(f.state.font_event, 0u);
+    EXPECT_EQ(f.calls_of({"text_extent \"+"}).front(), "text_extent \"+ 18/11/1969 HYANNIS PORT\" -> 100 20");
+    EXPECT_TRUE(f.calls_of({"text_extent \"°"}).empty());
+    release_fixed_fonts(f.ctx);
+    EXPECT_TRUE(f.dc.live_objects().empty());
+}
+
+TEST(FixedSizePass, AncestorCouplesMarriageLinesMeasured) {
+    BoxFixture f;
+    const int child = f.person(u"Kennedy", u"John");
+    const int father = f.person(u"Kennedy", u"Joseph");
+    const int mother = f.person(u"Fitzgerald", u"Rose");
+    f.marry(father, mother, 1914, u"Dorchester, Boston, Massachusetts");
+    f.asc_box(child, 1);
+    f.asc_box(father, 2);
+    f.asc_box(mother, 3);
+    f.state.asc_boxes[1].father = 2;
+    f.state.asc_boxes[1].mother = 3;
+    f.state.police_fixe = 1;
+    f.state.setmariage = 1;
+    f.state.line_height = 30;
+    fit_fixed_fonts(f.ctx);
+    // Fitted on a blank at 9 pixels (4 wide), then refitted on the couple's 40-unit line.
+    EXPECT_EQ(f.calls_of({"text_extent \"="}),
+              (std::vector<std::string>{"text_extent \"= 1914 DORCHESTER, BOSTON, MASSACHUSETTS\" -> 160 9",
+                                        "text_extent \"= 1914 DORCHESTER, BOSTON, MASSACHUSETTS\" -> 80 9"}));
+    EXPECT_EQ(f.dc.metrics_of(f.state.font_union).average_width, 2);
+}
+
+TEST(FixedSizePass, NothingWithoutFixedSizeOrNames) {
+    for (auto [police_fixe, setnom, line_height] : {std::tuple{0, 1, 30}, {1, 0, 30}, {1, 1, 0}}) {
+        Family f;
+        f.state.police_fixe = police_fixe;
+        f.state.setnom = setnom;
+        f.state.line_height = line_height;
+        fit_fixed_fonts(f.ctx);
+        release_fixed_fonts(f.ctx);
+        EXPECT_TRUE(f.dc.calls().empty());
+    }
+}
+
+TEST(FixedSizePass, FailuresReportedAndThePassGoesOn) {
+    Family f;
+    // The third selection is the name font's own, after the two of its fitting.
+    f.dc.fail_call("select_object", 3);
+    fit_fixed_fonts(f.ctx);
+    // The names are then measured in the stock font, too wide: the refit finds no font
+    // selected to put back, and selects the refitted one.
+    EXPECT_EQ(f.message_texts(), (std::vector<std::string>{"draw : SelectObject : 176", "draw : SelectObject : 196"}));
+    EXPECT_EQ(f.state.line_height, 30);
+    EXPECT_EQ(f.dc.selected_font(), 3u);
+    release_fixed_fonts(f.ctx);
+    EXPECT_TRUE(f.dc.live_objects().empty());
+}
