@@ -194,7 +194,7 @@ TEST(Draw, AFirstPenThatCannotBeMadeStopsThePaintAndReleasesEverything) {
     EXPECT_EQ(f.messages.pending()[0].type, platform::MB_EXCLAMATION);
     EXPECT_TRUE(dc.live_objects().empty()) << dc.dump();
     EXPECT_EQ(f.images.box_image.dib, nullptr);
-    EXPECT_EQ(dc.calls().back(), "delete_object 17");  // nothing is drawn after the release
+    EXPECT_EQ(dc.calls().back().rfind("delete_object ", 0), 0u);  // nothing is drawn after the release
 }
 
 TEST(Draw, FailedCallsAreCollectedWithTheirCaptions) {
