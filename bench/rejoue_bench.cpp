@@ -10,7 +10,9 @@
 // by this program with the synthetic names, dates and places of the reader benchmark's
 // generator style. Chart types: 1 (the descendants) and 3 (descendants and ancestors).
 // Counters, milliseconds per rebuild: snapshot, tree, sort, lists, layout (without the
-// numbering), numbering; rejoue (the whole call), lireged (reading the file once) and boxes.
+// numbering), numbering; rejoue (the whole call), lireged (reading the file once) and boxes;
+// memcpy (one copy of as many bytes as the snapshot reload moves, for comparison) and the
+// write and reload of the same snapshot in the memfd fallback (once per run).
 // Files go to $QUORVEL_BENCH_DIR (default /tmp) and are removed at the end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -34,6 +37,7 @@
 #include "model/tree_compute.h"
 #include "platform/chooser.h"
 #include "platform/host.h"
+#include "platform/tempfile.h"
 #include "random.h"
 
 namespace {
@@ -194,7 +198,19 @@ void BM_Rejoue(benchmark::State& state) {
     }
     const int root = st->origin;
 
-    double snapshot = 0, tree = 0, sort = 0, lists = 0, layout = 0, numbering = 0, rejoue = 0;
+    // The memfd fallback, once: its first write and a reload from it.
+    double memfd_write = 0, memfd_reload = 0;
+    if (std::FILE* memfd = quorvel::platform::open_temporary_file(quorvel::platform::TemporaryStore::memfd)) {
+        start = Clock::now();
+        const int written = quorvel::model::write_snapshot(memfd, st->persons, st->person_count);
+        memfd_write = ms_since(start);
+        start = Clock::now();
+        if (written == 0) quorvel::model::read_snapshot_records(memfd, st->persons, st->person_count);
+        memfd_reload = ms_since(start);
+        if (memfd) std::fclose(memfd);
+    }
+
+    double memcpy_time = 0, snapshot = 0, tree = 0, sort = 0, lists = 0, layout = 0, numbering = 0, rejoue = 0;
     int boxes = 0;
     for (auto _ : state) {
         // The stages as the rebuild runs them.
@@ -204,6 +220,12 @@ void BM_Rejoue(benchmark::State& state) {
         quorvel::model::read_snapshot_records(st->cache_file, st->persons, count);
         st->person_count = count;
         snapshot += ms_since(start);
+
+        // The same bytes in one plain copy; the tree computation makes its drawing copy anew.
+        start = Clock::now();
+        std::memcpy(static_cast<void*>(st->persons_copy), st->persons,
+                    (static_cast<std::size_t>(count) + 1) * sizeof(quorvel::model::PersonRecord));
+        memcpy_time += ms_since(start);
 
         st->origin = root;
         start = Clock::now();
@@ -243,6 +265,9 @@ void BM_Rejoue(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["boxes"] = boxes;
     state.counters["snapshot_ms"] = snapshot / n;
+    state.counters["memcpy_ms"] = memcpy_time / n;
+    state.counters["memfd_write_ms"] = memfd_write;
+    state.counters["memfd_reload_ms"] = memfd_reload;
     state.counters["tree_ms"] = tree / n;
     state.counters["sort_ms"] = sort / n;
     state.counters["lists_ms"] = lists / n;

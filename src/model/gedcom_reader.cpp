@@ -252,7 +252,12 @@ int lireged(ChartState& state, const std::string& path) {
 
     // The text is no longer needed: free it before the snapshot doubles the table in memory.
     buffer.release();
-    write_snapshot(state.cache_file, state.persons, state.person_count);
+    // A snapshot that cannot be stored is memory running out like a failed growth: the
+    // rebuilds would otherwise have nothing to start from.
+    if (write_snapshot(state.cache_file, state.persons, state.person_count) != 0) {
+        show_growth_failure(state);
+        return -1;
+    }
     state.host.set_status_text(idle_text());
     return state.person_count;
 }

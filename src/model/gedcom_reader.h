@@ -48,8 +48,8 @@ bool uses_direct_numbering(int count, int largest);
 /// Reads the GEDCOM file at path into state.persons (records 1..person_count), sets code_page
 /// and (on a LANG line) gedcom_language, writes the snapshot to state.cache_file and shows the
 /// idle status text. Returns person_count (0 when the file has no individual), or -1 after a
-/// stop message when the file cannot be read (table untouched) or the table cannot grow
-/// (desc_count and asc_count then 0). Progress goes to the status line every 50,000 lines.
+/// stop message when the file cannot be read (table untouched) or the table or the snapshot
+/// cannot grow (desc_count and asc_count then 0; without a snapshot cache_file is null). Progress goes to the status line every 50,000 lines.
 int lireged(ChartState& state, const std::string& path);
 
 }  // namespace quorvel::model

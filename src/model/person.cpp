@@ -28,8 +28,11 @@ int write_snapshot(std::FILE*& stream, const PersonRecord* table, int person_cou
     }
     const std::int32_t count = person_count;
     const std::size_t records = static_cast<std::size_t>(person_count) + 1;
+    // The error indicator too: after a failed write stdio may still count every item written.
+    std::clearerr(stream);
     if (std::fwrite(&count, sizeof count, 1, stream) != 1 ||
-        std::fwrite(table, sizeof(PersonRecord), records, stream) != records || std::fflush(stream) != 0) {
+        std::fwrite(table, sizeof(PersonRecord), records, stream) != records || std::fflush(stream) != 0 ||
+        std::ferror(stream) != 0) {
         std::fclose(stream);
         stream = nullptr;
         return -1;
@@ -39,16 +42,16 @@ int write_snapshot(std::FILE*& stream, const PersonRecord* table, int person_cou
 
 int read_snapshot_count(std::FILE* stream) {
     std::int32_t count = 0;
-    if (stream == nullptr || std::fseek(stream, 0, SEEK_SET) != 0 || std::fread(&count, sizeof count, 1, stream) != 1 ||
-        count < 0)
+    if (stream == nullptr || std::fseek(stream, 0, SEEK_SET) != 0 ||
+        platform::read_block(stream, &count, sizeof count) != sizeof count || count < 0)
         return -1;
     return count;
 }
 
 int read_snapshot_records(std::FILE* stream, PersonRecord* table, int person_count) {
-    const std::size_t records = static_cast<std::size_t>(person_count) + 1;
-    if (stream == nullptr || std::fseek(stream, 4, SEEK_SET) != 0 ||
-        std::fread(table, sizeof(PersonRecord), records, stream) != records)
+    const std::size_t bytes = (static_cast<std::size_t>(person_count) + 1) * sizeof(PersonRecord);
+    // One block copy: stdio reads the in-memory stream byte by byte.
+    if (stream == nullptr || std::fseek(stream, 4, SEEK_SET) != 0 || platform::read_block(stream, table, bytes) != bytes)
         return -1;
     return 0;
 }

@@ -21,17 +21,21 @@ void write_reference(std::vector<unsigned char>& file, std::size_t at, const std
 
 }  // namespace
 
+class TemporaryFileStores : public ::testing::TestWithParam<TemporaryStore> {};
+
 // Random writes, reads and seeks (small ones through the stream's buffer, large ones past it,
-// some far past the end) checked step by step against a vector playing the file.
-TEST(TemporaryFile, BehavesAsAFileUnderRandomUse) {
-    std::FILE* f = open_temporary_file();
+// some far past the end; reads by fread and by read_block) checked step by step against a
+// vector playing the file, in each store.
+TEST_P(TemporaryFileStores, BehavesAsAFileUnderRandomUse) {
+    std::FILE* f = open_temporary_file(GetParam());
+    if (f == nullptr && GetParam() != TemporaryStore::memory) GTEST_SKIP() << "store not available here";
     ASSERT_NE(f, nullptr);
     std::vector<unsigned char> reference;
     std::size_t position = 0;
     std::mt19937 random(20261214);
     const std::size_t sizes[] = {1, 7, 100, 5000, 70000, std::size_t(3) << 20};
     for (int step = 0; step < 300; ++step) {
-        const int op = static_cast<int>(random() % 4);
+        const int op = static_cast<int>(random() % 5);
         const std::size_t size = sizes[random() % std::size(sizes)];
         if (op == 0) {
             std::vector<unsigned char> bytes(size);
@@ -39,13 +43,14 @@ TEST(TemporaryFile, BehavesAsAFileUnderRandomUse) {
             ASSERT_EQ(std::fwrite(bytes.data(), 1, size, f), size) << "step " << step;
             write_reference(reference, position, bytes);
             position += size;
-        } else if (op == 1) {
+        } else if (op == 1 || op == 2) {
             std::vector<unsigned char> back(size, 0xEE);
             const std::size_t expected = position < reference.size() ? std::min(size, reference.size() - position) : 0;
-            ASSERT_EQ(std::fread(back.data(), 1, size, f), expected) << "step " << step;
+            const std::size_t got = op == 1 ? std::fread(back.data(), 1, size, f) : read_block(f, back.data(), size);
+            ASSERT_EQ(got, expected) << "step " << step << " op " << op;
             ASSERT_TRUE(std::equal(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(expected),
                                    reference.begin() + static_cast<std::ptrdiff_t>(position)))
-                << "step " << step;
+                << "step " << step << " op " << op;
             position += expected;
             std::clearerr(f);
         }
@@ -69,6 +74,63 @@ TEST(TemporaryFile, BehavesAsAFileUnderRandomUse) {
     all.pop_back();
     EXPECT_TRUE(all == reference);
     EXPECT_NE(std::fseek(f, -1, SEEK_SET), 0);
+    std::fclose(f);
+}
+
+// A pushed-back byte, a read that ends mid-buffer and a write after a read all leave
+// read_block where stdio's own position says, with stdio back in step after it.
+TEST_P(TemporaryFileStores, ReadBlockFollowsStdioPosition) {
+    std::FILE* f = open_temporary_file(GetParam());
+    if (f == nullptr && GetParam() != TemporaryStore::memory) GTEST_SKIP() << "store not available here";
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite("0123456789", 1, 10, f), 10u);
+    ASSERT_EQ(std::fseek(f, 2, SEEK_SET), 0);
+    ASSERT_EQ(std::fgetc(f), '2');
+    ASSERT_EQ(std::ungetc('2', f), '2');
+    char back[16] = {};
+    ASSERT_EQ(read_block(f, back, 3), 3u);
+    EXPECT_STREQ(back, "234");
+    EXPECT_EQ(std::ftell(f), 5);
+    EXPECT_EQ(std::fgetc(f), '5');
+    ASSERT_EQ(std::fseek(f, 0, SEEK_CUR), 0);
+    ASSERT_EQ(std::fwrite("ab", 1, 2, f), 2u);
+    ASSERT_EQ(std::fseek(f, 0, SEEK_CUR), 0);
+    char rest[16] = {};
+    EXPECT_EQ(read_block(f, rest, sizeof rest), 2u);
+    EXPECT_STREQ(rest, "89");
+    EXPECT_EQ(read_block(f, rest, sizeof rest), 0u);
+    ASSERT_EQ(std::fseek(f, 0, SEEK_SET), 0);
+    char all[16] = {};
+    EXPECT_EQ(std::fread(all, 1, sizeof all, f), 10u);
+    EXPECT_STREQ(all, "012345ab89");
+    std::fclose(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TemporaryFileStores,
+                         ::testing::Values(TemporaryStore::memory, TemporaryStore::memfd, TemporaryStore::tmpfile),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case TemporaryStore::memory: return std::string("memory");
+                                 case TemporaryStore::memfd: return std::string("memfd");
+                                 default: return std::string("tmpfile");
+                             }
+                         });
+
+// A large reload leaves the in-memory stream in one block copy; stdio alone would call the
+// stream once per byte.
+TEST(TemporaryFile, ReadBlockMovesALargeReadInOneCopy) {
+    std::FILE* f = open_temporary_file();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(temporary_file_reads(f).calls, 0u);
+    std::vector<unsigned char> bytes(std::size_t(20) << 20);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 2654435761u >> 24);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    ASSERT_EQ(std::fseek(f, 0, SEEK_SET), 0);
+    std::vector<unsigned char> back(bytes.size());
+    ASSERT_EQ(read_block(f, back.data(), back.size()), back.size());
+    EXPECT_TRUE(back == bytes);
+    EXPECT_EQ(temporary_file_reads(f).calls, 1u);
+    EXPECT_EQ(temporary_file_reads(f).bytes, bytes.size());
     std::fclose(f);
 }
 
