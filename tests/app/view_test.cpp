@@ -144,3 +144,16 @@ TEST(ChartView, ClientSizeIsInDevicePixels) {
     EXPECT_EQ(client.width, qRound(f.view.viewport()->width() * ratio));
     EXPECT_EQ(client.height, qRound(f.view.viewport()->height() * ratio));
 }
+
+// Run by CTest a second time with QT_SCALE_FACTOR=2 (see tests/CMakeLists.txt); skipped on a
+// screen of ordinary density.
+TEST(ChartView, HighDensityScreensGetAPictureOfTheirDevicePixels) {
+    ViewFixture f;
+    const qreal ratio = f.view.viewport()->devicePixelRatioF();
+    if (ratio < 1.5) GTEST_SKIP() << "device pixel ratio " << ratio;
+    ASSERT_EQ(f.view.open_file(kSample), 0);
+    f.view.viewport()->repaint();
+    EXPECT_EQ(f.view.picture().width(), qRound(f.view.viewport()->width() * ratio));
+    EXPECT_EQ(f.view.picture().height(), qRound(f.view.viewport()->height() * ratio));
+    EXPECT_EQ(f.view.picture().devicePixelRatio(), ratio);
+}
