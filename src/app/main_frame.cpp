@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/command_actions.h"
+#include "app/dialogs/about.h"
 #include "app/lock_keys.h"
 #include "app/quorvel_view.h"
 #include "model/texte.h"
@@ -15,18 +17,6 @@
 namespace quorvel::app {
 
 namespace {
-
-// Captions of the bars when they float, by Bar.
-std::array<const char*, 4> bar_captions(int langue) {
-    switch (langue) {
-        case platform::LANG_ENGLISH:
-            return {"Presentation", "File", "Display", "Format"};
-        case platform::LANG_ITALIAN:
-            return {"Presentazione", "File", "Display", "Formato"};
-        default:  // French, and Spanish, which has no captions of its own
-            return {"Présentation", "Fichier", "Affichage", "Format"};
-    }
-}
 
 constexpr std::array<const char*, 4> kBarNames{"presentation_bar", "file_bar", "display_bar", "format_bar"};
 
@@ -44,9 +34,9 @@ CMainFrame::CMainFrame(int langue, CQuorvelView* view) : view_(view) {
     setCentralWidget(view_);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
-    const auto captions = bar_captions(langue);
+    // The commands fill the bars and give them their captions.
     for (std::size_t i = 0; i < bars_.size(); ++i) {
-        auto* bar = new QToolBar(QString::fromUtf8(captions[i]), this);
+        auto* bar = new QToolBar(this);
         bar->setObjectName(QString::fromLatin1(kBarNames[i]));
         bar->setAllowedAreas(Qt::AllToolBarAreas);
         bar->setMovable(true);
@@ -75,6 +65,15 @@ CMainFrame::CMainFrame(int langue, CQuorvelView* view) : view_(view) {
         if (text.isEmpty()) set_message(idle_message());
     });
 
+    // The menus and the buttons, with the bar captions of the language.
+    commands_ = new CommandActions(language_of(langue),
+                                   FrameWidgets{this, menuBar(), {bars_[0], bars_[1], bars_[2], bars_[3]}, status},
+                                   this);
+    register_handlers();
+    show_recent_files();
+    connect(view_, &CQuorvelView::recent_files_changed, this, &CMainFrame::show_recent_files);
+    connect(view_, &CQuorvelView::file_opened, commands_, [this] { commands_->update_actions(); });
+
     view_->status_sink = [this](const QString& text) { set_message(text); };
     qApp->installEventFilter(this);
     refresh_lock_keys();
@@ -84,6 +83,26 @@ CMainFrame::CMainFrame(int langue, CQuorvelView* view) : view_(view) {
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
     view_->status_sink = nullptr;
+}
+
+void CMainFrame::register_handlers() {
+    commands_->set_handler(kCmdExit, [this](int) { close(); });
+    commands_->set_handler(kCmdAbout, [this](int) {
+        about box(this);
+        box.exec();
+    });
+    commands_->set_handler(kCmdAppAbout, [this](int) {
+        CAboutDlg box(this);
+        box.exec();
+    });
+    commands_->register_bar_toggles(view_->state());
+    commands_->attach_state(&view_->state());
+}
+
+void CMainFrame::show_recent_files() {
+    const RecentFiles& recent = view_->recent_files();
+    for (int i = 0; i < RecentFiles::kCount; ++i)
+        commands_->set_recent_file_text(i, QString::fromStdU16String(recent.entry(i)));
 }
 
 void CMainFrame::set_message(const QString& text) {

@@ -10,6 +10,7 @@ class QToolBar;
 
 namespace quorvel::app {
 
+class CommandActions;
 class CQuorvelView;
 
 class CMainFrame : public QMainWindow {
@@ -24,6 +25,8 @@ public:
     ~CMainFrame() override;
 
     CQuorvelView* view() const { return view_; }
+    /// The commands of the menus, tool bars and accelerators.
+    CommandActions& commands() const { return *commands_; }
     QToolBar* tool_bar(Bar bar) const { return bars_[static_cast<std::size_t>(bar)]; }
 
     /// Shows `text` in the message pane until the next text.
@@ -40,12 +43,18 @@ public:
     /// Reads the lock keys again and updates the indicators.
     void refresh_lock_keys();
 
+    /// Shows the recent files in the File menu.
+    void show_recent_files();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void register_handlers();
+
     CQuorvelView* view_;
+    CommandActions* commands_ = nullptr;
     std::array<QToolBar*, 4> bars_{};
     QLabel* message_ = nullptr;
     std::array<QLabel*, 3> indicators_{};

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <clocale>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_actions.h"
 #include "app/main_frame.h"
 #include "app/quorvel_app.h"
 #include "app/quorvel_view.h"
@@ -90,15 +92,23 @@ TEST_F(StartUp, EachLangueValueChoosesItsResourceSetTextsAndLocale) {
         const char* caption;
         const char* presentation_bar;
         const char* idle;
+        const char* menus;
+        int presentation_buttons;
     };
     const Case cases[] = {
-        {"2", 2, 1723, 1818, "Genealogia : ", "Presentazione", "Per ulteriori informazioni, premere F1"},
-        // Spanish: its own menus, the French texts built in code.
-        {"3", 3, 1821, 1818, "Généalogie : ", "Présentation", "Pour l'aide, appuyer sur F1"},
-        {"21", 2, 1723, 1818, "Genealogia : ", "Presentazione", "Per ulteriori informazioni, premere F1"},
-        {"9", 9, 128, 451, "Généalogie : ", "Présentation", "Pour l'aide, appuyer sur F1"},
-        {std::nullopt, 0, 128, 451, "Généalogie : ", "Présentation", "Pour l'aide, appuyer sur F1"},
-        {"1", 1, 1722, 1747, "Genealogy : ", "Presentation", "For help, press F1"},
+        {"2", 2, 1723, 1818, "Genealogia : ", "Presentazione", "Per ulteriori informazioni, premere F1",
+         "&File|&Presentazione|&Formato|&Visualizzazione|&?", 6},
+        // Spanish: its own menus, the French texts built in code, no presentation buttons.
+        {"3", 3, 1821, 1818, "Généalogie : ", "Présentation", "Pour l'aide, appuyer sur F1",
+         "&Archivo|&Presentación|&Formato|&Affichage|&?", 0},
+        {"21", 2, 1723, 1818, "Genealogia : ", "Presentazione", "Per ulteriori informazioni, premere F1",
+         "&File|&Presentazione|&Formato|&Visualizzazione|&?", 6},
+        {"9", 9, 128, 451, "Généalogie : ", "Présentation", "Pour l'aide, appuyer sur F1",
+         "&Fichier|&Présentation|&Format|&Affichage|&?", 15},
+        {std::nullopt, 0, 128, 451, "Généalogie : ", "Présentation", "Pour l'aide, appuyer sur F1",
+         "&Fichier|&Présentation|&Format|&Affichage|&?", 15},
+        {"1", 1, 1722, 1747, "Genealogy : ", "Presentation", "For help, press F1",
+         "&File|&Presentation|&Format|&Display|&?", 15},
     };
     for (const Case& c : cases) {
         const std::string shown = c.value.value_or("(missing)");
@@ -114,6 +124,13 @@ TEST_F(StartUp, EachLangueValueChoosesItsResourceSetTextsAndLocale) {
                   QString::fromUtf8(c.presentation_bar))
             << shown;
         EXPECT_EQ(app.frame()->message(), QString::fromUtf8(c.idle)) << shown;
+        QStringList menus;
+        for (const QAction* menu : app.frame()->menuBar()->actions()) menus << menu->text();
+        EXPECT_EQ(menus.join('|'), QString::fromUtf8(c.menus)) << shown;
+        int buttons = 0;
+        for (const QAction* action : app.frame()->tool_bar(CMainFrame::kPresentation)->actions())
+            buttons += action->isSeparator() ? 0 : 1;
+        EXPECT_EQ(buttons, c.presentation_buttons) << shown;
         // Numbers print and parse alike in every language.
         EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C") << shown;
     }
@@ -156,6 +173,8 @@ TEST_F(StartUp, AFileOnTheCommandLineIsMadeAbsoluteOpenedAndListedFirst) {
     EXPECT_EQ(app.view()->recent_files().entry(0), absolute.toStdU16String());
     EXPECT_EQ(app.view()->recent_files().entry(1), u"-");
     EXPECT_EQ(app.profile()->get_string("Settings", "file1", u""), absolute.toStdU16String());
+    EXPECT_EQ(app.frame()->commands().action(32793)->text(), absolute);
+    EXPECT_EQ(app.frame()->commands().action(32790)->text(), QStringLiteral("-"));
     EXPECT_EQ(app.profile()->get_string("Settings", "open", u""), (dir.path() + "/").toStdU16String());
     // The start ends with the bare caption, although the file is shown.
     EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : "));
@@ -184,4 +203,25 @@ TEST_F(StartUp, AFileThatCannotBeReadIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(app.view()->state().desc_count, 0);
     EXPECT_TRUE(app.view()->recent_files().is_free(0));
     EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : "));
+}
+
+TEST_F(StartUp, TheFrameCommandsWork) {
+    CQuorvelApp app;
+    start(app);
+    CMainFrame* frame = app.frame();
+    CommandActions& commands = frame->commands();
+    // Bars: the framework's toggle for the presentation bar, the view's flags for the others.
+    ASSERT_TRUE(commands.dispatch(59392));
+    EXPECT_FALSE(frame->tool_bar(CMainFrame::kPresentation)->isVisible());
+    EXPECT_TRUE(frame->tool_bar(CMainFrame::kFile)->isVisible());
+    ASSERT_TRUE(commands.dispatch(32880));
+    EXPECT_FALSE(frame->tool_bar(CMainFrame::kFile)->isVisible());
+    EXPECT_EQ(app.view()->state().show_file_bar, 0);
+    EXPECT_FALSE(commands.action(32880)->isChecked());
+    // Commands of later work are shown but disabled.
+    EXPECT_FALSE(commands.action(57601)->isEnabled());
+    EXPECT_TRUE(commands.action(32839)->isEnabled());
+    // Quit closes the window.
+    ASSERT_TRUE(commands.dispatch(57665));
+    EXPECT_FALSE(frame->isVisible());
 }
