@@ -69,7 +69,8 @@ CommandActions::CommandActions(Language language, const FrameWidgets& frame, QOb
 
     // The frame's own toggles.
     set_handler(kCmdPresentationBar, [this](int) {
-        if (QToolBar* bar = frame_.tool_bars[kPresentationBar]) bar->setVisible(!shown_in(bar, frame_.window));
+        QToolBar* bar = frame_.tool_bars[kPresentationBar];
+        if (bar) bar->setVisible(!shown_in(bar, frame_.window));
     });
     if (frame_.status_bar) {
         set_handler(kCmdStatusBar, [this](int) {

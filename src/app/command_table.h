@@ -126,6 +126,14 @@ inline constexpr int kCmdStatusBar = 59393;        ///< framework toggle of the 
 inline constexpr int kCmdFileBar = 32880;
 inline constexpr int kCmdFormatBar = 32881;
 inline constexpr int kCmdDisplayBar = 32882;
+inline constexpr int kCmdZoomIn = 32773;
+inline constexpr int kCmdZoomOut = 32774;
+inline constexpr int kCmdWholeChart = 32807;
+inline constexpr int kCmdCopy = 33067;
+inline constexpr int kCmdHelp = 32810;
+inline constexpr int kCmdNewOrigin = 32917;
+inline constexpr int kCmdPreviousRepresentation = 32918;  ///< menu: the chooser when there is none
+inline constexpr int kCmdPreviousOriginKey = 32844;       ///< F2: nothing when there is none
 /// The four recent-file items of the File menu, first to last.
 inline constexpr std::array<int, 4> kRecentFileIds = {32793, 32790, 32791, 32792};
 

@@ -99,7 +99,9 @@ TEST(CommandActions, MenusAndToolBarsFollowTheTables) {
             EXPECT_EQ(frame.bars[slot]->windowTitle().toStdString(), tables.tool_bars[slot].caption);
         }
         // Keys are window shortcuts: no action carries one, so menus show only their own key text.
-        for (const auto& [id, action] : frame.actions->actions()) EXPECT_TRUE(action->shortcut().isEmpty()) << id;
+        for (const auto& [id, action] : frame.actions->actions()) {
+            EXPECT_TRUE(action->shortcut().isEmpty()) << id;
+        }
     }
 }
 
@@ -124,7 +126,8 @@ TEST(CommandActions, ToolBarsPerLanguage) {
         }
         EXPECT_EQ(frame.id_of(frame.bars[kDisplayBar]->actions().back()), c.last_display_button);
         if (c.first_presentation_button != 0) {
-            EXPECT_EQ(frame.id_of(frame.bars[kPresentationBar]->actions().front()), c.first_presentation_button);
+            QAction* first = frame.bars[kPresentationBar]->actions().front();
+            EXPECT_EQ(frame.id_of(first), c.first_presentation_button);
         }
     }
 }

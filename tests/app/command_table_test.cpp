@@ -62,7 +62,8 @@ TEST(CommandTable, EveryIdNamesExactlyOneCommand) {
             EXPECT_TRUE(owner.count(canonical_id(id))) << "language " << int(language) << " id " << id;
         }
         const std::vector<int> ids = menu_ids(tables);
-        EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << "an id twice in menu " << int(language);
+        EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size())
+            << "an id twice in menu " << int(language);
     }
     EXPECT_EQ(canonical_id(33056), 57607);  // Italian print button
     EXPECT_EQ(canonical_id(57608), 57607);
@@ -143,7 +144,8 @@ TEST(CommandTable, ToolBarIconsExistInTheResource) {
                 const std::string icon(icon_for(id));
                 ASSERT_FALSE(icon.empty()) << "button " << id << " has no icon";
                 EXPECT_NE(qrc.str().find("<file>" + icon + ".svg</file>"), std::string::npos) << icon;
-                EXPECT_TRUE(std::ifstream(QUORVEL_SOURCE_DIR "/resources/icons/" + icon + ".svg").good()) << icon;
+                const std::string path = QUORVEL_SOURCE_DIR "/resources/icons/" + icon + ".svg";
+                EXPECT_TRUE(std::ifstream(path).good()) << icon;
             }
         }
     }
