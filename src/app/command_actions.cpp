@@ -94,6 +94,8 @@ QAction* CommandActions::make_action(int id) {
     action->setCheckable((rule && rule->check) || id == kCmdPresentationBar || id == kCmdStatusBar);
     if (std::string_view icon = icon_for(id); !icon.empty()) {
         action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(from_utf8(icon))));
+        // Menus show text and check marks only; a checked item with an icon would show no mark.
+        action->setIconVisibleInMenu(false);
     }
     connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
     actions_.emplace(id, action);
