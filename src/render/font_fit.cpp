@@ -119,7 +119,10 @@ int selecfont(PaintContext& ctx, DcObject& font, double W, int length, const cha
 
 int selectfont(PaintContext& ctx, DcObject& font_year, double H, double W, platform::Dc& dc) {
     model::ChartState& st = ctx.state;
-    const int K = (st.lieu == 1 || st.daten == 1) ? 6 : 10;
+    // A box of 10 layout units holds the name line and one event line (birth or death) at 6
+    // units per line height; without event lines the name takes the whole box.
+    const bool event_lines = st.lieu == 1 || st.daten == 1 || st.lieu_dece == 1 || st.dated == 1;
+    const int K = event_lines ? 6 : 10;
     const std::int32_t lh = trunc_device(H * K / (st.pos_max - st.pos_min + 10));
     st.year_font_ok = 0;
 

@@ -107,7 +107,8 @@ TEST(Selecfont, FailuresReportedNothingLeftMade) {
 TEST(Selectfont, LineHeightAndYearFont) {
     struct Case {
         const char* what;
-        int lieu, setnom, max_surname;
+        int lieu;  // 1: birth places shown, 2: death places only
+        int setnom, max_surname;
         double H;
         int text_percent;
         int expected_lh, expected_ok, year_height, year_width;
@@ -115,6 +116,8 @@ TEST(Selectfont, LineHeightAndYearFont) {
         // lh = trunc(400 × 10 / 100) = 40; limit = trunc(204 × 9 / 98) = 18; "2999" at 18 is 72
         // wide: narrowed to min(17, 18 × 18 / 72) = 4.
         {"no event lines", 0, 1, 5, 400, 100, 40, 1, 19, 4},
+        // Death lines alone also need room in the box: 6 per line height as for birth lines.
+        {"death lines", 2, 1, 5, 400, 100, 24, 1, 11, 4},
         {"birth lines", 1, 1, 5, 400, 100, 24, 1, 11, 4},
         {"wide digits", 0, 1, 5, 400, 200, 40, 1, 19, 2},
         {"no names", 0, 0, 5, 400, 100, 0, 0, 0, 0},
@@ -124,7 +127,8 @@ TEST(Selectfont, LineHeightAndYearFont) {
     };
     for (const Case& c : cases) {
         BoxFixture f(c.text_percent);
-        f.state.lieu = c.lieu;
+        f.state.lieu = c.lieu == 1 ? 1 : 0;
+        f.state.lieu_dece = c.lieu == 2 ? 1 : 0;
         f.state.setnom = c.setnom;
         f.state.max_surname_len = c.max_surname;
         f.state.max_first_name_len = 6;
@@ -173,7 +177,7 @@ TEST(Selectfont, FailuresReported) {
         BoxFixture f;
         f.dc.fail_call("delete_object", 1);
         platform::DcObject font_year = 0;
-        EXPECT_EQ(selectfont(f.ctx, font_year, f.ctx.H, f.ctx.W, f.dc), 40);
+        EXPECT_EQ(selectfont(f.ctx, font_year, f.ctx.H, f.ctx.W, f.dc), 24);
         EXPECT_EQ(f.message_texts(), std::vector<std::string>{"selectfont : DeleteObject : 51"});
         EXPECT_EQ(f.state.year_font_ok, 1);
     }
