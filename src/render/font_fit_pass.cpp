@@ -97,6 +97,15 @@ class PassFont {
 bool shows_birth(const model::ChartState& st) { return st.lieu == 1 || st.daten == 1; }
 bool shows_death(const model::ChartState& st) { return st.lieu_dece == 1 || st.dated == 1; }
 bool shows_marriage(const model::ChartState& st) { return st.lieu_mariage == 1 || st.setmariage == 1; }
+bool shows_spouse_birth(const model::ChartState& st) { return st.epoux == 1 && (st.daten_epoux != 0 || st.lieun_epoux != 0); }
+bool shows_spouse_death(const model::ChartState& st) { return st.epoux == 1 && (st.dated_epoux != 0 || st.lieud_epoux != 0); }
+
+/// The union font writes the marriage lines and, in the boxes, the partner's birth and death
+/// lines: it is made when any of them is shown, and measured on all of them, so that none runs
+/// out of its box.
+bool makes_union_font(const model::ChartState& st) {
+    return shows_marriage(st) || shows_spouse_birth(st) || shows_spouse_death(st);
+}
 
 /// 1 when both the birth and the death lines are shown (b·d).
 int both_event_lines(const model::ChartState& st) { return shows_birth(st) && shows_death(st) ? 1 : 0; }
@@ -135,6 +144,20 @@ LineBuffer death_text(const model::ChartState& st, const model::PersonRecord& p)
     LineBuffer line;
     event_line(line.text, kBoxTextUnits, st.dated, st.lieu_dece, st.format_signe_dece, st.typeformat, st.langue,
                p.death_place, p.death_date, st.maj);
+    return line;
+}
+
+LineBuffer spouse_birth_text(const model::ChartState& st, const model::PersonRecord& p) {
+    LineBuffer line;
+    event_line(line.text, kBoxTextUnits, st.daten_epoux, st.lieun_epoux, st.format_signe_naissance, st.typeformat,
+               st.langue, p.birth_place, p.birth_date, st.maj);
+    return line;
+}
+
+LineBuffer spouse_death_text(const model::ChartState& st, const model::PersonRecord& p) {
+    LineBuffer line;
+    event_line(line.text, kBoxTextUnits, st.dated_epoux, st.lieud_epoux, st.format_signe_dece, st.typeformat,
+               st.langue, p.death_place, p.death_date, st.maj);
     return line;
 }
 
@@ -267,11 +290,19 @@ void fit_union_font(PaintContext& ctx) {
     for (int i = 1; i <= st.desc_count && st.line_height > 2; ++i) {
         const model::PersonRecord& p = copy_record(st, st.desc_boxes[i]);
         for (int k = 0; k < p.union_count && k < model::kMaxUnions && st.line_height > 2; ++k) {
-            if (font.check(marriage_text(st, p, k).text, height(), kDescendant) == 0) st.line_height = 2;
+            const model::PersonRecord& partner = partner_record(st, p.spouse[k]);
+            if (shows_marriage(st) && font.check(marriage_text(st, p, k).text, height(), kDescendant) == 0)
+                st.line_height = 2;
+            if (st.line_height > 2 && shows_spouse_birth(st) &&
+                font.check(spouse_birth_text(st, partner).text, height(), kDescendant) == 0)
+                st.line_height = 2;
+            if (st.line_height > 2 && shows_spouse_death(st) &&
+                font.check(spouse_death_text(st, partner).text, height(), kDescendant) == 0)
+                st.line_height = 2;
         }
     }
     // The marriage labels of the ancestor part.
-    for (int i = 1; i <= st.asc_count && st.line_height > 2; ++i) {
+    for (int i = 1; i <= st.asc_count && st.line_height > 2 && shows_marriage(st); ++i) {
         const model::TreeBox& box = st.asc_boxes[i];
         if (box.father <= 0 || box.mother <= 0) continue;
         const model::PersonRecord& father = st.persons[st.asc_boxes[box.father].person];
@@ -295,7 +326,7 @@ void fit_fixed_fonts(PaintContext& ctx) {
     fit_name_font(ctx);
     if (st.line_height > 1 && makes_event_font(st)) fit_event_font(ctx);
     if (st.line_height > 1 && st.epoux == 1) fit_spouse_font(ctx);
-    if (st.line_height > 2 && shows_marriage(st)) fit_union_font(ctx);
+    if (st.line_height > 2 && makes_union_font(st)) fit_union_font(ctx);
 }
 
 void release_fixed_fonts(PaintContext& ctx) {
@@ -308,7 +339,7 @@ void release_fixed_fonts(PaintContext& ctx) {
     release(st.font_name, st.line_height > 0, u"draw : DeleteObject : 1094");
     release(st.font_event, makes_event_font(st) && st.line_height > 1, u"draw : DeleteObject : 1097");
     release(st.font_spouse, st.epoux == 1 && st.line_height > 1, u"draw : DeleteObject : 1100");
-    release(st.font_union, shows_marriage(st) && st.line_height > 2, u"draw : DeleteObject : 1103");
+    release(st.font_union, makes_union_font(st) && st.line_height > 2, u"draw : DeleteObject : 1103");
 }
 
 std::u16string number_font_text(const model::ChartState& st) {

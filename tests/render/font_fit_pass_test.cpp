@@ -156,3 +156,21 @@ TEST(FixedSizePass, FailuresReportedAndThePassGoesOn) {
     release_fixed_fonts(f.ctx);
     EXPECT_TRUE(f.dc.live_objects().empty());
 }
+
+TEST(FixedSizePass, PartnersEventLinesShareTheUnionFontAndFitIt) {
+    // Marriage lines off, partners' birth lines on: the box painter writes them in the union
+    // font, so the pass makes it and fits it on them.
+    Family f;
+    f.state.epoux = 1;
+    f.state.lieu_mariage = f.state.setmariage = 0;
+    f.state.daten_epoux = f.state.lieun_epoux = 1;
+    f.birth(f.wife, 1890, 7, 22, u"North End, Boston, Massachusetts");
+    fit_fixed_fonts(f.ctx);
+    EXPECT_EQ(f.state.line_height, 30);
+    ASSERT_NE(f.state.font_union, 0u);
+    // "° 22/07/1890 NORTH END, BOSTON, MASSACHUSETTS", 45 units: 2 wide in the 100-pixel box.
+    EXPECT_EQ(f.dc.metrics_of(f.state.font_union).average_width, 2);
+    EXPECT_TRUE(f.calls_of({"text_extent \"="}).empty());
+    release_fixed_fonts(f.ctx);
+    EXPECT_TRUE(f.dc.live_objects().empty());
+}
