@@ -135,7 +135,7 @@ void CQuorvelView::set_status_text(std::u16string_view text) {
     if (status_sink) status_sink(to_qstring(text));
     // The model reports progress from the middle of its work: let the window paint (the view
     // shows its last picture meanwhile) but take no user input until the work is done.
-    if (!isVisible()) return;
+    if (!isVisible() || painting_) return;  // never a paint inside a paint
     const ProgressScope progress(in_progress_);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -217,6 +217,7 @@ void CQuorvelView::render_picture(QSize device_size, qreal ratio) {
     platform::Rect inset{1, 1, width - 1, height - 1};
     render::PaintMessages messages(this);
     {
+        const ProgressScope painting(painting_);
         // The painter's origin follows the scroll position: the chart is drawn in the
         // coordinates of the whole scrolled area.
         QPainter painter(&picture_);

@@ -95,6 +95,7 @@ private:
     QImage picture_;     // the chart as last painted
     bool dirty_ = true;  // the picture must be painted again
     int in_progress_ = 0;
+    int painting_ = 0;  // a paint is under way
     int wait_depth_ = 0;
 };
 
