@@ -64,6 +64,13 @@ TEST(ChartView, OpensARealFileAndHoldsItsChart) {
     const platform::ClientSize client = f.view.client_size();
     EXPECT_EQ(f.view.picture().width(), client.width);
     EXPECT_EQ(f.view.picture().height(), client.height);
+    // The boxes are on it: pixels of more than one colour.
+    const QImage& picture = f.view.picture();
+    const QRgb first = picture.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < picture.height() && !varied; y += 3)
+        for (int x = 0; x < picture.width() && !varied; x += 3) varied = picture.pixel(x, y) != first;
+    EXPECT_TRUE(varied);
 }
 
 TEST(ChartView, WithoutAChooserTheOriginIsThePersonWithTheMostDescendants) {
