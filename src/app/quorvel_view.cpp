@@ -1,6 +1,7 @@
 #include "app/quorvel_view.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -77,7 +78,7 @@ void CQuorvelView::OnInitialUpdate(const QString& path) {
     set_scroll_sizes(20, 20, 128, 128);
     if (path.isEmpty()) return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const int result = open_file(absolute.toStdString());
+    const int result = open_file(QFile::encodeName(absolute).toStdString());
     if (result < 0) {
         emit file_opened(absolute, false);
         return;
