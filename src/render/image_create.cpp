@@ -9,6 +9,7 @@
 #include "render/flag_pictures.h"
 #include "render/image.h"
 #include "render/palette.h"
+#include "render/picture_fill.h"
 #include "render/pixel_format.h"
 #include "render/raster_gradient.h"
 #include "render/raster_pattern.h"
@@ -171,14 +172,7 @@ void Image::create(Image& image, platform::Host& host, int mode, int bits_per_pi
             const int depth = mode == 0 ? bpp : 24;
             // A depth we cannot draw at is no fault of the file: keep it and make nothing.
             if (!supported_depth(depth)) return;
-            platform::DibHeader info;
-            std::vector<std::uint8_t> pixels;
-            if (load_picture(image, file_name, info, pixels, depth) == 1) {
-                const std::size_t stride = platform::dib_row_bytes(image.width, depth);
-                if (mode == 0) set_device_bitmap(image, pixels.data(), depth, stride);
-                else make_dib(image, pixels.data(), 3, stride);
-                return;
-            }
+            if (make_picture_fill(image, mode, depth, file_name)) return;
             if (file_name && file_name[0] != 0)
                 host.message_box(unknown_format_text(), kCaption, platform::MB_STOP_OKCANCEL);
             if (file_name) file_name[0] = 0;
