@@ -378,15 +378,19 @@ std::shared_ptr<const DecodedPicture> cached_picture(const std::string& path, in
     CacheKey key{path, output_depth(bits_per_pixel), st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 
     Cache& c = cache();
-    std::lock_guard lock(c.mutex);
-    for (auto it = c.entries.begin(); it != c.entries.end(); ++it) {
-        if (it->key == key) {
-            c.entries.splice(c.entries.begin(), c.entries, it);
-            return it->picture;
+    {
+        std::lock_guard lock(c.mutex);
+        for (auto it = c.entries.begin(); it != c.entries.end(); ++it) {
+            if (it->key == key) {
+                c.entries.splice(c.entries.begin(), c.entries, it);
+                return it->picture;
+            }
         }
+        ++c.counts.started;
     }
-    ++c.counts.started;
+    // Decoded outside the lock, so that pictures asked for from several threads decode at once.
     PictureDecode decoded = run_decoder(picture_decoder_path(), file, bits_per_pixel, PictureLimits{});
+    std::lock_guard lock(c.mutex);
     ++c.counts.ended[static_cast<int>(decoded.outcome)];
     // A missing decoder is no fault of this file version: try again next time.
     if (decoded.outcome == PictureOutcome::no_decoder) return nullptr;

@@ -58,7 +58,7 @@ PictureDecode decode_picture_isolated(const std::string& path, int bits_per_pixe
 
 /// The picture at `path` and `bits_per_pixel` as decode_picture_isolated gives it, from the cache
 /// when this version of the file was decoded before (failures are kept too). Null when the
-/// picture cannot be read. UI thread, or any one thread at a time.
+/// picture cannot be read. Any thread.
 std::shared_ptr<const DecodedPicture> cached_picture(const std::string& path, int bits_per_pixel);
 
 /// Decoder processes started by cached_picture so far, and how they ended (indexed by

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdint>
 #include <iterator>
 #include <filesystem>
@@ -225,6 +227,7 @@ TEST_F(PictureFiles, SurvivesDamagedFiles) {
                                    write_bytes("m.ppm", "P3\n3 2\n255\n1 2 3 4 5 6 7 8 9\n9 8 7 6 5 4 3 2 1\n")};
     std::uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<std::string> files;
     for (const auto& source : sources) {
         std::ifstream in(source, std::ios::binary);
         const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -232,19 +235,28 @@ TEST_F(PictureFiles, SurvivesDamagedFiles) {
             std::string damaged = original;
             for (int k = 0; k < 3; ++k) damaged[next() % damaged.size()] = static_cast<char>(next() >> 24);
             if (round % 7 == 0) damaged.resize(next() % damaged.size());
-            const std::string file = write_bytes("damaged", damaged);
+            files.push_back(write_bytes("damaged" + std::to_string(files.size()), damaged));
+        }
+    }
+    // Each load starts a decoder process: a few run at once.
+    std::atomic<std::size_t> taken{0};
+    auto work = [&] {
+        for (std::size_t i; (i = taken++) < files.size();) {
             for (int bpp : {8, 24}) {
                 Image image;
                 platform::DibHeader info;
                 std::vector<std::uint8_t> pixels;
-                if (load(file, 0, 0, bpp, image, info, pixels) == 0) continue;
+                if (load(files[i], 0, 0, bpp, image, info, pixels) == 0) continue;
                 EXPECT_GT(image.width, 0);
                 EXPECT_GT(image.height, 0);
                 EXPECT_EQ(pixels.size(), info.size_image);
                 EXPECT_EQ(info.size_image, (std::size_t(image.width) * bpp / 8 + 3) / 4 * 4 * image.height);
             }
         }
-    }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) workers.emplace_back(work);
+    for (auto& w : workers) w.join();
 }
 
 TEST_F(PictureFiles, NameFillingTheWholeBufferIsReadNoFurther) {
