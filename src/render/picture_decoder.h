@@ -41,8 +41,10 @@ inline constexpr int kPictureOutcomes = 7;
 /// Limits of one decoder process.
 struct PictureLimits {
     std::uint64_t memory = kPictureMaxBytes + (std::uint64_t(256) << 20);  ///< address space a decode may add, bytes
-    int cpu_seconds = 10;
-    int wall_milliseconds = 15000;
+    int cpu_seconds = 20;
+    /// A backstop for a decoder that stops without using CPU; generous, as a busy machine must
+    /// not make a sound picture unreadable (the fill would forget it).
+    int wall_milliseconds = 60000;
 };
 
 struct PictureDecode {

@@ -125,7 +125,9 @@ TEST_F(PictureDecoder, PictureOverTheMemoryLimitIsUnreadable) {
     PictureLimits small;
     small.memory = 16 << 20;
     EXPECT_NE(decode_picture_isolated(file, 24, small).outcome, PictureOutcome::read);
-    const PictureDecode whole = decode_picture_isolated(file, 24);
+    PictureLimits patient;  // however busy the machine
+    patient.wall_milliseconds = 600000;
+    const PictureDecode whole = decode_picture_isolated(file, 24, patient);
     ASSERT_EQ(whole.outcome, PictureOutcome::read);
     EXPECT_EQ(whole.picture->width, 3000);
     EXPECT_EQ(whole.picture->stride, 9000u);

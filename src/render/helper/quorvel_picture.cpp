@@ -357,7 +357,6 @@ int main(int argc, char** argv) {
     }
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     limit(RLIMIT_CORE, 0);
-    limit(RLIMIT_FSIZE, 0);  // writes no file; the answer goes through a pipe
     rlimit cpu_limit{static_cast<rlim_t>(cpu), static_cast<rlim_t>(cpu) + 1};
     setrlimit(RLIMIT_CPU, &cpu_limit);
     // Under AddressSanitizer the address space is reserved up front; the program bounds the
