@@ -25,22 +25,56 @@ constexpr platform::ColorRef kUnionColours[5] = {0x0000FF, 0x00FF00, 0xFF0000, 0
 
 constexpr char16_t kQuorvel[] = u"Quorvel";
 
+/// The device seen with 64-bit coordinates: a deeply zoomed chart has boxes and line heights
+/// near the limits of 32 bits, so the box geometry is worked out in 64 bits and saturated into
+/// the device's range only when drawn (the device clips it anyway).
+struct BoxDc {
+    Dc& raw;
+    static std::int32_t d(std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    }
+    bool move_to(std::int64_t x, std::int64_t y) { return raw.move_to(d(x), d(y)); }
+    bool line_to(std::int64_t x, std::int64_t y) { return raw.line_to(d(x), d(y)); }
+    bool rectangle(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+        return raw.rectangle(d(l), d(t), d(r), d(b));
+    }
+    bool round_rect(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, std::int64_t w, std::int64_t h) {
+        return raw.round_rect(d(l), d(t), d(r), d(b), d(w), d(h));
+    }
+    bool stretch_dib(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::int64_t sw, std::int64_t sh,
+                     const Image& image) {
+        return raw.stretch_dib(d(x), d(y), d(w), d(h), 0, 0, d(sw), d(sh), image.dib, image.dib_bits());
+    }
+    bool stretch_blt(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Dc& source, const Image& image) {
+        return raw.stretch_blt(d(x), d(y), d(w), d(h), source, 0, 0, image.width, image.height);
+    }
+    bool text_out(std::int64_t x, std::int64_t y, std::u16string_view text) { return raw.text_out(d(x), d(y), text); }
+    DcObject select_object(DcObject o) { return raw.select_object(o); }
+    DcObject create_solid_brush(platform::ColorRef c) { return raw.create_solid_brush(c); }
+    bool delete_object(DcObject o) { return raw.delete_object(o); }
+    bool set_text_color(platform::ColorRef c) { return raw.set_text_color(c); }
+    bool set_bk_color(platform::ColorRef c) { return raw.set_bk_color(c); }
+    bool set_bk_mode(int mode) { return raw.set_bk_mode(mode); }
+    bool set_text_align(unsigned align) { return raw.set_text_align(align); }
+    int device_caps(int index) { return raw.device_caps(index); }
+};
+
 /// Everything the steps of one box share.
 struct Box {
     PaintContext& ctx;
     model::ChartState& st;
-    Dc& dc;
-    std::int32_t left, top, right, bottom, fill_bottom;
-    std::int32_t text_x;  ///< left + text offset
+    BoxDc dc;
+    std::int64_t left, top, right, bottom, fill_bottom;
+    std::int64_t text_x;  ///< left + text offset
     double W;
-    int lh;    ///< line_height
-    int B;     ///< 1 when both the birth and the death lines are on
-    int den;   ///< 10 − 4B
-    int o;     ///< height of the number band, 0 without one
-    int S;     ///< (3n + 4) × line_height: the height of one union slot times den
-    int u;     ///< width of the union bars
-    std::int32_t xf;  ///< x of the flag's separator
-    int v;     ///< pen margin around the flag
+    std::int64_t lh;  ///< line_height
+    int B;            ///< 1 when both the birth and the death lines are on
+    int den;          ///< 10 − 4B
+    std::int64_t o;   ///< height of the number band, 0 without one
+    std::int64_t S;   ///< (3n + 4) × line_height: the height of one union slot times den
+    std::int64_t u;   ///< width of the union bars
+    std::int64_t xf;  ///< x of the flag's separator
+    int v;            ///< pen margin around the flag
     int bpp;   ///< colour depth of the flag bitmaps
     const model::PersonRecord& record;
     int person;
@@ -80,7 +114,7 @@ std::u16string cut(std::u16string text) {
 
 // ---- Fill and outline.
 
-void outline_lines(Box& b, std::int32_t y) {
+void outline_lines(Box& b, std::int64_t y) {
     b.dc.move_to(b.left, y);
     b.dc.line_to(b.left, b.top);
     b.dc.line_to(b.right + 1, b.top);
@@ -93,9 +127,9 @@ void plain_fill(Box& b, DcObject plain_brush, int kind) {
     if (previous_brush == 0) b.ctx.report(u"affinom : SelectObject : 37", kQuorvel);
     b.dc.set_bk_mode(platform::OPAQUE);
     b.dc.set_bk_color(b.st.texture_rectangle.couleur);
-    const int ellipse_w = ((b.right - b.left + 1) * b.st.m_larg_elip) / 100;
-    const int ellipse_h = ((b.bottom - b.top) * b.st.m_haut_elip) / 100;
-    auto shape = [&](std::int32_t y) {
+    const std::int64_t ellipse_w = ((b.right - b.left + 1) * b.st.m_larg_elip) / 100;
+    const std::int64_t ellipse_h = ((b.bottom - b.top) * b.st.m_haut_elip) / 100;
+    auto shape = [&](std::int64_t y) {
         if (b.st.rectangle_rond == 1)
             b.dc.round_rect(b.left, b.top, b.right + 1, y, ellipse_w, ellipse_h);
         else
@@ -115,8 +149,8 @@ void plain_fill(Box& b, DcObject plain_brush, int kind) {
 void stretched_fill(Box& b) {
     const Image& image = b.ctx.box_image;
     if (image.dib == nullptr) return;
-    if (!b.dc.stretch_dib(b.left, b.fill_bottom, b.right - b.left + 1, b.top - b.fill_bottom + 1, 0, 0, image.width,
-                          image.height, image.dib, image.dib_bits()))
+    if (!b.dc.stretch_dib(b.left, b.fill_bottom, b.right - b.left + 1, b.top - b.fill_bottom + 1, image.width,
+                          image.height, image))
         b.ctx.report(u"affinom : StretchDIBits : 56");
 }
 
@@ -128,7 +162,7 @@ void tiled_fill(Box& b) {
     if (tw < 1 || th < 1) return;  // a tile of no size would never advance
     const platform::Rect& u = b.ctx.update;
     // Up to the outline at right + 1, as the stretched fills: no unpainted column inside the box.
-    const std::int64_t fill_right = std::int64_t{b.right} + 1;
+    const std::int64_t fill_right = b.right + 1;
     for (std::int64_t x = b.left; x < fill_right; x += tw) {
         const std::int64_t w = std::min(tw, fill_right - x);
         if (x + w <= u.left || x >= u.right) continue;  // tiles off the painted area change no pixel
@@ -137,10 +171,7 @@ void tiled_fill(Box& b) {
             const std::int64_t h = std::min(th, b.fill_bottom - y);
             if (y + h <= u.top || y >= u.bottom) continue;
             const std::int64_t sh = std::max<std::int64_t>(1, image.height * h / th);
-            if (!b.dc.stretch_dib(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                                  static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), 0, 0,
-                                  static_cast<std::int32_t>(sw), static_cast<std::int32_t>(sh), image.dib,
-                                  image.dib_bits()))
+            if (!b.dc.stretch_dib(x, y, w, h, sw, sh, image))
                 b.ctx.report(u"affinom : StretchDIBits : 90");
         }
     }
@@ -161,7 +192,7 @@ void fill_and_outline(Box& b, DcObject plain_brush, int kind) {
 }
 
 /// A union bar: a rectangle in the union's colour, outlined with the current pen.
-void union_bar(Box& b, int colour, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t btm) {
+void union_bar(Box& b, int colour, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t btm) {
     const DcObject brush = b.dc.create_solid_brush(kUnionColours[std::clamp(colour, 0, 4)]);
     if (brush == 0) {
         b.ctx.report(u"afinom : CreateSolidBrush : 238");
@@ -238,14 +269,14 @@ bool bring_flag(Box& b, Dc& flag_dc, int id, const char16_t* put_back_message, c
 void person_flag(Box& b, Dc* flag_dc) {
     if (flag_dc == nullptr) return;
     const int id = flag_of(b.st, b.record);
-    const std::int32_t w = b.right - 2 * b.v - b.xf + 1;
-    const std::int32_t h = b.bottom - 2 * b.v - b.top;
+    const std::int64_t w = b.right - 2 * b.v - b.xf + 1;
+    const std::int64_t h = b.bottom - 2 * b.v - b.top;
     if (id == 0 || w <= 0 || h <= 0) return;
     const bool drawable = bring_flag(b, *flag_dc, id, u"affinom : SlectObject : 115", u"affinom : SlectObject : 121");
     b.dc.move_to(b.xf, b.bottom - b.v);
     b.dc.line_to(b.xf, b.top + b.v - 1);
     const Image& flag = b.ctx.images.flag_image;
-    if (drawable) b.dc.stretch_blt(b.xf + b.v, b.top + b.v, w, h, *flag_dc, 0, 0, flag.width, flag.height);
+    if (drawable) b.dc.stretch_blt(b.xf + b.v, b.top + b.v, w, h, *flag_dc, flag);
 }
 
 // ---- Text lines.
@@ -261,15 +292,15 @@ struct LineMessages {
 
 /// Fits `font` on the text at `height` from `logfont`, unless the fixed-size pass made it for
 /// the whole paint. False when no font fits.
-bool line_font(Box& b, DcObject& font, const char16_t* text, int height, const platform::LogFont& logfont) {
+bool line_font(Box& b, DcObject& font, const char16_t* text, std::int64_t height, const platform::LogFont& logfont) {
     if (b.st.police_fixe == 1) return true;
-    if (height < 1) return false;
-    return selecfont(b.ctx, font, b.W, static_cast<int>(text_units(text)), text, height, b.dc, logfont) != 0;
+    if (height < 1 || height > INT32_MAX) return false;
+    return selecfont(b.ctx, font, b.W, static_cast<int>(text_units(text)), text, height, b.dc.raw, logfont) != 0;
 }
 
 /// Writes a text line in `font` at (x, y). `skip_text_when_unselected`: a font that cannot be
 /// selected leaves the line out.
-void write_line(Box& b, DcObject& font, const char16_t* text, std::int32_t y, const platform::ColorRef* colour,
+void write_line(Box& b, DcObject& font, const char16_t* text, std::int64_t y, const platform::ColorRef* colour,
                 const LineMessages& m, bool skip_text_when_unselected) {
     b.st.old_font = b.dc.select_object(font);
     const bool selected = b.st.old_font != 0;
@@ -287,8 +318,8 @@ void write_line(Box& b, DcObject& font, const char16_t* text, std::int32_t y, co
 }
 
 /// An event line (birth, death, marriage) fitted and written, or left out when no font fits.
-void event_text(Box& b, DcObject& font, const platform::LogFont& logfont, int height, const char16_t* text,
-                std::int32_t y, const platform::ColorRef* colour, const LineMessages& m) {
+void event_text(Box& b, DcObject& font, const platform::LogFont& logfont, std::int64_t height, const char16_t* text,
+                std::int64_t y, const platform::ColorRef* colour, const LineMessages& m) {
     if (!line_font(b, font, text, height, logfont)) return;
     write_line(b, font, text, y, colour, m, true);
 }
@@ -304,7 +335,7 @@ void number_line(Box& b, int kind, int box_index, const model::Int128& sosa) {
         return;
     }
     b.dc.set_text_color(st.rgbColors_epoux);
-    auto write = [&](std::int32_t x, const std::u16string& text, const char16_t* message) {
+    auto write = [&](std::int64_t x, const std::u16string& text, const char16_t* message) {
         const std::u16string line = cut(text);
         if (!b.dc.text_out(x, b.bottom, line)) b.ctx.report(message);
     };
@@ -338,8 +369,8 @@ void unions(Box& b, DcObject outline_pen, Dc* flag_dc, int union_count) {
     const int sb = (st.daten_epoux != 0 || st.lieun_epoux != 0) ? 1 : 0;
     const int sd = (st.dated_epoux != 0 || st.lieud_epoux != 0) ? 1 : 0;
     const int n = m + sb + sd;
-    const int spouse_height = (b.lh * (4 * b.B + 6)) / 15;
-    const int union_height = (b.lh * (2 * b.B + 3)) / 10;
+    const std::int64_t spouse_height = (b.lh * (4 * b.B + 6)) / 15;
+    const std::int64_t union_height = (b.lh * (2 * b.B + 3)) / 10;
     static constexpr LineMessages kSpouse{u"affinom : SelectObject : 189", u"affinom : TextOut : 192",
                                           u"affinom : SelectObject : 194", u"affinom : DeleteObject : 196"};
     static constexpr LineMessages kEvent{u"affinom : SelectObject : 202", u"affinom : TextOut : 204",
@@ -348,8 +379,8 @@ void unions(Box& b, DcObject outline_pen, Dc* flag_dc, int union_count) {
     for (int k = 0; k < n_unions; ++k) {
         const int spouse = b.record.spouse[k];
         const model::PersonRecord& partner = copy_record(st, spouse);
-        const std::int32_t y_k = b.bottom + b.o + (b.S * k) / b.den;
-        const std::int32_t y_next = b.bottom + b.o + (b.S * (k + 1)) / b.den;
+        const std::int64_t y_k = b.bottom + b.o + (b.S * k) / b.den;
+        const std::int64_t y_next = b.bottom + b.o + (b.S * (k + 1)) / b.den;
         if (st.diff_couple == 1 && union_count > 1 && b.record.child_count > 0)
             union_bar(b, k, b.left - b.u, y_k, b.left - 1, y_next - 1);
 
@@ -357,7 +388,7 @@ void unions(Box& b, DcObject outline_pen, Dc* flag_dc, int union_count) {
         if (line_font(b, st.font_spouse, text, spouse_height, st.lf_epoux)) {
             // The partner's name is written even in a font that could not be selected.
             write_line(b, st.font_spouse, text, y_k, &st.rgbColors_epoux, kSpouse, false);
-            const std::int32_t y_m = b.bottom + b.o + ((3 * n + 4) * k + 4) * b.lh / b.den;
+            const std::int64_t y_m = b.bottom + b.o + ((3 * n + 4) * k + 4) * b.lh / b.den;
             if (m != 0) {
                 event_line(text, kBoxTextUnits, st.setmariage, st.lieu_mariage, st.format_signe_mariage,
                            st.typeformat, st.langue, b.record.marriage_place[k], b.record.marriage_date[k], st.maj);
@@ -378,8 +409,8 @@ void unions(Box& b, DcObject outline_pen, Dc* flag_dc, int union_count) {
 
         // The partner's flag, in the union's slot.
         const int id = flag_of(st, partner);
-        const std::int32_t w = b.right - 2 * b.v - b.xf + 1;
-        const std::int32_t h = (b.S * (k + 1)) / b.den - (b.S * k) / b.den - 1 + (k + 1 < n_unions ? 1 : 0);
+        const std::int64_t w = b.right - 2 * b.v - b.xf + 1;
+        const std::int64_t h = (b.S * (k + 1)) / b.den - (b.S * k) / b.den - 1 + (k + 1 < n_unions ? 1 : 0);
         if (flag_dc == nullptr || id == 0 || w <= 0 || h <= 0) continue;
         const bool drawable =
             bring_flag(b, *flag_dc, id, u"affinom : SelectObject : 223", u"affinom : SelectObject : 229");
@@ -389,7 +420,7 @@ void unions(Box& b, DcObject outline_pen, Dc* flag_dc, int union_count) {
         b.dc.line_to(b.xf, b.fill_bottom + b.o - b.v);
         if (previous_pen != 0) b.dc.select_object(previous_pen);
         const Image& flag = b.ctx.images.flag_image;
-        if (drawable && !b.dc.stretch_blt(b.xf + b.v, y_k, w, h, *flag_dc, 0, 0, flag.width, flag.height))
+        if (drawable && !b.dc.stretch_blt(b.xf + b.v, y_k, w, h, *flag_dc, flag))
             b.ctx.report(u"affinom : StretchBlt : 241", kQuorvel);
     }
 }
@@ -397,8 +428,8 @@ void unions(Box& b, DcObject outline_pen, Dc* flag_dc, int union_count) {
 void years(Box& b, int kind, std::int32_t link_offset) {
     model::ChartState& st = b.st;
     const int J = kind == AFFINOM_OTHER ? 1 - st.inversion_temps : st.inversion_temps;
-    const std::int32_t x = J == 1 ? b.right + 1 : b.left - 1;
-    const std::int32_t y = b.top + link_offset;
+    const std::int64_t x = J == 1 ? b.right + 1 : b.left - 1;
+    const std::int64_t y = b.top + link_offset;
     b.dc.set_text_color(st.rgbColors_date);
     auto write = [&](int year, unsigned align, const char16_t* select_message, const char16_t* text_message) {
         b.dc.set_text_align(align);
@@ -433,7 +464,7 @@ void text_lines(Box& b, DcObject outline_pen, Dc* flag_dc, const model::Int128& 
                false);
     if (b.lh <= 3) return;
 
-    const int event_height = (2 * b.lh) / 3;
+    const std::int64_t event_height = (2 * b.lh) / 3;
     if (st.lieu == 1 || st.daten == 1) {
         event_line(text, kBoxTextUnits, st.daten, st.lieu, st.format_signe_naissance, st.typeformat, st.langue,
                    b.record.birth_place, b.record.birth_date, st.maj);
@@ -447,7 +478,7 @@ void text_lines(Box& b, DcObject outline_pen, Dc* flag_dc, const model::Int128& 
         // Without birth lines the box has room for one event line only: the death line takes
         // the birth line's place instead of falling below the box.
         const bool birth_shown = st.lieu == 1 || st.daten == 1;
-        const std::int32_t y = birth_shown ? b.top + (5 * b.lh) / 3 : b.top + b.lh;
+        const std::int64_t y = birth_shown ? b.top + (5 * b.lh) / 3 : b.top + b.lh;
         event_text(b, st.font_event, st.lf_lieu, event_height, text, y, &st.rgbColors_lieu,
                    LineMessages{u"affinom : SelectObject : 167", u"affinom : 190 : 163", nullptr,
                                 u"affinom : DeleteObject : 168"});
@@ -472,23 +503,25 @@ void affinom(PaintContext& ctx, std::int32_t left, std::int32_t top, std::int32_
     const int n = ((st.setmariage != 0 || st.lieu_mariage != 0) ? 1 : 0) +
                   ((st.daten_epoux != 0 || st.lieun_epoux != 0) ? 1 : 0) +
                   ((st.dated_epoux != 0 || st.lieud_epoux != 0) ? 1 : 0);
-    const int larg20 = static_cast<int>(st.larg * 20.0);
+    const std::int64_t larg20 = static_cast<std::int64_t>(st.larg * 20.0);
+    const std::int64_t x0 = left;
+    const std::int64_t y0 = top;
     Box b{ctx,
           st,
-          dc,
-          left,
-          top,
-          left + width,
-          top + person_height,
-          top + fill_height,
-          left + text_offset,
+          BoxDc{dc},
+          x0,
+          y0,
+          x0 + width,
+          y0 + person_height,
+          y0 + fill_height,
+          x0 + text_offset,
           drawing_width,
           lh,
           B,
           den,
-          band ? (4 * lh) / den : 0,
-          (3 * n + 4) * lh,
-          std::max(2, larg20 > 0 ? (width * 50) / larg20 : 2),
+          band ? (4 * std::int64_t{lh}) / den : 0,
+          (3 * n + 4) * std::int64_t{lh},
+          std::max<std::int64_t>(2, larg20 > 0 ? (std::int64_t{width} * 50) / larg20 : 2),
           trunc_device(origin.left + (column + st.larg - 6) * drawing_width / (st.tree_extent + st.larg + 18)),
           std::max(1, st.largeur_pen / 2),
           bits_per_pixel,

@@ -5,6 +5,7 @@
 // Reads the box lists, persons_copy (the boxes' own texts) and persons (partners, numbering);
 // writes font_name, font_event, font_spouse, font_union, font_number, line_height and the 2/1
 // marks of setsosa, aboville and setma_gene.
+#include <cstdint>
 #include <string>
 
 #include "model/tree_box.h"
@@ -93,6 +94,12 @@ class PassFont {
     std::int64_t maxw_;
     DcObject previous_ = 0;
 };
+
+/// The height of a box font: line_height × numerator / denominator, worked out in 64 bits (a
+/// deeply zoomed paint has line heights near the 32-bit limit).
+int font_height(int line_height, int numerator, int denominator) {
+    return static_cast<int>(std::int64_t{line_height} * numerator / denominator);
+}
 
 bool shows_birth(const model::ChartState& st) { return st.lieu == 1 || st.daten == 1; }
 bool shows_death(const model::ChartState& st) { return st.lieu_dece == 1 || st.dated == 1; }
@@ -206,7 +213,7 @@ void fit_name_font(PaintContext& ctx) {
 void fit_event_font(PaintContext& ctx) {
     model::ChartState& st = ctx.state;
     PassFont font(ctx, st.font_event, st.lf_lieu);
-    const int height = (2 * st.line_height) / 3;
+    const int height = font_height(st.line_height, 2, 3);
     const model::PersonRecord& root = root_record(st);
     const LineBuffer first = shows_birth(st) ? birth_text(st, root) : death_text(st, root);
     if (!font.fit_first(first.text, height, u"draw : SelectObject : 234")) {
@@ -215,7 +222,7 @@ void fit_event_font(PaintContext& ctx) {
     }
     // A refit down to 2 pixels or less counts as failed: the lines would be unreadable.
     auto check = [&](const LineBuffer& line, const RefitMessages& messages) {
-        const int fitted = font.check(line.text, (2 * st.line_height) / 3, messages);
+        const int fitted = font.check(line.text, font_height(st.line_height, 2, 3), messages);
         if (fitted == PassFont::kFits || fitted > 2) return;
         if (fitted > 0) font.drop();
         st.line_height = 1;
@@ -254,7 +261,7 @@ void release_event_font(PaintContext& ctx, const char16_t* message, std::u16stri
 void fit_spouse_font(PaintContext& ctx) {
     model::ChartState& st = ctx.state;
     PassFont font(ctx, st.font_spouse, st.lf_epoux);
-    auto height = [&] { return ((6 + 4 * both_event_lines(st)) * st.line_height) / 15; };
+    auto height = [&] { return font_height(st.line_height, 6 + 4 * both_event_lines(st), 15); };
     if (!font.fit_first(u" ", height(), u"draw : SelectObject : 316")) {
         st.line_height = 1;
         release_event_font(ctx, u"draw : DeleteObject : 348", kPaintCaption);
@@ -278,7 +285,7 @@ void fit_spouse_font(PaintContext& ctx) {
 void fit_union_font(PaintContext& ctx) {
     model::ChartState& st = ctx.state;
     PassFont font(ctx, st.font_union, st.lf_epoux);
-    auto height = [&] { return ((3 + 2 * both_event_lines(st)) * st.line_height) / 10; };
+    auto height = [&] { return font_height(st.line_height, 3 + 2 * both_event_lines(st), 10); };
     if (!font.fit_first(u" ", height(), u"draw : SelectObject : 355")) {
         st.line_height = 2;
         return;
@@ -377,7 +384,7 @@ void fit_number_font(PaintContext& ctx) {
     model::ChartState& st = ctx.state;
     if (st.setsosa == 0 && st.aboville == 0 && st.setma_gene == 0) return;
     const std::u16string text = number_font_text(st);
-    const int height = ((6 + 4 * both_event_lines(st)) * st.line_height) / 15;
+    const int height = font_height(st.line_height, 6 + 4 * both_event_lines(st), 15);
     st.font_number = 0;
     const bool fits = height >= 1 && selecfont(ctx, st.font_number, ctx.W, static_cast<int>(text.size()),
                                                text.c_str(), height, ctx.dc, st.lf_epoux) != 0;

@@ -87,15 +87,15 @@ struct BoxPaint : BoxFixture {
 
     /// The fill height the box placement would pass.
     std::int32_t fill_height() const {
-        std::int32_t h = ctx.bh;
+        std::int64_t h = ctx.bh;
         if (kind == AFFINOM_DESCENDANT && state.epoux != 0 && state.line_height > 2) {
             const int n = (state.lieu_mariage || state.setmariage) + (state.dated_epoux || state.lieud_epoux) +
                           (state.lieun_epoux || state.daten_epoux);
-            h += unions * (3 * n + 4) * state.line_height / den();
+            h += std::int64_t{unions} * (3 * n + 4) * state.line_height / den();
         }
         if (kind == AFFINOM_ANCESTOR && (state.setsosa == 2 || state.setma_gene == 2))
-            h += 4 * state.line_height / den();
-        return h;
+            h += 4 * std::int64_t{state.line_height} / den();
+        return static_cast<std::int32_t>(std::min<std::int64_t>(h, INT32_MAX));
     }
 
     void use_flags(int level) {
@@ -436,4 +436,22 @@ TEST(Affinom, FailuresCollectedAndTheDeviceLeftAsFound) {
     EXPECT_EQ(p.dc.selected_font(), 3u);
     // Fonts fitted for the box are released with their line: only the fixture's own objects stay.
     EXPECT_EQ(p.dc.live_objects().size(), 3u);
+}
+
+TEST(Affinom, DeeplyZoomedBoxesSaturateAtTheDeviceEdge) {
+    // A box starting near the end of the 32-bit range, with lines a billion pixels high: the
+    // geometry is worked out without overflow and drawn clipped to the device's range.
+    BoxPaint p;
+    spouses(p);
+    p.left = 2'000'000'000;
+    p.width = 1'000'000'000;
+    p.ctx.bh = 2'000'000'000;
+    p.state.line_height = 900'000'000;
+    p.ctx.W = 4e9;
+    p.paint();
+    // The whole fill, then the person part; the union bars' slots lie past the device's edge.
+    EXPECT_EQ(p.calls_of({"rectangle 2000000000"}),
+              (std::vector<std::string>{"rectangle 2000000000 10 2147483647 2147483647",
+                                        "rectangle 2000000000 10 2147483647 2000000010"}));
+    EXPECT_EQ(p.calls_of({"rectangle 1950000000"}).size(), 2u);
 }
