@@ -1,5 +1,6 @@
 #include "gedcom_generator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -156,30 +157,72 @@ bool write_synthetic_gedcom(const std::string& path, const GeneratorOptions& o, 
         if (first < 0) first = family;
         else if (fams2[static_cast<std::size_t>(person)] < 0) fams2[static_cast<std::size_t>(person)] = family;
     };
-    int next_child = founders, h = -1, wf = -1;
-    auto next_of_sex = [&](int from, bool want_male) {
-        for (int i = from + 1; i < n; ++i)
-            if (male[static_cast<std::size_t>(i)] == want_male) return i;
-        return n;
-    };
-    while (next_child < n) {
-        if (h < 0 || !r.percent(6)) h = next_of_sex(h, true);
-        if (wf < 0 || !r.percent(4)) wf = next_of_sex(wf, false);
-        if (h >= n || wf >= n) break;
-        const int family = static_cast<int>(families.size());
-        int kids = r.below(6);
-        if (kids > n - next_child) kids = n - next_child;
-        families.push_back({h, wf, next_child, kids});
-        add_fams(h, family);
-        add_fams(wf, family);
-        const int parents_year = birth_year[static_cast<std::size_t>(h)];
-        for (int k = 0; k < kids; ++k) {
-            const auto c = static_cast<std::size_t>(next_child + k);
-            famc[c] = family;
-            surname[c] = surname[static_cast<std::size_t>(h)];
-            birth_year[c] = parents_year + 22 + r.below(20);
+    if (o.dynasty) {
+        // Breadth first: each descendant in turn gets a partner (the next person) and children.
+        for (int i = 2; i < n; ++i) birth_year[static_cast<std::size_t>(i)] = 0;
+        int next = n < 2 ? n : 2;
+        if (n >= 2) {
+            male[0] = 1;
+            male[1] = 0;
+            families.push_back({0, 1, 2, 0});
+            add_fams(0, 0);
+            add_fams(1, 0);
         }
-        next_child += kids;
+        std::size_t open = 0;  // the family whose children are made next
+        while (open < families.size() && next < n) {
+            Family& fam = families[open++];
+            const int kids = std::min(1 + r.below(4), n - next);
+            fam.first_child = next;
+            fam.child_count = kids;
+            const int parents_year = birth_year[static_cast<std::size_t>(fam.husband)];
+            const int family = static_cast<int>(open - 1);
+            for (int k = 0; k < kids; ++k) {
+                const auto c = static_cast<std::size_t>(next + k);
+                famc[c] = family;
+                surname[c] = surname[static_cast<std::size_t>(fam.husband)];
+                birth_year[c] = parents_year + 22 + r.below(20);
+            }
+            const int first = next;
+            next += kids;
+            for (int k = 0; k < kids && next < n; ++k) {
+                const int child = first + k;
+                const int partner = next++;
+                male[static_cast<std::size_t>(partner)] = male[static_cast<std::size_t>(child)] ? 0 : 1;
+                birth_year[static_cast<std::size_t>(partner)] = birth_year[static_cast<std::size_t>(child)] + r.below(5);
+                const bool child_male = male[static_cast<std::size_t>(child)] != 0;
+                const int f = static_cast<int>(families.size());
+                families.push_back({child_male ? child : partner, child_male ? partner : child, 0, 0});
+                add_fams(child, f);
+                add_fams(partner, f);
+            }
+        }
+    } else {
+        int next_child = founders, h = -1, wf = -1;
+        auto next_of_sex = [&](int from, bool want_male) {
+            for (int i = from + 1; i < n; ++i)
+                if (male[static_cast<std::size_t>(i)] == want_male) return i;
+            return n;
+        };
+        while (next_child < n) {
+            if (h < 0 || !r.percent(6)) h = next_of_sex(h, true);
+            if (wf < 0 || !r.percent(4)) wf = next_of_sex(wf, false);
+            if (h >= n || wf >= n) break;
+            const int family = static_cast<int>(families.size());
+            int kids = r.below(6);
+            if (kids > n - next_child) kids = n - next_child;
+            families.push_back({h, wf, next_child, kids});
+            add_fams(h, family);
+            add_fams(wf, family);
+            const int parents_year = birth_year[static_cast<std::size_t>(h)];
+            for (int k = 0; k < kids; ++k) {
+                const auto c = static_cast<std::size_t>(next_child + k);
+                famc[c] = family;
+                surname[c] = surname[static_cast<std::size_t>(h)];
+                birth_year[c] = parents_year + 22 + r.below(20);
+            }
+            next_child += kids;
+        }
+
     }
 
     std::FILE* file = std::fopen(path.c_str(), "wb");

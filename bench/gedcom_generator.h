@@ -13,6 +13,11 @@ struct GeneratorOptions {
     int persons = 1000;      ///< number of INDI records, 1 or more
     bool sparse = false;     ///< identifiers spread out (reading-order numbering) instead of 1..n
     std::uint64_t seed = 1;  ///< the same seed gives the same file
+    /// Instead of random couples over the whole file: one founding couple (persons 1 and 2) and
+    /// their descendants, each married to a partner from outside who has no parents, with 1 to
+    /// 4 children per couple, generation after generation, until the persons run out. About
+    /// half the persons are descendants of person 1: a large descendant chart.
+    bool dynasty = false;
 };
 
 /// What the generator wrote.

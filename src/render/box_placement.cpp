@@ -3,10 +3,17 @@
 // meet the update rectangle (with the uncle and aunt boxes below an ancestor), and has the
 // marriage labels and links drawn. Reads the box lists and the paint context; writes the
 // boxes' stored rectangles (and their columns and numbers, restored before the paint ends).
+//
+// A large chart is mostly outside the window, so the work runs in two passes: the first stores
+// every rectangle and marks the boxes that are visible or whose links can reach the update
+// rectangle; the second paints only the marked boxes, in list order. The first pass stays on the
+// painting thread: it is bound by memory, and threads that a busy machine deschedules would make
+// every paint wait for them.
 #include "render/box_placement.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "render/affinom.h"
 #include "render/labels_title.h"
@@ -16,6 +23,13 @@ namespace quorvel::render {
 
 using model::TreeBox;
 
+namespace {
+
+// Box lists shorter than this are mirrored on one thread.
+constexpr int kParallelBoxes = 4096;
+
+}  // namespace
+
 void mirror_columns(model::ChartState& st) {
     const int desc = st.desc_count;
     const int asc = st.asc_count;
@@ -23,10 +37,10 @@ void mirror_columns(model::ChartState& st) {
     const std::int32_t flip_asc = st.tree_extent;
     TreeBox* d = st.desc_boxes;
     TreeBox* a = st.asc_boxes;
-    // Each iteration writes only its own box; small charts are not worth the threads.
-#pragma omp parallel for schedule(static) if (desc > 8192)
+    // Each iteration writes only its own box.
+#pragma omp parallel for schedule(static) if (desc > kParallelBoxes)
     for (int i = 1; i <= desc; ++i) d[i].column = flip_desc - d[i].column;
-#pragma omp parallel for schedule(static) if (asc > 8192)
+#pragma omp parallel for schedule(static) if (asc > kParallelBoxes)
     for (int i = 1; i <= asc; ++i) a[i].column = flip_asc - a[i].column;
 }
 
@@ -34,17 +48,44 @@ namespace {
 
 bool collapsed_root(const PaintContext& ctx, int i) { return i == 1 && ctx.state.tree_type % 8 == 7; }
 
-BoxGeometry base_geometry(const PaintContext& ctx, const TreeBox& box, int c, bool collapsed) {
+// X(c), X(c + larg) and X(c + 1): a column's left and right edges and text origin.
+struct ColumnEdges {
+    std::int32_t left = 0, right = 0, text = 0;
+};
+
+ColumnEdges edges_of(const PaintContext& ctx, int c) {
+    return {ctx.X(c), ctx.X(c + ctx.state.larg), ctx.X(c + 1)};
+}
+
+// The edges of the last column asked for: boxes come column by column, so one entry saves
+// nearly every division across.
+class EdgeMemo {
+  public:
+    const ColumnEdges& get(const PaintContext& ctx, int c) {
+        if (!valid_ || c != c_) {
+            edges_ = edges_of(ctx, c);
+            c_ = c;
+            valid_ = true;
+        }
+        return edges_;
+    }
+
+  private:
+    bool valid_ = false;
+    int c_ = 0;
+    ColumnEdges edges_;
+};
+
+BoxGeometry base_geometry(const PaintContext& ctx, const TreeBox& box, int c, bool collapsed, const ColumnEdges& e) {
     BoxGeometry g;
     g.c = c;
     g.collapsed = collapsed;
-    const double larg = ctx.state.larg;
     if (collapsed) {
-        g.L = g.R = g.xt = ctx.X(c + larg);
+        g.L = g.R = g.xt = e.right;
     } else {
-        g.L = ctx.X(c);
-        g.R = ctx.X(c + larg);
-        g.xt = ctx.X(c + 1);
+        g.L = e.left;
+        g.R = e.right;
+        g.xt = e.text;
     }
     g.T = ctx.Y(box.position - 5);
     g.B = g.T + ctx.bh;
@@ -55,6 +96,41 @@ BoxGeometry base_geometry(const PaintContext& ctx, const TreeBox& box, int c, bo
 
 int union_count_of(const model::ChartState& st, int person) {
     return person >= 0 ? std::min<int>(st.persons_copy[person].union_count, model::kMaxUnions) : 0;
+}
+
+BoxGeometry descendant_box(const PaintContext& ctx, int i, const ColumnEdges& e) {
+    const model::ChartState& st = ctx.state;
+    const TreeBox& box = st.desc_boxes[i];
+    BoxGeometry g = base_geometry(ctx, box, st.desc_extent - box.column, collapsed_root(ctx, i), e);
+    if (st.epoux != 0) {
+        const int unions = union_count_of(st, box.person);
+        const int lh = st.line_height;
+        const int den = ctx.band_den();
+        const int n = (st.lieu_mariage || st.setmariage) + (st.dated_epoux || st.lieud_epoux) +
+                      (st.lieun_epoux || st.daten_epoux);
+        if (lh > 2)
+            g.B2 += unions * (3 * n + 4) * lh / den;
+        else if (lh == 2)
+            g.B2 += unions * lh * 4 / den;
+    }
+    return g;
+}
+
+BoxGeometry ancestor_box(const PaintContext& ctx, int i, const ColumnEdges& e) {
+    const model::ChartState& st = ctx.state;
+    const TreeBox& box = st.asc_boxes[i];
+    BoxGeometry g = base_geometry(ctx, box, box.column, collapsed_root(ctx, i), e);
+    const int lh = st.line_height;
+    const int den = ctx.band_den();
+    if (i == 1 && st.epoux != 0 && st.tree_type != 2) {
+        const int unions = union_count_of(st, box.person);
+        if (lh > 2)
+            g.B2 += unions * (3 * st.lieu_mariage + 4) * lh / den;
+        else if (lh == 2)
+            g.B2 += unions * lh * 4 / den;
+    }
+    if (st.setsosa == 2 || st.setma_gene == 2) g.B2 += 4 * lh / den;
+    return g;
 }
 
 platform::DcObject pen_for(const PaintContext& ctx, int sex) {
@@ -68,52 +144,59 @@ bool meets(const platform::Rect& u, std::int64_t left, std::int64_t top, std::in
 // Whether a box's links can touch the update rectangle. Every link, label and connector of a
 // box stays within the boxes it joins (plus the gaps between generations and the small texts
 // beside them), so a box whose whole neighbourhood lies outside the area being painted is
-// skipped: the pixels are the same, and off-screen boxes cost only this test.
-class LinkReach {
+// skipped: the pixels are the same, and off-screen boxes cost only this test. The test runs in
+// layout units against the update rectangle mapped back once, with a unit of slack for the
+// truncations, so it costs no division per box.
+class LinkWindow {
   public:
-    explicit LinkReach(const PaintContext& ctx) : ctx_(ctx) {
+    explicit LinkWindow(const PaintContext& ctx) : ctx_(ctx) {
         const model::ChartState& st = ctx.state;
-        margin_x_ = std::abs(ctx.X(30) - ctx.X(0)) + 2 * std::max(st.largeur_pen, 1) + 2;
-        margin_y_ = 2 * ctx.bh + 2 * std::max(st.line_height, 0) + 2 * std::max(st.largeur_pen, 1) + 2;
+        const double across = st.tree_extent + st.larg + 18;
+        const double span = st.pos_max - st.pos_min + 10;
+        const platform::Rect& u = ctx.update;
+        const double pen = 2.0 * std::max(st.largeur_pen, 1) + 2;
         unit_ = ctx.box_units();
         stack_step_ = st.interval + unit_;
+        if (!(ctx.W > 0) || !(ctx.H > 0)) return;  // no scale to invert: everything may reach
+        // Device pixels to layout units along each axis.
+        const double per_x = across / ctx.W;
+        const double per_y = span / ctx.H;
+        const double margin_x = 30 + pen * per_x + 1;
+        const double margin_y = (2.0 * ctx.bh + 2.0 * std::max(st.line_height, 0) + pen) * per_y + 1;
+        // Inverse of X(u) = (u + 9) / across × W + left and of Y(q) = (q − pos_min + 5) / span × H + top.
+        u_lo_ = (u.left - ctx.client.left) * per_x - 9 - margin_x - st.larg;
+        u_hi_ = (u.right - ctx.client.left) * per_x - 9 + margin_x;
+        q_lo_ = (u.top - ctx.client.top) * per_y + st.pos_min - 5 - margin_y;
+        q_hi_ = (u.bottom - ctx.client.top) * per_y + st.pos_min - 5 + margin_y;
     }
 
-    void reset() {
-        c_min_ = 1e300;
-        c_max_ = -1e300;
-        q_min_ = 1e300;
-        q_max_ = -1e300;
+    /// The extent of the boxes a link joins, in layout units.
+    struct Extent {
+        double c_min = 1e300, c_max = -1e300, q_min = 1e300, q_max = -1e300;
+    };
+    /// Adds a box at column coordinate c and `position`, with `stacked` boxes below it.
+    void add_box(Extent& e, double c, double position, int stacked) const {
+        e.c_min = std::min(e.c_min, c);
+        e.c_max = std::max(e.c_max, c);
+        e.q_min = std::min(e.q_min, position - 5);
+        double bottom = position + unit_ + 5;
+        if (stacked > 0) bottom += static_cast<double>(stacked + 1) * stack_step_ + 2 * ctx_.num();
+        e.q_max = std::max(e.q_max, bottom);
     }
-    void add(double c, double q_top, double q_bottom) {
-        c_min_ = std::min(c_min_, c);
-        c_max_ = std::max(c_max_, c);
-        q_min_ = std::min(q_min_, q_top);
-        q_max_ = std::max(q_max_, q_bottom);
+    bool meets(const Extent& e) const {
+        return e.c_max >= u_lo_ && e.c_min <= u_hi_ && e.q_max >= q_lo_ && e.q_min <= q_hi_;
     }
-    void add_box(double c, double position, int stacked) {
-        add(c, position - 5, position + unit_ + 5 + static_cast<double>(stacked + 1) * stack_step_ +
-                                 2 * ctx_.num());
-    }
-    bool meets_update() const {
-        const double larg = ctx_.state.larg;
-        const std::int64_t x0 = std::int64_t{ctx_.X(c_min_)} - margin_x_;
-        const std::int64_t x1 = std::int64_t{ctx_.X(c_max_ + larg)} + margin_x_;
-        const std::int64_t y0 = std::int64_t{ctx_.Y(q_min_)} - margin_y_;
-        const std::int64_t y1 = std::int64_t{ctx_.Y(q_max_)} + margin_y_;
-        return meets(ctx_.update, std::min(x0, x1), y0, std::max(x0, x1), y1);
-    }
+    /// Whether boxes whose link points lie at positions lo..hi can meet the update along the columns.
+    bool positions_meet(double lo, double hi) const { return hi + unit_ + 5 >= q_lo_ && lo - 5 <= q_hi_; }
 
   private:
     const PaintContext& ctx_;
-    std::int64_t margin_x_ = 0;
-    std::int64_t margin_y_ = 0;
+    double u_lo_ = -1e300, u_hi_ = 1e300, q_lo_ = -1e300, q_hi_ = 1e300;
     int unit_ = 10;
     int stack_step_ = 10;
-    double c_min_ = 0, c_max_ = 0, q_min_ = 0, q_max_ = 0;
 };
 
-// Boxes stacked below ancestor box `k` in a chart with uncles and aunts (0 otherwise).
+// Boxes stacked below ancestor box `box` in a chart with uncles and aunts (0 otherwise).
 int stacked_below(const model::ChartState& st, const TreeBox& box) {
     if (!(st.tree_type & 8)) return 0;
     int n = 0;
@@ -125,38 +208,48 @@ int stacked_below(const model::ChartState& st, const TreeBox& box) {
     return n;
 }
 
-bool descendant_links_reach(const PaintContext& ctx, LinkReach& reach, const TreeBox& box, const BoxGeometry& g) {
+bool descendant_links_reach(const PaintContext& ctx, const LinkWindow& w, const TreeBox& box, const BoxGeometry& g) {
     const model::ChartState& st = ctx.state;
-    reach.reset();
-    reach.add_box(g.c, box.position, -1);
-    for (int n = 0; n < model::kMaxChildren && box.child[n] > 0; ++n) {
-        if (box.child[n] > st.desc_count) break;
-        const TreeBox& child = st.desc_boxes[box.child[n]];
-        reach.add_box(st.desc_extent - child.column, child.position, -1);
+    LinkWindow::Extent e;
+    w.add_box(e, g.c, box.position, 0);
+    if (w.meets(e)) return true;
+    // Most boxes of a large chart are far from the window: their children's positions (one
+    // read each) settle it before any column is looked at.
+    const TreeBox* boxes = st.desc_boxes;
+    const int count = st.desc_count;
+    double lo = box.position, hi = box.position;
+    for (int n = 0; n < model::kMaxChildren && box.child[n] > 0 && box.child[n] <= count; ++n) {
+        const double p = boxes[box.child[n]].position;
+        lo = std::min(lo, p);
+        hi = std::max(hi, p);
     }
-    if (box.mother > 0 && box.mother <= st.desc_count) {
-        const TreeBox& m = st.desc_boxes[box.mother];
-        reach.add_box(st.desc_extent - m.column, m.position, -1);
+    if (box.mother > 0 && box.mother <= count) {
+        lo = std::min(lo, boxes[box.mother].position);
+        hi = std::max(hi, boxes[box.mother].position);
     }
-    return reach.meets_update();
+    if (!w.positions_meet(lo, hi)) return false;
+    for (int n = 0; n < model::kMaxChildren && box.child[n] > 0 && box.child[n] <= count; ++n) {
+        const TreeBox& child = boxes[box.child[n]];
+        w.add_box(e, st.desc_extent - child.column, child.position, 0);
+    }
+    if (box.mother > 0 && box.mother <= count) {
+        const TreeBox& m = boxes[box.mother];
+        w.add_box(e, st.desc_extent - m.column, m.position, 0);
+    }
+    return w.meets(e);
 }
 
-bool ancestor_links_reach(const PaintContext& ctx, LinkReach& reach, const TreeBox& box) {
+bool ancestor_links_reach(const PaintContext& ctx, const LinkWindow& w, const TreeBox& box) {
     const model::ChartState& st = ctx.state;
-    reach.reset();
-    reach.add_box(box.column, box.position, stacked_below(st, box));
+    LinkWindow::Extent e;
+    w.add_box(e, box.column, box.position, stacked_below(st, box));
     for (const std::int64_t link : {box.father, static_cast<std::int64_t>(box.mother)}) {
         const std::int64_t k = std::llabs(link);
         if (k < 1 || k > st.asc_count) continue;
         const TreeBox& p = st.asc_boxes[k];
-        reach.add_box(p.column, p.position, stacked_below(st, p));
+        w.add_box(e, p.column, p.position, stacked_below(st, p));
     }
-    return reach.meets_update();
-}
-
-void placeholder_line(PaintContext& ctx, const BoxGeometry& g) {
-    ctx.dc.move_to(g.L, g.yC);
-    ctx.dc.line_to(g.R, g.yC);
+    return w.meets(e);
 }
 
 void store_rect(TreeBox& box, const BoxGeometry& g) {
@@ -166,33 +259,69 @@ void store_rect(TreeBox& box, const BoxGeometry& g) {
     box.bottom = g.B;
 }
 
-void paint_descendants(PaintContext& ctx, LinkReach& reach) {
-    model::ChartState& st = ctx.state;
-    const platform::Rect u = ctx.update;
-    for (int i = 1; i <= st.desc_count; ++i) {
-        TreeBox& box = st.desc_boxes[i];
-        if (box.hidden != 0) continue;
-        const BoxGeometry g = descendant_geometry(ctx, i);
-        store_rect(box, g);
-        if (meets(u, g.L, g.T, g.R, g.B2)) {
-            if (box.empty == model::BOX_NOT_DRAWN || (box.person == 0 && box.empty == model::BOX_ORDINARY)) {
-                if (i > 1) placeholder_line(ctx, g);
-            } else {
-                const bool empty = box.empty == model::BOX_EMPTY;
-                const int person = empty ? 0 : box.person;
-                const int sex = st.persons_copy[box.person].sex;
-                // The box painter must not show the sort key as a number.
-                const model::Int128 saved = box.number;
-                box.number = model::Int128(0);
-                affinom(ctx, g.L, g.T, g.R - g.L, ctx.bh, g.xt - g.L, ctx.dc, empty ? ctx.pens[0] : pen_for(ctx, sex),
-                        ctx.box_brush, g.B2 - g.T, ctx.bpp, ctx.W, g.c, ctx.client, person, ctx.flag_dc,
-                        model::Int128(0), empty ? 0 : union_count_of(st, box.person), AFFINOM_DESCENDANT, i,
-                        g.yC - g.T);
-                box.number = saved;
-            }
-        }
-        if (descendant_links_reach(ctx, reach, box, g)) descendant_links(ctx, i, g);
+// What the painting pass does for a box.
+enum BoxWork : std::uint8_t { WORK_NONE = 0, WORK_PAINT = 1, WORK_LINKS = 2 };
+
+// The visibility bottom of ancestor box i: the fill's, or that of the uncle and aunt stack below.
+std::int64_t ancestor_visible_bottom(const PaintContext& ctx, int i, const BoxGeometry& g) {
+    const model::ChartState& st = ctx.state;
+    const TreeBox& box = st.asc_boxes[i];
+    if (i > 1 && box.father > 0 && (st.tree_type & 8) && box.father <= st.asc_count) {
+        const int n = st.persons_copy[st.asc_boxes[box.father].person].child_count;
+        return ctx.Y(box.position - 5 + n * ctx.box_units() + (n - 1) * st.interval + 2 * ctx.num());
     }
+    return g.B2;
+}
+
+// First pass: stores every rectangle and marks the boxes that need painting or links.
+void mark_boxes(const PaintContext& ctx, const LinkWindow& w, bool ancestors, std::vector<std::uint8_t>& work) {
+    const model::ChartState& st = ctx.state;
+    const int count = ancestors ? st.asc_count : st.desc_count;
+    TreeBox* boxes = ancestors ? st.asc_boxes : st.desc_boxes;
+    work.assign(static_cast<std::size_t>(count) + 1, WORK_NONE);
+    const platform::Rect u = ctx.update;
+    {
+        EdgeMemo memo;
+        for (int i = 1; i <= count; ++i) {
+            TreeBox& box = boxes[i];
+            std::uint8_t todo = WORK_NONE;
+            if (ancestors) {
+                const BoxGeometry g = ancestor_box(ctx, i, memo.get(ctx, box.column));
+                store_rect(box, g);
+                if (meets(u, g.L, g.T, g.R, ancestor_visible_bottom(ctx, i, g))) todo |= WORK_PAINT;
+                if (ancestor_links_reach(ctx, w, box)) todo |= WORK_LINKS;
+            } else if (box.hidden == 0) {
+                const BoxGeometry g = descendant_box(ctx, i, memo.get(ctx, st.desc_extent - box.column));
+                store_rect(box, g);
+                if (meets(u, g.L, g.T, g.R, g.B2)) todo |= WORK_PAINT;
+                if (descendant_links_reach(ctx, w, box, g)) todo |= WORK_LINKS;
+            }
+            work[static_cast<std::size_t>(i)] = todo;
+        }
+    }
+}
+
+void placeholder_line(PaintContext& ctx, const BoxGeometry& g) {
+    ctx.dc.move_to(g.L, g.yC);
+    ctx.dc.line_to(g.R, g.yC);
+}
+
+void paint_descendant(PaintContext& ctx, int i, const BoxGeometry& g) {
+    model::ChartState& st = ctx.state;
+    TreeBox& box = st.desc_boxes[i];
+    if (box.empty == model::BOX_NOT_DRAWN || (box.person == 0 && box.empty == model::BOX_ORDINARY)) {
+        if (i > 1) placeholder_line(ctx, g);
+        return;
+    }
+    const bool empty = box.empty == model::BOX_EMPTY;
+    const int sex = st.persons_copy[box.person].sex;
+    // The box painter must not show the sort key as a number.
+    const model::Int128 saved = box.number;
+    box.number = model::Int128(0);
+    affinom(ctx, g.L, g.T, g.R - g.L, ctx.bh, g.xt - g.L, ctx.dc, empty ? ctx.pens[0] : pen_for(ctx, sex),
+            ctx.box_brush, g.B2 - g.T, ctx.bpp, ctx.W, g.c, ctx.client, empty ? 0 : box.person, ctx.flag_dc,
+            model::Int128(0), empty ? 0 : union_count_of(st, box.person), AFFINOM_DESCENDANT, i, g.yC - g.T);
+    box.number = saved;
 }
 
 void paint_uncles_and_aunts(PaintContext& ctx, int i, const BoxGeometry& g) {
@@ -208,76 +337,32 @@ void paint_uncles_and_aunts(PaintContext& ctx, int i, const BoxGeometry& g) {
     }
 }
 
-void paint_ancestors(PaintContext& ctx, LinkReach& reach) {
+void paint_ancestor(PaintContext& ctx, int i, const BoxGeometry& g) {
     model::ChartState& st = ctx.state;
-    const platform::Rect u = ctx.update;
-    const bool uncles = (st.tree_type & 8) != 0;
-    for (int i = 1; i <= st.asc_count; ++i) {
-        TreeBox& box = st.asc_boxes[i];
-        const BoxGeometry g = ancestor_geometry(ctx, i);
-        std::int32_t bottom = g.B2;
-        if (i > 1 && box.father > 0 && uncles && box.father <= st.asc_count) {
-            const int n = st.persons_copy[st.asc_boxes[box.father].person].child_count;
-            bottom = ctx.Y(box.position - 5 + n * ctx.box_units() + (n - 1) * st.interval + 2 * ctx.num());
-        }
-        store_rect(box, g);
-        if (meets(u, g.L, g.T, g.R, bottom)) {
-            const bool empty = box.empty == model::BOX_EMPTY;
-            if (box.empty == model::BOX_NOT_DRAWN || (box.person <= 0 && !empty)) {
-                if (i > 1) placeholder_line(ctx, g);
-            } else if (i == 1 && st.desc_count != 0) {
-                // The root was painted as descendant box 1.
-            } else {
-                // An empty box shows the blank record 0.
-                const int record = empty ? 0 : box.person;
-                affinom(ctx, g.L, g.T, g.R - g.L, ctx.bh, g.xt - g.L, ctx.dc, pen_for(ctx, st.persons_copy[record].sex),
-                        ctx.box_brush, g.B2 - g.T, ctx.bpp, ctx.W, g.c, ctx.client, record, ctx.flag_dc, box.sosa, 0,
-                        AFFINOM_ANCESTOR, i, g.yC - g.T);
-                if (uncles) paint_uncles_and_aunts(ctx, i, g);
-            }
-        }
-        if (ancestor_links_reach(ctx, reach, box)) {
-            marriage_label(ctx, i, g);
-            ancestor_links(ctx, i, g);
-        }
+    const TreeBox& box = st.asc_boxes[i];
+    const bool empty = box.empty == model::BOX_EMPTY;
+    if (box.empty == model::BOX_NOT_DRAWN || (box.person <= 0 && !empty)) {
+        if (i > 1) placeholder_line(ctx, g);
+        return;
     }
+    if (i == 1 && st.desc_count != 0) return;  // the root was painted as descendant box 1
+    // An empty box shows the blank record 0.
+    const int record = empty ? 0 : box.person;
+    affinom(ctx, g.L, g.T, g.R - g.L, ctx.bh, g.xt - g.L, ctx.dc, pen_for(ctx, st.persons_copy[record].sex),
+            ctx.box_brush, g.B2 - g.T, ctx.bpp, ctx.W, g.c, ctx.client, record, ctx.flag_dc, box.sosa, 0,
+            AFFINOM_ANCESTOR, i, g.yC - g.T);
+    if (st.tree_type & 8) paint_uncles_and_aunts(ctx, i, g);
 }
 
 }  // namespace
 
 BoxGeometry descendant_geometry(const PaintContext& ctx, int i) {
-    const model::ChartState& st = ctx.state;
-    const TreeBox& box = st.desc_boxes[i];
-    BoxGeometry g = base_geometry(ctx, box, st.desc_extent - box.column, collapsed_root(ctx, i));
-    if (st.epoux != 0) {
-        const int unions = union_count_of(st, box.person);
-        const int lh = st.line_height;
-        const int den = ctx.band_den();
-        const int n = (st.lieu_mariage || st.setmariage) + (st.dated_epoux || st.lieud_epoux) +
-                      (st.lieun_epoux || st.daten_epoux);
-        if (lh > 2)
-            g.B2 += unions * (3 * n + 4) * lh / den;
-        else if (lh == 2)
-            g.B2 += unions * lh * 4 / den;
-    }
-    return g;
+    const TreeBox& box = ctx.state.desc_boxes[i];
+    return descendant_box(ctx, i, edges_of(ctx, ctx.state.desc_extent - box.column));
 }
 
 BoxGeometry ancestor_geometry(const PaintContext& ctx, int i) {
-    const model::ChartState& st = ctx.state;
-    const TreeBox& box = st.asc_boxes[i];
-    BoxGeometry g = base_geometry(ctx, box, box.column, collapsed_root(ctx, i));
-    const int lh = st.line_height;
-    const int den = ctx.band_den();
-    if (i == 1 && st.epoux != 0 && st.tree_type != 2) {
-        const int unions = union_count_of(st, box.person);
-        if (lh > 2)
-            g.B2 += unions * (3 * st.lieu_mariage + 4) * lh / den;
-        else if (lh == 2)
-            g.B2 += unions * lh * 4 / den;
-    }
-    if (st.setsosa == 2 || st.setma_gene == 2) g.B2 += 4 * lh / den;
-    return g;
+    return ancestor_box(ctx, i, edges_of(ctx, ctx.state.asc_boxes[i].column));
 }
 
 int uncle_aunt_boxes(const PaintContext& ctx, int i, UncleAuntBox* out) {
@@ -308,9 +393,28 @@ int uncle_aunt_boxes(const PaintContext& ctx, int i, UncleAuntBox* out) {
 }
 
 void place_boxes(PaintContext& ctx) {
-    LinkReach reach(ctx);
-    paint_descendants(ctx, reach);
-    paint_ancestors(ctx, reach);
+    const LinkWindow window(ctx);
+    std::vector<std::uint8_t> desc_work, asc_work;
+    mark_boxes(ctx, window, false, desc_work);
+    mark_boxes(ctx, window, true, asc_work);
+
+    for (int i = 1; i < static_cast<int>(desc_work.size()); ++i) {
+        const std::uint8_t todo = desc_work[static_cast<std::size_t>(i)];
+        if (todo == WORK_NONE) continue;
+        const BoxGeometry g = descendant_geometry(ctx, i);
+        if (todo & WORK_PAINT) paint_descendant(ctx, i, g);
+        if (todo & WORK_LINKS) descendant_links(ctx, i, g);
+    }
+    for (int i = 1; i < static_cast<int>(asc_work.size()); ++i) {
+        const std::uint8_t todo = asc_work[static_cast<std::size_t>(i)];
+        if (todo == WORK_NONE) continue;
+        const BoxGeometry g = ancestor_geometry(ctx, i);
+        if (todo & WORK_PAINT) paint_ancestor(ctx, i, g);
+        if (todo & WORK_LINKS) {
+            marriage_label(ctx, i, g);
+            ancestor_links(ctx, i, g);
+        }
+    }
 }
 
 }  // namespace quorvel::render

@@ -80,6 +80,7 @@ struct PaintContext {
                 int type = platform::MB_EXCLAMATION) {
         messages.report(text, caption, type);
     }
+
 };
 
 /// Where one box stands on the device, as the box placement works it out; handed to the link

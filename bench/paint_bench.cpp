@@ -1,0 +1,235 @@
+// Speed of the chart painter through the Qt drawing backend.
+//
+//   build/bench/paint_bench
+//   build/bench/paint_bench --benchmark_filter=Visible
+//
+// BM_PaintVisible: a 100,001-box descendant chart (the generator's dynasty of 200,000 persons),
+// painted as the screen paints it into a 1920 x 1080 image, at the zoom where about 200 boxes
+// meet the window (counter `visible_boxes`), scrolled to the middle of the chart. Each
+// iteration is one whole paint (background, boxes, links, tools).
+// BM_WholeChart: the 20,001-box descendant chart of a 40,000-person dynasty painted whole into an
+// 8192 x 8192 image, as the picture export paints (client = update = the picture).
+// BM_ExportStages: the same chart from the file to a PNG file, stage by stage as chartdump --png
+// runs them (counters in ms): read (GEDCOM reader), compute (tree computation), layout (box
+// sort, child lists, layout and numbering), picture (allocating and clearing the 256 MB image:
+// the first touch of fresh memory, dear on a virtual machine), paint, encode (PNG writer).
+// Files go to $QUORVEL_BENCH_DIR (default /tmp) and are removed at the end.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "gedcom_generator.h"
+#include "model/chart_state.h"
+#include "model/gedcom_reader.h"
+#include "model/layout.h"
+#include "model/recompute.h"
+#include "model/settings.h"
+#include "model/sort.h"
+#include "model/tree_compute.h"
+#include "platform/chooser.h"
+#include "platform/host.h"
+#include "platform/qt/qt_dc.h"
+#include "render/draw.h"
+
+namespace {
+
+using namespace quorvel;
+using Clock = std::chrono::steady_clock;
+
+class QuietHost : public platform::Host {
+  public:
+    int message_box(std::u16string_view, std::u16string_view, int) override { return 1; }
+    void set_status_text(std::u16string_view) override {}
+    void begin_wait_cursor() override {}
+    void end_wait_cursor() override {}
+};
+
+std::string bench_dir() {
+    const char* d = std::getenv("QUORVEL_BENCH_DIR");
+    return d && *d ? d : "/tmp";
+}
+
+// The dynasty file of `persons` persons, written once per run.
+const std::string& dynasty_file(int persons) {
+    static std::string paths[2];
+    std::string& path = paths[persons > 100000 ? 1 : 0];
+    if (path.empty()) {
+        path = bench_dir() + "/quorvel_paint_bench_" + std::to_string(persons) + ".ged";
+        bench::GeneratorOptions o{persons, false, 20261214};
+        o.dynasty = true;
+        if (!bench::write_synthetic_gedcom(path, o)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+    }
+    return path;
+}
+
+void remove_files() {
+    for (int persons : {40000, 200000})
+        std::remove((bench_dir() + "/quorvel_paint_bench_" + std::to_string(persons) + ".ged").c_str());
+    std::remove((bench_dir() + "/quorvel_paint_bench.png").c_str());
+}
+
+// A laid-out descendant chart of person 1 with every generation shown.
+struct Chart {
+    QuietHost host;
+    model::ChartState state{host};
+    platform::ScriptedChooser chooser;
+    render::ChartImages images;
+
+    explicit Chart(int persons) {
+        model::set_setting(state, "m_gened", "126");
+        chooser.answers = {{true, 1, 1}};
+        state.chooser = &chooser;
+        if (model::open_gedcom(state, dynasty_file(persons)) != 0 || state.desc_count == 0) {
+            std::fprintf(stderr, "no chart\n");
+            std::exit(1);
+        }
+        state.chooser = nullptr;
+    }
+};
+
+// One screen paint of a width x height window at the state's zoom and scroll, as the view does.
+void screen_paint(Chart& c, QImage& image, render::PaintMessages& messages) {
+    const int w = image.width();
+    const int h = image.height();
+    model::ChartState& s = c.state;
+    const platform::Rect visible{static_cast<std::int32_t>(s.scroll_x + 1), static_cast<std::int32_t>(s.scroll_y + 1),
+                                 static_cast<std::int32_t>(s.scroll_x + w - 1),
+                                 static_cast<std::int32_t>(s.scroll_y + h - 1)};
+    platform::Rect inset{1, 1, w - 1, h - 1};
+    QPainter painter(&image);
+    painter.translate(-static_cast<double>(s.scroll_x), -static_cast<double>(s.scroll_y));
+    platform::QtDc dc(painter);
+    const auto zoom = static_cast<std::int32_t>(s.zoom);
+    render::draw(s, c.images, dc, {zoom * (w - 2), zoom * (h - 2)}, inset, visible, messages,
+                 render::PaintTarget::screen);
+}
+
+int boxes_in(const model::ChartState& s, const QImage& image) {
+    int n = 0;
+    for (int i = 1; i <= s.desc_count; ++i) {
+        const model::TreeBox& b = s.desc_boxes[i];
+        if (b.right > s.scroll_x && b.left < s.scroll_x + image.width() && b.bottom > s.scroll_y &&
+            b.top < s.scroll_y + image.height())
+            ++n;
+    }
+    return n;
+}
+
+void BM_PaintVisible(benchmark::State& bench) {
+    static Chart chart(200000);
+    model::ChartState& s = chart.state;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    render::PaintMessages messages;
+    // The zoom (a power of two, as the zoom commands make it) with about 200 boxes in view.
+    int visible = 0;
+    for (std::int64_t zoom = 1; zoom <= (1 << 20); zoom *= 2) {
+        s.zoom = zoom;
+        double H = 0, W = 0;
+        model::fit_aspect(s, static_cast<int>(zoom * 1918), static_cast<int>(zoom * 1078), H, W);
+        s.scroll_x = std::max(0, static_cast<int>(W / 2) - 960);
+        s.scroll_y = std::max<std::int64_t>(0, static_cast<std::int64_t>(H / 2) - 540);
+        screen_paint(chart, image, messages);
+        visible = boxes_in(s, image);
+        if (visible <= 260) break;
+    }
+    for (auto _ : bench) screen_paint(chart, image, messages);
+    bench.counters["boxes"] = s.desc_count;
+    bench.counters["visible_boxes"] = visible;
+    bench.counters["zoom"] = static_cast<double>(s.zoom);
+    s.zoom = 1;
+}
+BENCHMARK(BM_PaintVisible)->Unit(benchmark::kMillisecond);
+
+void export_paint(Chart& c, QImage& image, render::PaintMessages& messages) {
+    platform::QtDc dc(image);
+    platform::Rect r{0, 0, image.width(), image.height()};
+    render::draw(c.state, c.images, dc, {image.width(), image.height()}, r, r, messages);
+}
+
+void BM_WholeChart(benchmark::State& bench) {
+    static Chart chart(40000);
+    QImage image(8192, 8192, QImage::Format_RGB32);
+    image.fill(Qt::black);  // the first touch of fresh memory is the picture's, not the paint's
+    render::PaintMessages messages;
+    for (auto _ : bench) export_paint(chart, image, messages);
+    bench.counters["boxes"] = chart.state.desc_count;
+}
+BENCHMARK(BM_WholeChart)->Unit(benchmark::kMillisecond);
+
+double ms_since(Clock::time_point& t) {
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+    t = now;
+    return ms;
+}
+
+// The stages of opening a file and exporting its chart, each timed on its own.
+void BM_ExportStages(benchmark::State& bench) {
+    const std::string& path = dynasty_file(40000);
+    const std::string png = bench_dir() + "/quorvel_paint_bench.png";
+    double read = 0, compute = 0, layout = 0, picture = 0, paint = 0, encode = 0;
+    for (auto _ : bench) {
+        QuietHost host;
+        model::ChartState s(host);
+        model::set_setting(s, "m_gened", "126");
+        platform::ScriptedChooser chooser;
+        chooser.answers = {{true, 1, 1}};
+        s.chooser = &chooser;
+        Clock::time_point t = Clock::now();
+        model::lireged(s, path);
+        read += ms_since(t);
+        model::compute_tree(s);
+        compute += ms_since(t);
+        // As opening does: the counts name the boxes filled, then sort, child lists, layout.
+        s.desc_count = std::max(s.desc_count - 1, 0);
+        s.asc_count = std::max(s.asc_count - 1, 0);
+        model::triged(s.desc_boxes, s.desc_count, s.asc_boxes, s.asc_count, s.tree_type, s.host);
+        model::build_child_lists(s);
+        model::layout_tree(s);
+        layout += ms_since(t);
+        QImage image(8192, 8192, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        picture += ms_since(t);
+        render::ChartImages images;
+        render::PaintMessages messages;
+        {
+            platform::QtDc dc(image);
+            platform::Rect r{0, 0, 8192, 8192};
+            render::draw(s, images, dc, {8192, 8192}, r, r, messages);
+        }
+        paint += ms_since(t);
+        image.save(QString::fromStdString(png), "PNG");
+        encode += ms_since(t);
+    }
+    const double n = static_cast<double>(bench.iterations());
+    bench.counters["read_ms"] = read / n;
+    bench.counters["compute_ms"] = compute / n;
+    bench.counters["layout_ms"] = layout / n;
+    bench.counters["picture_ms"] = picture / n;
+    bench.counters["paint_ms"] = paint / n;
+    bench.counters["encode_ms"] = encode / n;
+}
+BENCHMARK(BM_ExportStages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    remove_files();
+    return 0;
+}
