@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "model/chart_state.h"
+#include "model/layout_descendants.h"
 #include "model/numbering.h"
 #include "model/sort.h"
 
@@ -74,9 +76,6 @@ private:
     void shift_ancestors(int b, double d);
     bool place_ancestors();
     // Descendant part.
-    void descendant_contour_max(int b);
-    void descendant_contour_min(int b);
-    void shift_descendants(int b, double d);
     bool place_descendants();
     void place_ancestor_part_beside();
     void limit_zoom();
@@ -273,31 +272,6 @@ bool Layout::place_ancestors() {
     return true;
 }
 
-void Layout::descendant_contour_max(int b) {
-    const TreeBox& box = desc_[b];
-    const double reach = box.position + z_.n_desc + st_.persons_copy[box.person].union_count * z_.w * z_.spouses;
-    if (reach > st_.contour_max[box.column]) st_.contour_max[box.column] = reach;
-    for (int n = 0; n < kMaxChildren && box.child[n] != 0; ++n) {
-        if (!desc_[box.child[n]].hidden) descendant_contour_max(box.child[n]);
-    }
-}
-
-void Layout::descendant_contour_min(int b) {
-    const TreeBox& box = desc_[b];
-    if (box.position < st_.contour_min[box.column]) st_.contour_min[box.column] = box.position;
-    for (int n = 0; n < kMaxChildren && box.child[n] != 0; ++n) {
-        if (!desc_[box.child[n]].hidden) descendant_contour_min(box.child[n]);
-    }
-}
-
-void Layout::shift_descendants(int b, double d) {
-    TreeBox& box = desc_[b];
-    box.position += d;
-    for (int n = 0; n < kMaxChildren && box.child[n] != 0; ++n) {
-        if (!desc_[box.child[n]].hidden) shift_descendants(box.child[n], d);
-    }
-}
-
 bool Layout::place_descendants() {
     const int n = st_.desc_count;
     int deepest = 0;
@@ -309,55 +283,16 @@ bool Layout::place_descendants() {
     }
     st_.desc_extent = deepest;
     if (!allocate_contours(deepest)) return false;
-    double* cmax = st_.contour_max;
-    double* cmin = st_.contour_min;
-    const double g = z_.g;
-    for (int j = n; j >= 1; --j) {
-        TreeBox& box = desc_[j];
-        if (box.hidden) continue;
-        if (box.father != 0 || box.mother != 0 || j == 1) {
-            for (int slot = 0; slot < kMaxChildren && box.child[slot] != 0; ++slot) {
-                const int c = box.child[slot];
-                if (desc_[c].hidden) continue;
-                for (int col = 0; col <= deepest; ++col) {
-                    cmax[col] = -kFar;
-                    cmin[col] = kFar;
-                }
-                for (int e = 0; e < slot; ++e) {
-                    if (!desc_[box.child[e]].hidden) descendant_contour_max(box.child[e]);
-                }
-                descendant_contour_min(c);
-                double d = cmin[0] - cmax[0];
-                for (int col = 1; col <= deepest; ++col) {
-                    const double gap = cmin[col] - cmax[col];
-                    if (gap < d) d = gap;
-                }
-                if (g > d) {
-                    const double half = (g - d) / 2;
-                    for (int e = 0; e < slot; ++e) {
-                        if (!desc_[box.child[e]].hidden) shift_descendants(box.child[e], -half);
-                    }
-                    shift_descendants(c, half);
-                }
-                if (d > g && d < 1e10) {
-                    const double half = (d - g) / 2;
-                    for (int e = 0; e < slot; ++e) {
-                        if (!desc_[box.child[e]].hidden) shift_descendants(box.child[e], half);
-                    }
-                    shift_descendants(c, -half);
-                }
-            }
-        }
-        double sum = 0;
-        int count = 0;
-        for (int slot = 0; slot < kMaxChildren && box.child[slot] != 0; ++slot) {
-            const TreeBox& child = desc_[box.child[slot]];
-            if (child.hidden) continue;
-            sum += child.position;
-            ++count;
-        }
-        box.position = count > 0 ? sum / count : 0;
+    const DescendantSpacing spacing{z_.g, z_.n_desc, z_.w * z_.spouses};
+    bool merged = false;
+    try {
+        merged = place_descendants_merged(desc_, n, st_.persons_copy, spacing);
+    } catch (const std::bad_alloc&) {
+        free_contours();
+        st_.host.message_box(u"layout_tree : malloc", u"quorvel", platform::MB_STOP);
+        return false;
     }
+    if (!merged) place_descendants_stepwise(desc_, n, st_.persons_copy, spacing, st_.contour_max, st_.contour_min, deepest);
     free_contours();
 
     const int step = z_.L + 20;
