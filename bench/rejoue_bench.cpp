@@ -10,11 +10,13 @@
 // by this program with the synthetic names, dates and places of the reader benchmark's
 // generator style. Chart types: 1 (the descendants) and 3 (descendants and ancestors).
 // Counters, milliseconds per rebuild: snapshot, tree, sort, lists, layout (without the
-// numbering), numbering; rejoue (the whole call), lireged (reading the file once) and boxes;
+// numbering), numbering; rejoue (the whole call) and rejoue_cpu (the CPU time of every thread
+// during it), lireged (reading the file once) and boxes;
 // memcpy (one copy of as many bytes as the snapshot reload moves, for comparison) and the
 // write and reload of the same snapshot in the memfd fallback (once per run).
 // Files go to $QUORVEL_BENCH_DIR (default /tmp) and are removed at the end.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +50,13 @@ using quorvel::model::ChartState;
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of the whole process (every thread), milliseconds.
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 
@@ -210,7 +219,7 @@ void BM_Rejoue(benchmark::State& state) {
         if (memfd) std::fclose(memfd);
     }
 
-    double memcpy_time = 0, snapshot = 0, tree = 0, sort = 0, lists = 0, layout = 0, numbering = 0, rejoue = 0;
+    double rejoue_cpu = 0, memcpy_time = 0, snapshot = 0, tree = 0, sort = 0, lists = 0, layout = 0, numbering = 0, rejoue = 0;
     int boxes = 0;
     for (auto _ : state) {
         // The stages as the rebuild runs them.
@@ -257,9 +266,11 @@ void BM_Rejoue(benchmark::State& state) {
         layout += whole_layout - numbered;
 
         start = Clock::now();
+        const double cpu_start = process_cpu_ms();
         st->rejoue(root);
         const double whole = ms_since(start);
         rejoue += whole;
+        rejoue_cpu += process_cpu_ms() - cpu_start;
         state.SetIterationTime(whole / 1000);
     }
     const double n = static_cast<double>(state.iterations());
@@ -274,6 +285,7 @@ void BM_Rejoue(benchmark::State& state) {
     state.counters["layout_ms"] = layout / n;
     state.counters["numbering_ms"] = numbering / n;
     state.counters["rejoue_ms"] = rejoue / n;
+    state.counters["rejoue_cpu_ms"] = rejoue_cpu / n;
     state.counters["lireged_ms"] = file.lireged_ms;
 }
 

@@ -465,7 +465,9 @@ bool read_families(ReadContext& context, const GedcomBuffer& buffer) {
 void link_children(ChartState& state) {
     PersonRecord* persons = state.persons;
     const int count = state.person_count;
-#pragma omp parallel for schedule(static)
+    // Waking the team costs more than a small table's reset.
+    constexpr int kParallelFrom = 8192;
+#pragma omp parallel for schedule(static) if (count >= kParallelFrom)
     for (int i = 1; i <= count; ++i) {
         persons[i].child_count = 0;
         persons[i].index = i;
