@@ -114,12 +114,10 @@ bool ras(const PictureFileView& file) {
     const u64 data = add(32, map_length);
     if (data > file.size) return false;
     const u64 total = mul(row_bytes(width, depth, 2), height);
-    switch (type) {
-        case 0: case 1: case 3: return total <= left(file, data);
-        // A run is the escape byte, a count (up to 256) and a value.
-        case 2: return mul(ceil_div(total, 256), 3) <= left(file, data);
-        default: return true;
-    }
+    // A run is the escape byte, a count (up to 256) and a value. The reader takes every other
+    // type, unknown ones too, as plain rows.
+    if (type == 2) return mul(ceil_div(total, 256), 3) <= left(file, data);
+    return total <= left(file, data);
 }
 
 bool psd(const PictureFileView& file) {

@@ -80,6 +80,7 @@ TEST(PictureChecks, RefuseHeadersThatDeclareMoreThanTheFileHolds) {
         {"ras plain, rows padded to 16 bits", PictureFormat::ras, ras(1, 3, 2, 8, 0, 8), true},
         {"ras plain, short", PictureFormat::ras, ras(1, 3, 2, 8, 0, 7), false},
         {"ras run-length, huge", PictureFormat::ras, ras(2, 16000, 16000, 24, 0, 68), false},
+        {"ras of an unknown type, huge", PictureFormat::ras, ras(0x640000, 16000, 16000, 24, 0, 68), false},
         {"ras colour map past the end", PictureFormat::ras, ras(1, 1, 1, 8, 768, 2).substr(0, 300), false},
         {"psd plain", PictureFormat::psd, psd(3, 5, 7, 8, 0, 3 * 5 * 7), true},
         {"psd plain, short", PictureFormat::psd, psd(3, 5, 7, 8, 0, 3 * 5 * 7 - 1), false},

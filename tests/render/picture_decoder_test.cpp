@@ -102,7 +102,7 @@ TEST_F(PictureDecoder, HostileFilesGiveTheUnknownFormatMessageAndTheProgramGoesO
     // Files that crashed the picture library or kept it busy for minutes in this process.
     const std::string folder = test::data_dir() + "/fuzz/pictures/";
     for (const char* name : {"tga_id_past_end.tga", "psd_depth25.psd", "tga_rle_huge.tga", "tga_rle_wide.tga",
-                             "bmp_huge.bmp", "pcx_huge.pcx", "ras_huge.ras", "ico_past_end.ico"}) {
+                             "bmp_huge.bmp", "pcx_huge.pcx", "ras_huge.ras", "ras_unknown_type.ras", "ico_past_end.ico"}) {
         for (int mode : {0, 1}) {
             Image image;
             std::u16string name_after;
