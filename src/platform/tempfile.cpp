@@ -78,6 +78,7 @@ bool reserve(MemoryFile& file, std::size_t needed) {
 // pages never touched before): the threads share the copy and the first touch of the pages.
 void copy_bytes(char* to, const char* from, std::size_t bytes) {
     constexpr std::size_t kPiece = std::size_t(4) << 20;
+    if (bytes == 0) return;  // an empty stream may have no buffer: memcpy from null is undefined
     if (bytes < 4 * kPiece) {
         std::memcpy(to, from, bytes);
         return;
