@@ -23,7 +23,7 @@ class WideTextDc : public platform::RecordingDc {
     explicit WideTextDc(int percent) : percent_(percent) {}
     bool text_extent(std::u16string_view text, platform::Size& size) override {
         if (!RecordingDc::text_extent(text, size)) return false;
-        size.cx = size.cx * percent_ / 100;
+        size.cx = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{size.cx} * percent_ / 100, INT32_MAX));
         return true;
     }
 
