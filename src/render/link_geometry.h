@@ -1,0 +1,105 @@
+#pragma once
+// Where the lines between the chart's boxes go: curved braces, right-angled elbows and pipes,
+// worked out as plans of strokes over device points from the laid-out box lists and the drawing
+// scale. The link painter (link_paint.h) turns a plan into drawing calls; keeping the geometry
+// apart lets tests compare exact point lists.
+//
+// Reads: TreeBox position, column, child, hidden, father, mother, person of the list given.
+// Writes: nothing.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/tree_box.h"
+#include "platform/dc.h"
+
+namespace quorvel::render {
+
+/// The drawing scale the links use: layout units to device pixels, the orientation and the box
+/// height. Built once per paint by the painter.
+struct LinkScale {
+    double tree_extent = 0;  ///< layout width of the chart without the box width
+    double larg = 50;        ///< box width, layout units
+    double width = 0;        ///< W: drawing width, device units
+    double height = 0;       ///< H: drawing height, device units
+    double pos_min = 0;      ///< extent of the box positions
+    double pos_max = 0;
+    int left = 0;            ///< drawing origin (client.left, client.top)
+    int top = 0;
+    int s = 1;               ///< 1 normally, 0 when the time axis is mirrored
+    int bh = 0;              ///< box height, device units
+
+    /// X(u): a layout coordinate across the columns, with a 9-unit margin on each side.
+    std::int32_t x(double u) const;
+    /// Y(q): a layout position along a column, with a 5-unit margin at each end.
+    std::int32_t y(double q) const;
+};
+
+/// The device geometry of one box (worked out by the box placement).
+struct BoxGeometry {
+    double c = 0;           ///< column coordinate, layout units
+    std::int32_t L = 0;     ///< left edge X(c) (the collapsed root: X(c + larg))
+    std::int32_t R = 0;     ///< right edge X(c + larg)
+    std::int32_t T = 0;     ///< top Y(position - 5)
+    std::int32_t yC = 0;    ///< link point Y(position)
+};
+
+/// The column coordinate, edges, top and link point of a box. `descendant` boxes count their
+/// columns from `desc_extent`; `collapsed` is box 1 of a chart whose root is not drawn (tree types
+/// 7 and 15): a point at the right edge of its column.
+BoxGeometry box_geometry(const LinkScale& scale, const model::TreeBox& box, bool descendant, int desc_extent,
+                         bool collapsed);
+
+enum class LinkStyle : std::uint8_t { curves, elbows, pipes };
+
+/// The chart-wide values the link geometry reads beside the scale.
+struct LinkChart {
+    const model::TreeBox* boxes = nullptr;  ///< the list the box belongs to, 1-based
+    int count = 0;                           ///< boxes in that list
+    int desc_extent = 0;                     ///< descendant column coordinate = desc_extent - column
+    int tree_type = 0;                       ///< TreeType (bit 4: collapsed root, bit 8: uncles and aunts)
+    int line_height = 0;                     ///< the paint's text line height (labels need > 2)
+    int setdece = 0;                         ///< death years beside the boxes: no link labels
+};
+
+/// One step of a plan.
+enum class LinkOpKind : std::uint8_t {
+    line,          ///< move to points[0], straight lines through the others, in the current pen
+    bezier,        ///< cubic Bézier: points[0] to points[3], control points points[1], points[2]
+    frame,         ///< a fitting: one-pixel frame with the line brush, (left, top) (right, bottom)
+    implex_pen,    ///< select the implex pen, keeping the pen it replaces
+    previous_pen,  ///< select back the pen the implex pen replaced
+    reselect_pen,  ///< select again the pen that was current before the implex pen
+    label,         ///< write `value` ("%d") at points[0] with `align`, in the year font and implex colour
+};
+
+struct LinkOp {
+    LinkOpKind kind = LinkOpKind::line;
+    std::vector<platform::Point> points;
+    unsigned align = 0;  ///< label: TextAlign flags
+    int value = 0;       ///< label: the box index written
+};
+
+using LinkPlan = std::vector<LinkOp>;
+
+/// One line per step ("line 1,2 3,4", "frame 1,2 3,4", "label 7 right 5,6", ...), for tests.
+std::string to_string(const LinkPlan& plan);
+
+/// The links of descendant box i (geometry `box`) to its visible children and to its second
+/// parent, in the given style. Hidden child boxes get no link in any style.
+LinkPlan descendant_links(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
+                          LinkStyle style);
+
+/// The links of ancestor box i to its parents and to its uncle and aunt boxes, whose link points
+/// are `uncle_ys` (in drawing order; empty when none are painted). A box with neither a father
+/// nor a mother link gets an empty plan.
+LinkPlan ancestor_links(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
+                        std::span<const std::int32_t> uncle_ys, LinkStyle style);
+
+/// Crossing flags of ancestor box i whose parents' positions are pf and pm: bit 1 when a box
+/// above it in its column has a parent lower than pf, bit 2 likewise against pm. Such links
+/// cross the links of the boxes above and are drawn in the implex pen.
+int crossing_flags(const model::TreeBox* boxes, int count, int i, double pf, double pm);
+
+}  // namespace quorvel::render
