@@ -83,6 +83,8 @@ class Dc {
 
     // ---- State.
     virtual bool set_text_color(ColorRef color) = 0;
+    /// The text colour now set (so a painter can put back the one it replaced).
+    virtual ColorRef text_color() const = 0;
     virtual bool set_bk_color(ColorRef color) = 0;
     /// TRANSPARENT or OPAQUE; opaque fills the cell behind text and the gaps of styled pens.
     virtual bool set_bk_mode(int mode) = 0;

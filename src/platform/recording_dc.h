@@ -45,7 +45,7 @@ class RecordingDc : public Dc {
     Bitmap* selected_bitmap() const { return bitmap_; }
     unsigned text_align() const { return align_; }
     int bk_mode() const { return bk_mode_; }
-    ColorRef text_color() const { return text_color_; }
+    ColorRef text_color() const override { return text_color_; }
     ColorRef bk_color() const { return bk_color_; }
     Point current_position() const { return position_; }
     /// Fake metrics of the font with this id (stock or made), zeros for an unknown id.

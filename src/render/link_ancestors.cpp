@@ -273,8 +273,8 @@ void Ancestor::pipes() {
 
 }  // namespace
 
-LinkPlan ancestor_links(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
-                        std::span<const std::int32_t> uncle_ys, LinkStyle style) {
+LinkPlan ancestor_link_plan(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
+                            std::span<const std::int32_t> uncle_ys, LinkStyle style) {
     if (chart.boxes == nullptr || i < 1 || i > chart.count) return {};
     Ancestor a{scale, chart, i, box, chart.boxes[i], uncle_ys, {}};
     if (!a.setup(style)) return {};

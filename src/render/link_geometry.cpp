@@ -2,45 +2,34 @@
 // bus half-way between two generations, and pipes with a tube collecting the children.
 #include "render/link_geometry.h"
 
-#include <cmath>
-#include <limits>
-
 #include "render/link_plan_builder.h"
 
 namespace quorvel::render {
 
 using platform::Point;
 
-namespace {
-
-// Device coordinates are 32-bit; a zoomed chart may map far outside, never past the type.
-std::int32_t to_device(double v) {
-    constexpr double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    if (!(v > lo)) return std::numeric_limits<std::int32_t>::min();  // also NaN
-    if (v >= hi) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(v);  // truncates toward zero
-}
-
-}  // namespace
-
 std::int32_t LinkScale::x(double u) const {
-    return to_device((u + 9) / (tree_extent + larg + 18) * width + left);
+    return trunc_device((u + 9) / (tree_extent + larg + 18) * width + left);
 }
 
 std::int32_t LinkScale::y(double q) const {
-    return to_device((q - pos_min + 5) / (pos_max - pos_min + 10) * height + top);
+    return trunc_device((q - pos_min + 5) / (pos_max - pos_min + 10) * height + top);
 }
 
-BoxGeometry box_geometry(const LinkScale& scale, const model::TreeBox& box, bool descendant, int desc_extent,
-                         bool collapsed) {
-    BoxGeometry g;
-    g.c = descendant ? static_cast<double>(desc_extent) - box.column : box.column;
-    g.R = scale.x(g.c + scale.larg);
-    g.L = collapsed ? g.R : scale.x(g.c);
-    g.T = scale.y(box.position - 5);
-    g.yC = scale.y(box.position);
-    return g;
+LinkScale link_scale(const PaintContext& ctx) {
+    const model::ChartState& st = ctx.state;
+    LinkScale s;
+    s.tree_extent = st.tree_extent;
+    s.larg = st.larg;
+    s.width = ctx.W;
+    s.height = ctx.H;
+    s.pos_min = st.pos_min;
+    s.pos_max = st.pos_max;
+    s.left = ctx.client.left;
+    s.top = ctx.client.top;
+    s.s = ctx.s;
+    s.bh = ctx.bh;
+    return s;
 }
 
 std::string to_string(const LinkPlan& plan) {
@@ -228,8 +217,8 @@ void Descendant::pipes() {
 
 }  // namespace
 
-LinkPlan descendant_links(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
-                          LinkStyle style) {
+LinkPlan descendant_link_plan(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
+                              LinkStyle style) {
     if (chart.boxes == nullptr || i < 1 || i > chart.count) return {};
     Descendant d{scale, chart, i, box, chart.boxes[i], {}};
     switch (style) {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the lines between the chart's boxes go: curved braces, right-angled elbows and pipes,
 // worked out as plans of strokes over device points from the laid-out box lists and the drawing
-// scale. The link painter (link_paint.h) turns a plan into drawing calls; keeping the geometry
+// scale. The link painter (links.h) turns a plan into drawing calls; keeping the geometry
 // apart lets tests compare exact point lists.
 //
 // Reads: TreeBox position, column, child, hidden, father, mother, person of the list given.
@@ -13,6 +13,7 @@
 
 #include "model/tree_box.h"
 #include "platform/dc.h"
+#include "render/paint_context.h"
 
 namespace quorvel::render {
 
@@ -36,20 +37,8 @@ struct LinkScale {
     std::int32_t y(double q) const;
 };
 
-/// The device geometry of one box (worked out by the box placement).
-struct BoxGeometry {
-    double c = 0;           ///< column coordinate, layout units
-    std::int32_t L = 0;     ///< left edge X(c) (the collapsed root: X(c + larg))
-    std::int32_t R = 0;     ///< right edge X(c + larg)
-    std::int32_t T = 0;     ///< top Y(position - 5)
-    std::int32_t yC = 0;    ///< link point Y(position)
-};
-
-/// The column coordinate, edges, top and link point of a box. `descendant` boxes count their
-/// columns from `desc_extent`; `collapsed` is box 1 of a chart whose root is not drawn (tree types
-/// 7 and 15): a point at the right edge of its column.
-BoxGeometry box_geometry(const LinkScale& scale, const model::TreeBox& box, bool descendant, int desc_extent,
-                         bool collapsed);
+/// The scale of a paint, mapping exactly as ctx.X and ctx.Y.
+LinkScale link_scale(const PaintContext& ctx);
 
 enum class LinkStyle : std::uint8_t { curves, elbows, pipes };
 
@@ -88,14 +77,14 @@ std::string to_string(const LinkPlan& plan);
 
 /// The links of descendant box i (geometry `box`) to its visible children and to its second
 /// parent, in the given style. Hidden child boxes get no link in any style.
-LinkPlan descendant_links(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
-                          LinkStyle style);
+LinkPlan descendant_link_plan(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
+                              LinkStyle style);
 
 /// The links of ancestor box i to its parents and to its uncle and aunt boxes, whose link points
 /// are `uncle_ys` (in drawing order; empty when none are painted). A box with neither a father
 /// nor a mother link gets an empty plan.
-LinkPlan ancestor_links(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
-                        std::span<const std::int32_t> uncle_ys, LinkStyle style);
+LinkPlan ancestor_link_plan(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
+                            std::span<const std::int32_t> uncle_ys, LinkStyle style);
 
 /// Crossing flags of ancestor box i whose parents' positions are pf and pm: bit 1 when a box
 /// above it in its column has a parent lower than pf, bit 2 likewise against pm. Such links

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "link_fixture.h"
+#include "model/chart_state.h"
+#include "platform/host.h"
+#include "platform/recording_dc.h"
+#include "render/paint_messages.h"
 #include "render/link_geometry.h"
 
 using namespace quorvel;
 using namespace quorvel::render;
+using quorvel::render::test::box_geometry;
 
 namespace {
 
@@ -76,7 +82,7 @@ std::string desc_plan(const LinkScale& s, const Fixture& f, int i, LinkStyle sty
                       int line_height = 12, int setdece = 0) {
     const LinkChart chart = chart_of(f, tree_type, 70, line_height, setdece);
     const BoxGeometry g = box_geometry(s, f.boxes[i], true, 70, i == 1 && tree_type % 8 == 7);
-    return to_string(descendant_links(s, chart, i, g, style));
+    return to_string(descendant_link_plan(s, chart, i, g, style));
 }
 
 }  // namespace
@@ -96,18 +102,29 @@ TEST(LinkScale, MapsLayoutUnitsTruncatingTowardZero) {
     EXPECT_EQ(s.x(-100), -2147483648);
 }
 
-TEST(LinkScale, CollapsedRootIsAPointAtTheRightEdge) {
-    const LinkScale s = scale70();
-    Fixture f = descendants();
-    const BoxGeometry g = box_geometry(s, f.boxes[1], true, 70, false);
-    EXPECT_EQ(g.c, 70);
-    EXPECT_EQ(g.L, 790);
-    EXPECT_EQ(g.R, 1290);
-    EXPECT_EQ(g.T, 400);
-    EXPECT_EQ(g.yC, 450);
-    const BoxGeometry root = box_geometry(s, f.boxes[1], true, 70, true);
-    EXPECT_EQ(root.L, 1290);
-    EXPECT_EQ(root.R, 1290);
+TEST(LinkScale, MapsLikeThePaintContext) {
+    platform::RecordingHost host;
+    model::ChartState state(host);
+    platform::RecordingDc dc;
+    ChartImages images;
+    PaintMessages messages;
+    PaintContext ctx(state, dc, images, messages);
+    state.tree_extent = 213;
+    state.larg = 37;
+    state.pos_min = -13.5;
+    state.pos_max = 402.25;
+    ctx.W = 1234.5;
+    ctx.H = 987.25;
+    ctx.client = {-7, 11, 500, 400};
+    ctx.s = 0;
+    ctx.bh = 17;
+    const LinkScale s = link_scale(ctx);
+    EXPECT_EQ(s.s, 0);
+    EXPECT_EQ(s.bh, 17);
+    for (double u : {-9.0, -3.25, 0.0, 12.5, 250.0, 1e9})
+        EXPECT_EQ(s.x(u), ctx.X(u)) << u;
+    for (double q : {-20.0, -13.5, 0.0, 77.7, 402.25, -1e12})
+        EXPECT_EQ(s.y(q), ctx.Y(q)) << q;
 }
 
 TEST(DescendantLinks, CurvesSkipHiddenChildrenAndLabelTheSecondParent) {
@@ -300,7 +317,7 @@ std::string asc_plan(const LinkScale& s, const Fixture& f, int i, LinkStyle styl
                      std::vector<std::int32_t> uncles = {}, int line_height = 12, int setdece = 0) {
     const LinkChart chart = chart_of(f, tree_type, 0, line_height, setdece);
     const BoxGeometry g = box_geometry(s, f.boxes[i], false, 0, i == 1 && tree_type % 8 == 7);
-    return to_string(ancestor_links(s, chart, i, g, uncles, style));
+    return to_string(ancestor_link_plan(s, chart, i, g, uncles, style));
 }
 
 }  // namespace

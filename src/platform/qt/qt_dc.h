@@ -31,6 +31,7 @@ class QtDc : public Dc {
     DcObject select_object(DcObject object) override;
     bool delete_object(DcObject object) override;
     bool set_text_color(ColorRef color) override;
+    ColorRef text_color() const override { return text_color_; }
     bool set_bk_color(ColorRef color) override;
     bool set_bk_mode(int mode) override;
     bool set_text_align(unsigned align) override;
