@@ -260,7 +260,7 @@ TEST(BoxPlacement, HiddenBoxesKeepTheirRectangleAndBoxesOutsideTheUpdateGetOne) 
     s.desc_boxes[2].hidden = 1;
     platform::RecordingDc dc;
     Rect client{0, 0, 800, 600};
-    const Rect update{0, 0, 1, 1};  // a corner no box reaches
+    const Rect update{-2000, -2000, -1999, -1999};  // far from every box and link
     render::draw(s, f.images, dc, {800, 600}, client, update, f.messages);
     EXPECT_EQ(s.desc_boxes[2].left, -7);
     const std::int64_t width = s.desc_boxes[1].right - s.desc_boxes[1].left;
