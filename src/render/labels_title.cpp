@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "render/box_text.h"
+#include "render/font_fit.h"
+
 namespace quorvel::render {
 
 int label_union(const model::PersonRecord& father, int mother_person) {
@@ -67,8 +70,53 @@ std::optional<CornerPlace> corner_place(int corner, const platform::Rect& client
 
 namespace quorvel::render {
 
-void marriage_label(PaintContext&, int, const BoxGeometry&) {
-    // not drawn yet
+void marriage_label(PaintContext& ctx, int i, const BoxGeometry& g) {
+    model::ChartState& st = ctx.state;
+    if (!(st.lieu_mariage == 1 || st.setmariage == 1)) return;
+    if (i < 1 || i > st.asc_count) return;
+    const model::TreeBox& box = st.asc_boxes[i];
+    // A link to a repeated ancestor (negative) gets no label.
+    if (box.father <= 0 || box.mother <= 0 || box.father > st.asc_count || box.mother > st.asc_count) return;
+    const int fp = st.asc_boxes[box.father].person;
+    const int mp = st.asc_boxes[box.mother].person;
+    if (fp <= 0 || fp > st.person_count || st.persons == nullptr) return;
+    const model::PersonRecord& father = st.persons[fp];
+    const int k = label_union(father, mp);
+    if (k < 0) return;
+    if ((father.marriage_date[k].year == 0 && father.marriage_place[k][0] == 0) || st.line_height <= 2) return;
+
+    char16_t text[kBoxTextUnits];
+    event_line(text, kBoxTextUnits, st.setmariage, st.lieu_mariage, st.format_signe_mariage, st.typeformat,
+               st.langue, father.marriage_place[k], father.marriage_date[k], st.maj);
+    const int length = static_cast<int>(text_units(text));
+    platform::Dc& dc = ctx.dc;
+    platform::DcObject font = st.font_union;
+    const bool fitted = st.police_fixe != 1;
+    if (fitted) {
+        const int height = ((3 + 2 * ctx.b * ctx.d) * st.line_height) / 10;
+        if (height < 1) return;
+        font = 0;
+        if (selecfont(ctx, font, ctx.W, length, text, height, dc, st.lf_epoux) == 0) return;
+    }
+    const platform::DcObject old_font = dc.select_object(font);
+    if (old_font == 0) ctx.report(u"draw : SelectObject : 675");
+    // The context keeps using the font until the previous one is put back.
+    if (fitted && !dc.delete_object(font)) ctx.report(u"draw : DeleteObject : 238");
+    dc.set_text_color(st.rgbColors_epoux);
+
+    const LabelChart chart{st.asc_boxes, st.asc_count, st.tree_type, st.interval, ctx.b, ctx.d, ctx.num(), st.tuyau};
+    const MarriageLabelGeometry at = marriage_label_geometry(link_scale(ctx), chart, i, g);
+    const platform::DcObject old_brush = dc.select_object(ctx.label_brush);
+    if (old_brush == 0) ctx.report(u"draw : SelectObject : 714", u"Quorvel");
+    dc.set_bk_mode(platform::OPAQUE);
+    if (!dc.set_bk_color(st.texture_mariage_couleur)) ctx.report(u"draw : SetBkColor : 717", u"Quorvel");
+    if (!dc.rectangle(at.xa1 - 3, at.yt, at.xa2 - 1, at.yb)) ctx.report(u"draw : Rectangle : 719", u"Quorvel");
+    dc.set_bk_mode(platform::TRANSPARENT);
+    if (dc.select_object(old_brush) == 0) ctx.report(u"draw : SelectObject : 47", u"Quorvel");
+    if (!dc.text_out(at.xa1, at.yt + 1, std::u16string_view(text, static_cast<std::size_t>(length))))
+        ctx.report(u"draw : TextOut : 676");
+    if (dc.select_object(old_font) == 0) ctx.report(u"draw : SelectObject : 678");
+    dc.bezier(at.from, {at.to.x, at.from.y}, {at.from.x, at.to.y}, at.to);
 }
 
 void title_and_date(PaintContext& ctx) {

@@ -3,6 +3,7 @@
 // The points themselves are checked in link_geometry_test.cpp.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/recording_dc.h"
+#include "render/box_text.h"
 #include "render/labels_title.h"
 #include "render/links.h"
 #include "render/paint_messages.h"
@@ -66,6 +68,8 @@ struct Painter {
         return b;
     }
     void use_lists() {
+        own_desc = state.desc_boxes;
+        own_asc = state.asc_boxes;
         state.desc_boxes = desc.data();
         state.desc_count = static_cast<int>(desc.size()) - 1;
         state.asc_boxes = asc.data();
@@ -92,10 +96,12 @@ struct Painter {
         return expected;
     }
     ~Painter() {
-        // The lists belong to the vectors.
-        state.desc_boxes = state.asc_boxes = nullptr;
-        state.desc_count = state.asc_count = 0;
+        // Give the state its own lists back to free.
+        if (own_desc != nullptr) state.desc_boxes = own_desc;
+        if (own_asc != nullptr) state.asc_boxes = own_asc;
     }
+    model::TreeBox* own_desc = nullptr;
+    model::TreeBox* own_asc = nullptr;
 };
 
 }  // namespace
@@ -249,4 +255,91 @@ TEST(TitleAndDate, CornersInDeviceCoordinates) {
     EXPECT_EQ(p.messages.pending()[1].text, u"draw : SelectObject : 1144");
     EXPECT_EQ(p.messages.pending()[1].type, platform::MB_STOP);
     platform::set_fixed_today(std::nullopt);
+}
+
+TEST(MarriageLabel, FilledRectangleTextAndConnector) {
+    Painter p;
+    p.asc.push_back(Painter::box(0, 40, 2, 3));
+    p.asc.push_back(Painter::box(70, 20, 0, 0));
+    p.asc.push_back(Painter::box(70, 60, 0, 0));
+    p.asc[2].person = 2;
+    p.asc[3].person = 3;
+    p.use_lists();
+    model::PersonRecord& father = p.state.persons[2];
+    father.union_count = 1;
+    father.spouse[0] = 3;
+    father.marriage_date[0].year = 1850;
+    std::u16string(u"Lyon").copy(father.marriage_place[0], 4);
+    p.state.person_count = 3;
+    p.state.setmariage = 1;
+    p.state.lieu_mariage = 1;
+    p.state.police_fixe = 1;
+    p.state.font_union = p.dc.create_font(platform::LogFont{});
+    p.ctx.label_brush = p.dc.create_solid_brush(p.state.texture_mariage_couleur);
+    p.state.rgbColors_epoux = 0x00AA00;
+    const platform::DcObject stock_brush = p.dc.selected_brush();
+    p.dc.clear_calls();
+    const BoxGeometry g = p.geometry(p.asc[1], false);
+    marriage_label(p.ctx, 1, g);
+
+    char16_t text[kBoxTextUnits];
+    event_line(text, kBoxTextUnits, 1, 1, p.state.format_signe_mariage, p.state.typeformat, p.state.langue,
+               father.marriage_place[0], father.marriage_date[0], p.state.maj);
+    std::string quoted;
+    for (std::size_t k = 0; text[k] != 0; ++k) quoted += static_cast<char>(text[k]);
+    const std::string font = std::to_string(p.state.font_union), brush = std::to_string(p.ctx.label_brush),
+                      stock = std::to_string(stock_brush);
+    EXPECT_EQ(p.dc.dump(), p.with_ids("select_object " + font + " -> $S\n"
+                                      "set_text_color 0x00AA00\n"
+                                      "select_object " + brush + " -> " + stock + "\n"
+                                      "set_bk_mode 2\n"
+                                      "set_bk_color 0xFFFF80\n"
+                                      "rectangle 737 410 1239 445\n"
+                                      "set_bk_mode 1\n"
+                                      "select_object " + stock + " -> " + brush + "\n"
+                                      "text_out 740 411 \"" + quoted + "\"\n"
+                                      "select_object $S -> " + font + "\n"
+                                      "bezier 737 427 670 427 737 450 670 450\n"));
+    EXPECT_NE(quoted.find("1850"), std::string::npos);
+    EXPECT_TRUE(p.messages.empty());
+
+    // No label: a line height of 2, a union with neither date nor place, several unions none
+    // with the mother, a father reached by another path, both marriage switches off.
+    const std::function<void()> none[] = {
+        [&] { p.state.line_height = 2; },
+        [&] {
+            father.marriage_date[0].year = 0;
+            father.marriage_place[0][0] = 0;
+        },
+        [&] {
+            father.union_count = 2;
+            father.spouse[0] = 7;
+            father.spouse[1] = 8;
+        },
+        [&] { p.asc[1].father = -2; },
+        [&] { p.state.setmariage = p.state.lieu_mariage = 0; },
+    };
+    for (const auto& change : none) {
+        const model::PersonRecord saved = father;
+        const model::TreeBox saved_box = p.asc[1];
+        const int lh = p.state.line_height, sm = p.state.setmariage, lm = p.state.lieu_mariage;
+        change();
+        p.dc.clear_calls();
+        marriage_label(p.ctx, 1, g);
+        EXPECT_TRUE(p.dc.calls().empty()) << p.dc.dump();
+        father = saved;
+        p.asc[1] = saved_box;
+        p.state.line_height = lh;
+        p.state.setmariage = sm;
+        p.state.lieu_mariage = lm;
+    }
+
+    // Fonts fitted per label: a box too narrow for any font leaves out the label and its
+    // connector.
+    p.state.police_fixe = 0;
+    p.ctx.W = 20;
+    p.dc.clear_calls();
+    marriage_label(p.ctx, 1, g);
+    EXPECT_EQ(p.dc.dump().find("rectangle"), std::string::npos) << p.dc.dump();
+    EXPECT_EQ(p.dc.dump().find("bezier"), std::string::npos);
 }
