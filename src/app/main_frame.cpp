@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/chart_commands.h"
 #include "app/command_actions.h"
 #include "app/dialogs/about.h"
 #include "app/lock_keys.h"
@@ -95,6 +96,7 @@ void CMainFrame::register_handlers() {
         CAboutDlg box(this);
         box.exec();
     });
+    register_chart_commands(*commands_, *view_);
     commands_->register_bar_toggles(view_->state());
     commands_->attach_state(&view_->state());
 }

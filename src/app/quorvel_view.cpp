@@ -62,6 +62,7 @@ CQuorvelView::CQuorvelView(platform::Profile& profile, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);  // the name under the mouse, without a button held
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -12,6 +12,7 @@
 #include "app/default_chooser.h"
 #include "app/recent_files.h"
 #include "model/chart_state.h"
+#include "model/mouse.h"
 #include "platform/host.h"
 #include "platform/profile.h"
 #include "platform/view_port.h"
@@ -42,6 +43,12 @@ public:
     /// open_gedcom (negative when the file was not read).
     int open_file(const std::string& absolute_path);
 
+    /// File-Open: the open dialog (folder "open", help box); nothing changes until a file has
+    /// been chosen.
+    void on_file_open();
+    /// A recent-file command (its id, 32793 first .. 32792 fourth).
+    void open_recent(int id);
+
     /// The window is going away: frees the person table and the box lists and closes the
     /// snapshot stream. Safe to call twice.
     void OnDestroy();
@@ -68,6 +75,13 @@ public:
     /// Where status texts go (the frame's message pane).
     std::function<void(const QString&)> status_sink;
 
+    /// Runs a command as if it had been chosen (the view posts its zoom commands through it).
+    std::function<void(int id)> post_command;
+    /// Shows the card of a person (Ctrl + right click); empty: nothing happens.
+    std::function<void(int person)> person_card_hook;
+    /// Picks the file for File-Open; empty: the open dialog. Returns an empty string on cancel.
+    std::function<QString(const QString& folder)> open_file_hook;
+
     /// The last picture painted, device pixels (tests).
     const QImage& picture() const { return picture_; }
 
@@ -76,14 +90,25 @@ signals:
     void file_opened(const QString& path, bool has_boxes);
     /// The recent-file list changed.
     void recent_files_changed();
+    /// The chart was rebuilt by the mouse (a new origin): the commands' states may have changed.
+    void chart_changed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void update_scroll_bars();
+    /// Opens `path` and, when it worked, sets the caption; the list and "open" are the caller's.
+    bool open_and_report(const QString& path, bool& has_boxes);
+    /// The scroll position now and a client point, device pixels.
+    model::MousePoint scroll_position() const;
+    model::MousePoint device_point(const QPointF& point) const;
     void render_picture(QSize device_size, qreal ratio);
 
     std::unique_ptr<model::ChartState> state_;
@@ -97,6 +122,7 @@ private:
     int in_progress_ = 0;
     int painting_ = 0;  // a paint is under way
     int wait_depth_ = 0;
+    bool size_all_ = false;  // the size-all cursor is shown while Shift is held
 };
 
 }  // namespace quorvel::app

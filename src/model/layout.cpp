@@ -319,6 +319,8 @@ bool Layout::place_descendants() {
     return true;
 }
 
+void forget_rect(TreeBox& box) { box.left = box.right = box.top = box.bottom = 0; }
+
 void Layout::place_ancestor_part_beside() {
     const int n = st_.asc_count;
     const int step = z_.L + 20;
@@ -366,6 +368,10 @@ void Layout::limit_zoom() {
 }
 
 int Layout::run() {
+    // The rectangles of the last paint belong to the boxes as they were placed: the mouse must
+    // find nothing until the next screen paint stores the new ones.
+    for (int i = 1; i <= st_.desc_count; ++i) forget_rect(desc_[i]);
+    for (int i = 1; i <= st_.asc_count; ++i) forget_rect(asc_[i]);
     sort_children(desc_, st_.desc_count, asc_, st_.asc_count, st_.persons_copy, st_.tri);
     ancestor_lists();
     if (st_.tree_type % 8 == 7) {

@@ -4,6 +4,8 @@
 // from the laid-out chart.
 #include <cstdint>
 
+#include "platform/view_port.h"
+
 namespace quorvel::model {
 
 class ChartState;
@@ -21,6 +23,16 @@ int layout_tree(ChartState& state);
 /// than 1.5 times the chart's (then the width shrinks) or less than 0.7 times (the height
 /// shrinks). The result value carries no meaning.
 int fit_aspect(const ChartState& state, int width, int height, double& out_height, double& out_width);
+
+/// The view's scroll range at the current zoom: the inset client size (client less one pixel on
+/// each side) times `zoom`, narrowed to the chart's aspect ratio when the chart has boxes.
+struct ScrollExtent {
+    std::int64_t width;
+    std::int64_t height;
+    std::int64_t inset_width;   ///< client width - 2
+    std::int64_t inset_height;  ///< client height - 2
+};
+ScrollExtent scroll_extent(const ChartState& state, platform::ClientSize client);
 
 /// Sets the view's scroll range for the current zoom (the inset client size times `zoom`,
 /// narrowed to the chart's aspect ratio like fit_aspect) and its scroll position, then

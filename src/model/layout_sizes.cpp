@@ -48,28 +48,32 @@ int fit_aspect(const ChartState& state, int width, int height, double& out_heigh
     return 0;
 }
 
+ScrollExtent scroll_extent(const ChartState& state, platform::ClientSize client) {
+    const std::int64_t inset_width = client.width - 2;
+    const std::int64_t inset_height = client.height - 2;
+    ScrollExtent e{state.zoom * inset_width, state.zoom * inset_height, inset_width, inset_height};
+    // A zero height leaves no ratio to compare: the zoomed client size is used as it is.
+    if ((state.desc_count != 0 || state.asc_count != 0) && state.pos_max != state.pos_min &&
+        state.tree_extent != 0 && e.height != 0) {
+        const Shape s = shape_of(state);
+        const std::int64_t q = e.width / e.height;
+        if (static_cast<double>(q) > 1.5 * s.ratio) {
+            e.width = truncate_to_int64(e.height * 1.5 * s.across / s.span);
+        } else if (0.7 * s.ratio > static_cast<double>(q)) {
+            e.height = truncate_to_int64(e.width * s.span / (0.7 * s.across));
+        }
+    }
+    return e;
+}
+
 void update_scroll_sizes(ChartState& state) {
     platform::ViewPort* view = state.view;
     if (!view) return;
-    const platform::ClientSize client = view->client_size();
-    const std::int64_t inset_width = client.width - 2;
-    const std::int64_t inset_height = client.height - 2;
-    std::int64_t w = state.zoom * inset_width;
-    std::int64_t h = state.zoom * inset_height;
     if (state.desc_count != 0 || state.asc_count != 0) {
-        // A zero height leaves no ratio to compare: the zoomed client size is used as it is.
-        if (state.pos_max != state.pos_min && state.tree_extent != 0 && h != 0) {
-            const Shape s = shape_of(state);
-            const std::int64_t q = w / h;
-            if (static_cast<double>(q) > 1.5 * s.ratio) {
-                w = truncate_to_int64(h * 1.5 * s.across / s.span);
-            } else if (0.7 * s.ratio > static_cast<double>(q)) {
-                h = truncate_to_int64(w * s.span / (0.7 * s.across));
-            }
-        }
-        view->set_scroll_sizes(w, h, 128, 128);
-        const std::int64_t x = inset_width > w ? 0 : state.scroll_x;
-        const std::int64_t y = inset_height > h ? 0 : state.scroll_y;
+        const ScrollExtent e = scroll_extent(state, view->client_size());
+        view->set_scroll_sizes(e.width, e.height, 128, 128);
+        const std::int64_t x = e.inset_width > e.width ? 0 : state.scroll_x;
+        const std::int64_t y = e.inset_height > e.height ? 0 : state.scroll_y;
         view->scroll_to_position(x, y);
     }
     view->invalidate();

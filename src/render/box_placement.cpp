@@ -252,7 +252,8 @@ bool ancestor_links_reach(const PaintContext& ctx, const LinkWindow& w, const Tr
     return w.meets(e);
 }
 
-void store_rect(TreeBox& box, const BoxGeometry& g) {
+void store_rect(const PaintContext& ctx, TreeBox& box, const BoxGeometry& g) {
+    if (!ctx.store_rects) return;
     box.left = g.L;
     box.right = std::int64_t{g.R} + 1;
     box.top = g.T;
@@ -287,12 +288,12 @@ void mark_boxes(const PaintContext& ctx, const LinkWindow& w, bool ancestors, st
             std::uint8_t todo = WORK_NONE;
             if (ancestors) {
                 const BoxGeometry g = ancestor_box(ctx, i, memo.get(ctx, box.column));
-                store_rect(box, g);
+                store_rect(ctx, box, g);
                 if (meets(u, g.L, g.T, g.R, ancestor_visible_bottom(ctx, i, g))) todo |= WORK_PAINT;
                 if (ancestor_links_reach(ctx, w, box)) todo |= WORK_LINKS;
             } else if (box.hidden == 0) {
                 const BoxGeometry g = descendant_box(ctx, i, memo.get(ctx, st.desc_extent - box.column));
-                store_rect(box, g);
+                store_rect(ctx, box, g);
                 if (meets(u, g.L, g.T, g.R, g.B2)) todo |= WORK_PAINT;
                 if (descendant_links_reach(ctx, w, box, g)) todo |= WORK_LINKS;
             }

@@ -198,6 +198,7 @@ void draw(model::ChartState& view, ChartImages& images, platform::Dc& dc, platfo
     PaintContext ctx(st, dc, images, messages);
     ctx.client = client;
     ctx.update = update;
+    ctx.store_rects = target == PaintTarget::screen;
     model::fit_aspect(st, size.cx, size.cy, ctx.H, ctx.W);
     ctx.bpp = dc.device_caps(platform::BITSPIXEL);
     ctx.b = (st.daten || st.lieu) ? 1 : 0;

@@ -11,7 +11,7 @@ namespace quorvel::render {
 
 /// Who is painting. The zoom enlarges the background on the screen only: the export, the
 /// printer and the clipboard paint as at zoom 1, so their background is neither stretched nor
-/// misplaced.
+/// misplaced. Only the screen paint stores the box rectangles that the mouse hit-tests.
 enum class PaintTarget { screen, picture };
 
 /// Paints the chart of `view` on `dc`.
@@ -20,7 +20,7 @@ enum class PaintTarget { screen, picture };
 /// - client: the drawing origin (left, top); right and bottom bound the background tiling and
 ///   place the title corners. Lowered by one at right and bottom after a plain background;
 /// - update: the area to paint; boxes outside it are not painted.
-/// Writes into `view` the stored box rectangles, tree_extent, flag_id, line_height,
+/// Writes into `view` the stored box rectangles (screen only), tree_extent, flag_id, line_height,
 /// year_font_ok; setsosa, aboville and setma_gene hold 0 or 1 afterwards. `images` holds the
 /// fill and flag bitmaps between paints. Failures are collected in `messages`; the caller shows
 /// them (PaintMessages::flush) once the paint has returned.

@@ -42,6 +42,9 @@ struct PaintContext {
     double H = 0;  ///< drawing height, device units, after fit_aspect
     platform::Rect client;  ///< drawing origin (left, top); right/bottom bound the tiling and title
     platform::Rect update;  ///< the area being painted; boxes outside it are not painted
+    /// The screen paint stores each box's rectangle for the mouse; the printer, the export and
+    /// the clipboard leave the screen's rectangles alone.
+    bool store_rects = false;
     int bh = 0;    ///< box height (person part), device units
     int s = 1;     ///< 1 normal, 0 when the time axis is mirrored (inversion_temps)
     int bpp = 32;  ///< bits per pixel of the device

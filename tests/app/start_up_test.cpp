@@ -219,7 +219,7 @@ TEST_F(StartUp, TheFrameCommandsWork) {
     EXPECT_EQ(app.view()->state().show_file_bar, 0);
     EXPECT_FALSE(commands.action(32880)->isChecked());
     // Commands of later work are shown but disabled.
-    EXPECT_FALSE(commands.action(57601)->isEnabled());
+    EXPECT_FALSE(commands.action(57607)->isEnabled());
     EXPECT_TRUE(commands.action(32839)->isEnabled());
     // Quit closes the window.
     ASSERT_TRUE(commands.dispatch(57665));

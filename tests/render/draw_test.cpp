@@ -261,7 +261,7 @@ TEST(BoxPlacement, HiddenBoxesKeepTheirRectangleAndBoxesOutsideTheUpdateGetOne) 
     platform::RecordingDc dc;
     Rect client{0, 0, 800, 600};
     const Rect update{-2000, -2000, -1999, -1999};  // far from every box and link
-    render::draw(s, f.images, dc, {800, 600}, client, update, f.messages);
+    render::draw(s, f.images, dc, {800, 600}, client, update, f.messages, render::PaintTarget::screen);
     EXPECT_EQ(s.desc_boxes[2].left, -7);
     const std::int64_t width = s.desc_boxes[1].right - s.desc_boxes[1].left;
     EXPECT_GT(width, 2);
@@ -270,6 +270,22 @@ TEST(BoxPlacement, HiddenBoxesKeepTheirRectangleAndBoxesOutsideTheUpdateGetOne) 
         EXPECT_EQ(s.desc_boxes[i].right - s.desc_boxes[i].left, width) << i;
     }
     EXPECT_TRUE(lines_starting(dc, "line_to").empty());  // no placeholder line outside the update
+}
+
+TEST(BoxPlacement, OnlyTheScreenPaintStoresTheRectanglesTheMouseFinds) {
+    PaintFixture f;
+    ASSERT_TRUE(f.open("paint/family.ged", 1, 1));
+    model::ChartState& s = f.state;
+    platform::RecordingDc screen;
+    f.paint(screen);
+    const model::TreeBox shown = s.desc_boxes[1];
+    ASSERT_GT(shown.right - shown.left, 2);
+    // A print or an export at another size must not move what the mouse finds on the screen.
+    platform::RecordingDc page;
+    f.paint(page, 3000, 2000, render::PaintTarget::picture);
+    EXPECT_EQ(s.desc_boxes[1].left, shown.left);
+    EXPECT_EQ(s.desc_boxes[1].right, shown.right);
+    EXPECT_EQ(s.desc_boxes[1].bottom, shown.bottom);
 }
 
 TEST(BoxPlacement, CollapsedRootOfASiblingsChartIsOnePixelWide) {

@@ -33,9 +33,10 @@ struct PaintFixture {
     }
 
     /// One paint of the whole chart into `dc`, width x height, one rectangle as client and update.
-    platform::Rect paint(platform::Dc& dc, int width = 800, int height = 600) {
+    platform::Rect paint(platform::Dc& dc, int width = 800, int height = 600,
+                         render::PaintTarget target = render::PaintTarget::screen) {
         platform::Rect r{0, 0, width, height};
-        render::draw(state, images, dc, {width, height}, r, r, messages);
+        render::draw(state, images, dc, {width, height}, r, r, messages, target);
         return r;
     }
 };

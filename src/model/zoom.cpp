@@ -1,0 +1,62 @@
+// Zoom by powers of two within the limits of the drawing coordinates.
+#include "model/zoom.h"
+
+#include <algorithm>
+
+#include "model/chart_state.h"
+#include "model/layout.h"
+
+namespace quorvel::model {
+
+namespace {
+
+bool has_boxes(const ChartState& state) { return state.desc_count != 0 || state.asc_count != 0; }
+
+}  // namespace
+
+bool zoom_in_refused(const ChartState& state) {
+    const double z = static_cast<double>(state.zoom);
+    if ((state.pos_max + 10) * z > 999999 || (state.pos_min - 10) * z < -999999) return true;
+    // Boxes already taller and wider than the chart has room for at double size.
+    const double extent = static_cast<double>(static_cast<unsigned>(state.tree_extent));
+    return 20 * z > state.pos_max - state.pos_min && 2 * state.larg * z > extent + state.larg;
+}
+
+bool zoom_in(ChartState& state) {
+    if (zoom_in_refused(state)) return false;
+    state.zoom *= 2;
+    update_scroll_sizes(state);
+    return true;
+}
+
+bool zoom_out(ChartState& state) {
+    if (state.zoom <= 1) return false;
+    state.zoom /= 2;
+    platform::ViewPort* view = state.view;
+    if (!view) return true;
+    if (has_boxes(state)) {
+        const ScrollExtent e = scroll_extent(state, view->client_size());
+        view->set_scroll_sizes(e.width, e.height, 128, 128);
+        // The position stays where it was as far as the smaller area allows.
+        state.scroll_x = static_cast<int>(
+            std::max<std::int64_t>(std::min<std::int64_t>(state.scroll_x, e.width - e.inset_width), 0));
+        state.scroll_y = std::max<std::int64_t>(std::min(state.scroll_y, e.height - e.inset_height), 0);
+        view->scroll_to_position(state.scroll_x, state.scroll_y);
+    }
+    view->invalidate();
+    return true;
+}
+
+void zoom_default(ChartState& state) {
+    state.zoom = 1;
+    state.scroll_x = 0;
+    state.scroll_y = 0;
+    platform::ViewPort* view = state.view;
+    if (!view) return;
+    const ScrollExtent e = scroll_extent(state, view->client_size());
+    view->set_scroll_sizes(std::max<std::int64_t>(e.width, 0), std::max<std::int64_t>(e.height, 0), 128, 128);
+    view->scroll_to_position(0, 0);
+    view->invalidate();
+}
+
+}  // namespace quorvel::model
