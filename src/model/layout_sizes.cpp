@@ -71,9 +71,10 @@ void update_scroll_sizes(ChartState& state) {
     if (!view) return;
     if (state.desc_count != 0 || state.asc_count != 0) {
         const ScrollExtent e = scroll_extent(state, view->client_size());
-        view->set_scroll_sizes(e.width, e.height, 128, 128);
+        // Read before the range changes: a view may report its old position back meanwhile.
         const std::int64_t x = e.inset_width > e.width ? 0 : state.scroll_x;
         const std::int64_t y = e.inset_height > e.height ? 0 : state.scroll_y;
+        view->set_scroll_sizes(e.width, e.height, 128, 128);
         view->scroll_to_position(x, y);
     }
     view->invalidate();

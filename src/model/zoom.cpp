@@ -36,12 +36,14 @@ bool zoom_out(ChartState& state) {
     if (!view) return true;
     if (has_boxes(state)) {
         const ScrollExtent e = scroll_extent(state, view->client_size());
+        // The position stays where it was as far as the smaller area allows (read before the
+        // range changes: a view may report its old position back meanwhile).
+        const std::int64_t x = std::max<std::int64_t>(std::min<std::int64_t>(state.scroll_x, e.width - e.inset_width), 0);
+        const std::int64_t y = std::max<std::int64_t>(std::min(state.scroll_y, e.height - e.inset_height), 0);
         view->set_scroll_sizes(e.width, e.height, 128, 128);
-        // The position stays where it was as far as the smaller area allows.
-        state.scroll_x = static_cast<int>(
-            std::max<std::int64_t>(std::min<std::int64_t>(state.scroll_x, e.width - e.inset_width), 0));
-        state.scroll_y = std::max<std::int64_t>(std::min(state.scroll_y, e.height - e.inset_height), 0);
-        view->scroll_to_position(state.scroll_x, state.scroll_y);
+        state.scroll_x = static_cast<int>(x);
+        state.scroll_y = y;
+        view->scroll_to_position(x, y);
     }
     view->invalidate();
     return true;

@@ -249,6 +249,32 @@ TEST(Mouse, CtrlClickOnAnAncestorWithoutParentsRebuildsOnlyForBothParts) {
     EXPECT_EQ(right_button_down(chart.st, ctrl, {20, 20}, {0, 0}).kind, MouseAction::person_card);
 }
 
+// A view port that, like a scroll bar given a new range, reports its old position back into the
+// state before it is scrolled.
+struct ReportingViewPort : platform::RecordingViewPort {
+    ChartState* state = nullptr;
+    void set_scroll_sizes(std::int64_t w, std::int64_t h, int pw, int ph) override {
+        RecordingViewPort::set_scroll_sizes(w, h, pw, ph);
+        state->scroll_x = 0;
+        state->scroll_y = 0;
+    }
+};
+
+TEST(Mouse, AClickZoomsAboutItsPointAlsoWhenTheViewReportsItsOldPosition) {
+    Chart chart;
+    ReportingViewPort view;
+    view.state = &chart.st;
+    chart.st.view = &view;
+    chart.shape(0, 1000, 1000);
+    left_button_down(chart.st, {}, {500, 300}, {0, 0});
+    ASSERT_TRUE(zoom_in(chart.st));
+    EXPECT_EQ(view.positions.back().x, 500);
+    EXPECT_EQ(view.positions.back().y, 300);
+    chart.st.scroll_x = 700;
+    ASSERT_TRUE(zoom_out(chart.st));
+    EXPECT_EQ(view.positions.back().x, 0);  // 800 - 800: the whole width fits again
+}
+
 TEST(Mouse, ShiftDragPansAndStopsAtZero) {
     Chart chart;
     chart.shape(0, 1000, 1000);
