@@ -26,7 +26,8 @@ inline std::string write_scratch(const std::uint8_t* data, std::size_t size, con
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return {};
-    const bool ok = std::fwrite(data, 1, size, f) == size;
+    // An empty input may come with a null pointer, which fwrite must not be given.
+    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     return std::fclose(f) == 0 && ok ? path : std::string();
 }
 

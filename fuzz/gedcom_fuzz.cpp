@@ -16,18 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::write_scratch(data, size, ".ged");
     if (path.empty()) return 0;
 
-    {
-        platform::RecordingHost host;
-        model::ChartState state(host);
-        model::lireged(state, path);
-    }
+    // The states live for every input, as the program's view opens file after file: a fresh
+    // state per input spends most of the time clearing new tables.
+    static platform::RecordingHost host;
+    static model::ChartState read_state(host);
+    static model::ChartState state(host);
+    host.messages.clear();
+    host.status_texts.clear();
+    model::lireged(read_state, path);
 
     // The chart type comes from the input's last byte so that every kind of chart gets its share
     // without the file's text having to change.
     static constexpr int kTypes[] = {1, 2, 3, 7, 15};
     const int type = kTypes[size ? data[size - 1] % 5 : 0];
-    platform::RecordingHost host;
-    model::ChartState state(host);
     platform::ScriptedChooser chooser;
     chooser.answers.push_back({true, 1, type});
     state.chooser = &chooser;

@@ -13,9 +13,12 @@
 
 #include "model/gedcom_lines.h"
 #include "model/gedcom_passes.h"
+#include "model/texte.h"
+#include "model/tree_compute_work.h"
 #include "platform/host.h"
 #include "platform/language.h"
 #include "platform/large_memory.h"
+#include "platform/text_codec.h"
 
 namespace quorvel::model {
 
@@ -111,6 +114,38 @@ void show_growth_failure(ChartState& state) {
     state.asc_count = 0;
 }
 
+// True when the file's first bytes are UTF-16 text: a byte-order mark, or (a GEDCOM file
+// begins with "0 HEAD") pairs of one ASCII byte and one zero byte, in either order.
+bool starts_as_utf16(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    unsigned char head[64];
+    ssize_t got;
+    do {
+        got = ::read(fd, head, sizeof head);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got < 2) return false;
+    if ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF)) return true;
+    const std::size_t pairs = static_cast<std::size_t>(got) / 2;
+    std::size_t little = 0, big = 0;
+    for (std::size_t k = 0; k < pairs; ++k) {
+        const unsigned char a = head[2 * k], b = head[2 * k + 1];
+        if (a != 0 && a < 0x80 && b == 0) ++little;
+        if (a == 0 && b != 0 && b < 0x80) ++big;
+    }
+    return pairs >= 2 && (little * 4 >= pairs * 3 || big * 4 >= pairs * 3);
+}
+
+// A file read whole that holds no individual (empty, binary, another encoding) would give an
+// empty chart without a word: say which file, and what to do when it is UTF-16.
+void show_no_individual(ChartState& state, const std::string& path) {
+    const std::u16string name = platform::utf8_to_utf16(path);
+    const TextKey key = starts_as_utf16(path) ? kTextNoIndividualUtf16 : kTextNoIndividual;
+    state.host.message_box(format_text(texte(key), {std::u16string_view(name)}, 1024), kCaption,
+                           platform::MB_EXCLAMATION);
+}
+
 std::u16string_view idle_text() {
     switch (platform::LANGUE) {
         case platform::LANG_ENGLISH:
@@ -132,10 +167,12 @@ void GedcomBuffer::release() {
 
 int read_whole_file(GedcomBuffer& buffer, const std::string& path) {
     buffer.release();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would block the open until a writer comes; whatever is not a
+    // regular file (FIFO, device, folder) is refused once opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return 0;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_size < 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
         ::close(fd);
         return 0;
     }
@@ -258,6 +295,7 @@ int lireged(ChartState& state, const std::string& path) {
         show_growth_failure(state);
         return -1;
     }
+    if (state.person_count == 0) show_no_individual(state, path);
     state.host.set_status_text(idle_text());
     return state.person_count;
 }

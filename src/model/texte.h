@@ -4,8 +4,15 @@
 
 namespace quorvel::model {
 
-/// Keys of the interface text table: 1 to 84, some without a text.
+/// Keys of the interface text table: 1 to 87, some without a text.
 using TextKey = int;
+
+/// A file read whole held no individual (%s: the file).
+inline constexpr TextKey kTextNoIndividual = 85;
+/// The same for a file saved as UTF-16 (%s: the file).
+inline constexpr TextKey kTextNoIndividualUtf16 = 86;
+/// The chart's drawing copy could not be allocated after the file was read (%d: persons).
+inline constexpr TextKey kTextChartOutOfMemory = 87;
 
 /// The constant text of key in the current interface language (platform::LANGUE: 1 English,
 /// 2 Italian, anything else French). A key without a text in that language gives

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/implex.h"
+#include "model/texte.h"
 #include "model/tree_box.h"
 #include "model/tree_counts.h"
 #include "platform/chooser.h"
@@ -418,7 +419,9 @@ int compute_tree(ChartState& s) {
         return 0;
     }
     if (!make_drawing_copy(s)) {
-        show_error(s, TreeText::kCopyFailed, {s.person_capacity});
+        // The file was read whole: only the chart cannot be made.
+        s.host.message_box(format_text(texte(kTextChartOutOfMemory), {s.person_count}, 128), u"quorvel",
+                           platform::MB_STOP);
         s.person_count = 0;
         s.desc_count = 0;
         s.asc_count = 0;
@@ -471,11 +474,12 @@ int compute_tree(ChartState& s) {
     if ((s.tree_type & TREE_SIBLINGS) == TREE_SIBLINGS) move_root_to_parent(w);
     const int n0 = s.person_count;
 
-    if (s.tree_type & TREE_ANCESTORS) {
-        if (build_ancestor_part(w, n0) != 0) return kReturnFailed;
-    }
-    if (s.tree_type == TREE_ANCESTORS) return 0;
-    return build_descendant_part(w, n0);
+    int result = 0;
+    if (s.tree_type & TREE_ANCESTORS) result = build_ancestor_part(w, n0);
+    if (result == 0 && s.tree_type != TREE_ANCESTORS) result = build_descendant_part(w, n0);
+    // The links that needed more records were cut: the chart is drawn, with a word on why it stops.
+    if (w.memory_limited) show_error(s, TreeText::kLimitedByMemory, {s.person_capacity});
+    return result == 0 ? 0 : kReturnFailed;
 }
 
 }  // namespace quorvel::model

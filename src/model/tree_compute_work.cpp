@@ -2,6 +2,7 @@
 // phase's growth rule (bounded by the working-record cap), child-list rebuilds, message texts.
 #include "model/tree_compute_work.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,18 +14,28 @@ namespace quorvel::model {
 namespace {
 
 int g_record_cap = kMaxWorkingRecords;
+std::size_t g_memory_budget = 0;  // 0: derived from physical memory
 
-// Reallocates the table to `records` records (clipped to the cap). The new tail is left as it
-// comes: every append clears its record before use.
+// Reallocates the table to `records` records (clipped to the cap and to the memory budget). The
+// new tail is left as it comes: every append clears its record before use.
 bool grow_table(TreeWork& w, long long records, int new_capacity) {
     const long long cap = g_record_cap;
     if (records > cap) {
         records = cap;
         new_capacity = static_cast<int>(cap - 1);
     }
+    const std::size_t budget = working_memory_budget() / sizeof(PersonRecord);
+    if (static_cast<unsigned long long>(records) > budget) {
+        records = static_cast<long long>(budget);
+        new_capacity = static_cast<int>(records - 1);
+        if (new_capacity <= w.state.person_capacity) w.memory_limited = true;
+    }
     if (new_capacity <= w.state.person_capacity) return false;
     void* moved = platform::reallocate_large(w.state.persons, static_cast<std::size_t>(records) * sizeof(PersonRecord));
-    if (moved == nullptr) return false;
+    if (moved == nullptr) {
+        w.memory_limited = true;
+        return false;
+    }
     w.state.persons = static_cast<PersonRecord*>(moved);
     w.state.person_capacity = new_capacity;
     return true;
@@ -52,6 +63,14 @@ void copy_text(char16_t* dst, const char16_t* src, int units) {
 
 int working_record_cap() { return g_record_cap; }
 void set_working_record_cap(int records) { g_record_cap = records < 2 ? 2 : records; }
+
+std::size_t working_memory_budget() {
+    if (g_memory_budget != 0) return g_memory_budget;
+    const std::size_t physical = platform::physical_memory_bytes();
+    return physical == 0 ? SIZE_MAX : physical / 2;
+}
+
+void set_working_memory_budget(std::size_t bytes) { g_memory_budget = bytes; }
 
 int append_record(TreeWork& w, Growth growth) {
     const int count = w.state.person_count;

@@ -2,6 +2,7 @@
 // The working context shared by the phases of the tree computation, and the table operations
 // they all use: appending zeroed records with each phase's growth rule, rebuilding the child
 // lists, and the interface texts of the computation's messages.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ struct TreeWork {
     int m_ngd = 0;      ///< generations of empty descendant boxes, 0 = none
     int m_ndg = 1;      ///< empty children per person, 1..35
     int m_nag = 0;      ///< generations of empty ancestor boxes, 0 = none
+    bool memory_limited = false;  ///< growth was stopped by the memory budget or a failed allocation
 
     PersonRecord& at(int i) { return state.persons[i]; }  ///< never held across an append
     int count() const { return state.person_count; }
@@ -44,6 +46,13 @@ inline constexpr int kMaxWorkingRecords = 4'194'304;
 int working_record_cap();
 /// Lowers the bound for tests that need the table to fill up; pass kMaxWorkingRecords to restore.
 void set_working_record_cap(int records);
+
+/// Bytes the working table may grow to while the computation appends: half the machine's
+/// physical memory (no bound when the system does not tell), whatever the record cap allows, so
+/// that a deep pedigree copied generation by generation cannot take the whole machine.
+std::size_t working_memory_budget();
+/// Sets the budget for tests; 0 restores the one derived from physical memory.
+void set_working_memory_budget(std::size_t bytes);
 
 /// Appends one record, every byte zero, at person_count + 1 and returns its index; 0 when the
 /// table cannot take it (the caller then cuts the link that needed it). May move `persons`.
@@ -91,7 +100,7 @@ Int128 power_of_two(int k);
 enum class TreeText {
     kListLoading,     ///< status before the chooser
     kComputing,       ///< status while computing
-    kCopyFailed,      ///< %d: person capacity
+    kLimitedByMemory, ///< %d: person capacity
     kBoxListFull,     ///< %d: capacity of the list
     kTooManyChildren, ///< %d limit, %d count
     kAncestryLoop,    ///< %s surname, %s given names, %d birth year

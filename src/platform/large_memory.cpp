@@ -44,20 +44,36 @@ std::size_t rounded_size(std::size_t bytes) {
     return ((bytes + kSlack + kHuge - 1) & ~(kHuge - 1)) - kSlack;
 }
 
+std::size_t g_block_limit = 0;
+
+bool over_limit(std::size_t bytes) { return g_block_limit != 0 && bytes > g_block_limit; }
+
 }  // namespace
 
 void* allocate_large(std::size_t bytes) {
+    if (over_limit(bytes)) return nullptr;
     void* block = std::calloc(1, rounded_size(bytes));
     advise_huge_pages(block);
     return block;
 }
 
 void* reallocate_large(void* block, std::size_t bytes) {
+    if (over_limit(bytes)) return nullptr;
     void* grown = std::realloc(block, rounded_size(bytes));
     advise_huge_pages(grown);
     return grown;
 }
 
 void free_large(void* block) { std::free(block); }
+
+std::size_t physical_memory_bytes() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page <= 0) return 0;
+    const auto total = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(page);
+    return total > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(total);
+}
+
+void set_large_block_limit(std::size_t bytes) { g_block_limit = bytes; }
 
 }  // namespace quorvel::platform

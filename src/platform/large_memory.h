@@ -18,4 +18,11 @@ void* reallocate_large(void* block, std::size_t bytes);
 /// Frees a block of allocate_large, reallocate_large or the C allocator; nullptr is ignored.
 void free_large(void* block);
 
+/// The machine's physical memory in bytes; 0 when the system does not tell.
+std::size_t physical_memory_bytes();
+
+/// For tests: allocate_large and reallocate_large fail, as when memory runs out, for blocks of
+/// more than `bytes` (0: no such limit, the default).
+void set_large_block_limit(std::size_t bytes);
+
 }  // namespace quorvel::platform

@@ -9,8 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "platform/text_codec.h"
 
@@ -93,18 +92,40 @@ std::optional<std::uint32_t> parse_profile_int(std::string_view text) {
 
 namespace {
 
-// Whole file; nullopt when it cannot be read. `missing` tells a file that does not exist.
-std::optional<std::string> read_file(const std::string& path, bool* missing = nullptr) {
+// The whole of a regular file; nullopt when it cannot be read whole (`error` says why).
+// `missing` tells a file that does not exist. Opened without blocking, so that a FIFO put in
+// the file's place cannot hang the program.
+std::optional<std::string> read_file(const std::string& path, bool* missing = nullptr, std::string* error = nullptr) {
     if (missing) *missing = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (missing) *missing = (errno == ENOENT);
+    const auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
         return std::nullopt;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (missing) *missing = errno == ENOENT;
+        return fail(std::strerror(errno));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    std::string text;
+    char block[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const std::string why = std::strerror(errno);
+            ::close(fd);
+            return fail("cannot read the file: " + why);
+        }
+        if (n == 0) break;
+        text.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
 }
 
 bool make_folders(const std::string& folder) {
@@ -121,8 +142,26 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// Writes `text` to a temporary file beside `path` and renames it over `path`.
-bool replace_file(const std::string& path, const std::string& text, std::string& error) {
+// The file a write replaces: the final target when path is a symbolic link (renaming over the
+// link would turn it into a plain file), else path itself.
+std::string write_target(const std::string& path) {
+    std::string p = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return p;
+        link.resize(static_cast<std::size_t>(n));
+        const auto slash = p.find_last_of('/');
+        p = link.front() == '/' || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
+    }
+    return p;
+}
+
+// Writes `text` to a temporary file beside `path` and renames it over `path`. `mode`: the
+// permissions the file had (a new one keeps mkstemp's 0600).
+bool replace_file(const std::string& path, const std::string& text, std::optional<mode_t> mode, std::string& error) {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -131,7 +170,11 @@ bool replace_file(const std::string& path, const std::string& text, std::string&
     }
     std::size_t done = 0;
     bool ok = true;
-    while (done < text.size()) {
+    if (mode && ::fchmod(fd, *mode) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    while (ok && done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
@@ -188,89 +231,119 @@ std::string env(const char* name) {
 
 IniData IniData::parse(std::string_view text) {
     IniData data;
-    Section* current = nullptr;
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kMark.size()) == kMark) {
+        data.byte_order_mark = true;
+        text.remove_prefix(kMark.size());
+    }
     bool in_broken_section = false;
-    auto top_level = [&]() -> Section* {
-        for (auto& s : data.sections)
-            if (s.name.empty()) return &s;
-        return &data.sections.emplace_back();
+    // Every line goes to the block that is open: the lines before any header form one of its own.
+    auto block = [&]() -> Section& {
+        if (data.sections.empty()) data.sections.emplace_back();
+        return data.sections.back();
     };
+    auto keep_as_text = [&](std::string_view raw) { block().entries.push_back({{}, {}, std::string(raw), false}); };
     while (!text.empty()) {
         const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        const std::string_view raw = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        line = trim(line);
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (line.front() == '[') {
+        const std::string_view line = trim(raw);
+        if (!line.empty() && line.front() == '[') {
             const auto close = line.find(']');
-            current = nullptr;
             in_broken_section = close == std::string_view::npos;  // its values belong nowhere
-            if (in_broken_section) continue;
-            const std::string_view name = trim(line.substr(1, close - 1));
-            for (auto& s : data.sections)
-                if (same_name(s.name, name)) current = &s;
-            if (!current) current = &data.sections.emplace_back(Section{std::string(name), {}});
+            if (in_broken_section) {
+                keep_as_text(raw);
+                continue;
+            }
+            data.sections.push_back(Section{std::string(trim(line.substr(1, close - 1))), {}, std::string(raw)});
             continue;
         }
         const auto eq = line.find('=');
-        if (in_broken_section || eq == std::string_view::npos) continue;
-        if (!current) current = top_level();
-        const std::string_view name = trim(line.substr(0, eq));
-        if (name.empty()) continue;
-        bool seen = false;
-        for (const auto& e : current->entries) seen = seen || same_name(e.name, name);
-        if (seen) continue;
+        const std::string_view name = eq == std::string_view::npos ? std::string_view() : trim(line.substr(0, eq));
+        if (in_broken_section || line.empty() || line.front() == ';' || line.front() == '#' || name.empty()) {
+            keep_as_text(raw);
+            continue;
+        }
         std::string_view value = trim(line.substr(eq + 1));
-        current->entries.push_back(
-            {std::string(name), value.size() >= 2 && value.front() == '"' && value.back() == '"'
-                                    ? unquote(value)
-                                    : std::string(value)});
+        block().entries.push_back({std::string(name),
+                                   value.size() >= 2 && value.front() == '"' && value.back() == '"' ? unquote(value)
+                                                                                                   : std::string(value),
+                                   std::string(raw), true});
     }
     return data;
 }
+
+namespace {
+
+bool before_any_header(const IniData::Section& s) { return s.name.empty() && !s.header; }
+
+void append_lines(std::string& out, const IniData::Section& s) {
+    for (const auto& e : s.entries) {
+        if (e.line) out += *e.line;
+        else out += e.name + '=' + (needs_quotes(e.value) ? quote(e.value) : e.value);
+        out += '\n';
+    }
+}
+
+}  // namespace
 
 std::string IniData::serialize() const {
     std::string out;
     // Values before any section header come first, without a header.
     for (const auto& s : sections)
-        for (const auto& e : s.entries)
-            if (s.name.empty()) out += e.name + '=' + (needs_quotes(e.value) ? quote(e.value) : e.value) + '\n';
+        if (before_any_header(s)) append_lines(out, s);
     for (const auto& s : sections) {
-        if (s.name.empty()) continue;
-        if (!out.empty()) out += '\n';
-        out += '[' + s.name + "]\n";
-        for (const auto& e : s.entries)
-            out += e.name + '=' + (needs_quotes(e.value) ? quote(e.value) : e.value) + '\n';
+        if (before_any_header(s)) continue;
+        if (s.header) {
+            out += *s.header + '\n';
+        } else {
+            // A new section stands apart from what comes before it.
+            if (!out.empty() && out.compare(out.size() - std::min<std::size_t>(out.size(), 2), 2, "\n\n") != 0)
+                out += '\n';
+            out += '[' + s.name + "]\n";
+        }
+        append_lines(out, s);
     }
-    return out;
+    return byte_order_mark ? "\xEF\xBB\xBF" + out : out;
 }
 
 const std::string* IniData::find(std::string_view section, std::string_view name) const {
     for (const auto& s : sections) {
         if (!same_name(s.name, section)) continue;
         for (const auto& e : s.entries)
-            if (same_name(e.name, name)) return &e.value;
+            if (e.holds_value && same_name(e.name, name)) return &e.value;
     }
     return nullptr;
 }
 
 void IniData::set(std::string_view section, std::string_view name, std::string_view value) {
     Section* target = nullptr;
-    for (auto& s : sections)
-        if (same_name(s.name, section)) target = &s;
-    if (!target) target = &sections.emplace_back(Section{std::string(section), {}});
-    for (auto& e : target->entries)
-        if (same_name(e.name, name)) {
-            e.value = value;
-            return;
-        }
-    target->entries.push_back({std::string(name), std::string(value)});
+    for (auto& s : sections) {
+        if (!same_name(s.name, section)) continue;
+        if (!target) target = &s;
+        for (auto& e : s.entries)
+            if (e.holds_value && same_name(e.name, name)) {
+                if (e.value != value) {
+                    e.value = value;
+                    e.line.reset();
+                }
+                return;
+            }
+    }
+    if (!target) target = &sections.emplace_back(Section{std::string(section), {}, std::nullopt});
+    // After the section's last value: the lines that follow it (a blank line before the next
+    // header, a header without "]" and its values) stay after it.
+    auto at = target->entries.begin();
+    for (auto it = target->entries.begin(); it != target->entries.end(); ++it)
+        if (it->holds_value) at = it + 1;
+    target->entries.insert(at, Entry{std::string(name), std::string(value), std::nullopt, true});
 }
 
 void IniData::erase(std::string_view section, std::string_view name) {
     for (auto& s : sections) {
         if (!same_name(s.name, section)) continue;
-        std::erase_if(s.entries, [&](const Entry& e) { return same_name(e.name, name); });
+        // Every line of that name: a later repeat must not come back as the value once the first is gone.
+        std::erase_if(s.entries, [&](const Entry& e) { return e.holds_value && same_name(e.name, name); });
     }
 }
 
@@ -325,18 +398,30 @@ IniProfile::IniProfile(std::string path, Host* host) : path_(std::move(path)), h
 
 bool IniProfile::commit(std::string_view section, std::string_view name, const std::string* value) {
     std::string error;
-    bool ok = make_folders(folder_of(path_));
+    const std::string target = write_target(path_);
+    bool ok = make_folders(folder_of(target));
     if (!ok) error = std::strerror(errno);
     {
-        const FileLock lock(path_);
+        const FileLock lock(target);
+        std::optional<mode_t> mode;
         if (ok) {
             // Another running program may have written since: start from the file as it is now.
-            // A file that exists but cannot be read is not overwritten with our partial view.
+            // A file that exists but cannot be read whole is not overwritten with our partial view.
             bool missing = false;
-            if (auto text = read_file(path_, &missing)) data_ = IniData::parse(*text);
-            else if (!missing) {
+            if (auto text = read_file(target, &missing, &error)) {
+                data_ = IniData::parse(*text);
+            } else if (!missing) {
                 ok = false;
-                error = "cannot read the file";
+            }
+        }
+        struct stat st {};
+        if (ok && ::stat(target.c_str(), &st) == 0) {
+            mode = static_cast<mode_t>(st.st_mode & 07777);
+            // The owner made it read-only: keep it so, even where the folder would allow a rename
+            // (and for root, whom access() never refuses).
+            if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0) {
+                ok = false;
+                error = "the file is read-only";
             }
         }
         unsaved_.push_back({std::string(section), std::string(name),
@@ -345,7 +430,7 @@ bool IniProfile::commit(std::string_view section, std::string_view name, const s
             if (change.value) data_.set(change.section, change.name, *change.value);
             else data_.erase(change.section, change.name);
         }
-        if (ok) ok = replace_file(path_, data_.serialize(), error);
+        if (ok) ok = replace_file(target, data_.serialize(), mode, error);
         if (ok) unsaved_.clear();
     }
     if (!ok && !failure_reported_ && host_) {

@@ -14,31 +14,44 @@
 
 namespace quorvel::platform {
 
-/// Sections of name = value texts, in file order. Lookups ignore ASCII case.
+/// Sections of name = value texts, in file order, with every other line of the file (comments,
+/// blank lines, junk, a "[Section" header without "]" and what follows it) kept where it stood,
+/// so that writing back changes only the values that were set. Lookups ignore ASCII case.
 class IniData {
 public:
     struct Entry {
-        std::string name;
+        std::string name;   ///< empty for a line that holds no value
         std::string value;  ///< UTF-8, unescaped
+        /// The line as the file had it (without its LF), written back as it is while the value
+        /// stays unchanged; nullopt for a value set since.
+        std::optional<std::string> line;
+        bool holds_value = true;  ///< false: a line kept only as text
     };
     struct Section {
         std::string name;
-        std::vector<Entry> entries;
+        std::vector<Entry> entries;  ///< values and the other lines between them, in file order
+        /// The header line as the file had it; nullopt for the lines before any header and for
+        /// a section added since (written as "[name]").
+        std::optional<std::string> header;
     };
 
-    /// Parses INI text leniently: "[name]" opens a section, "name=value" sets a value (spaces
-    /// around the name and the value are dropped; a value in double quotes is unescaped), values
-    /// before any header form the section named "", anything else (comments, junk, the values
-    /// under a header without "]") is ignored. A repeated name keeps its first value.
+    /// Parses INI text leniently: a UTF-8 byte-order mark is skipped, "[name]" opens a section,
+    /// "name=value" sets a value (spaces around the name and the value are dropped; a value in
+    /// double quotes is unescaped), values before any header form the section named "". Other
+    /// lines (comments, junk, the values under a header without "]") hold no value but are kept.
+    /// A repeated name keeps its first value; a repeated header continues its section.
     static IniData parse(std::string_view text);
-    /// The file text; values that would not survive a plain line are quoted with escapes.
+    /// The file text: the lines as read, except values set since (quoted with escapes when they
+    /// would not survive a plain line); new values follow the last value of their section, new
+    /// sections come last.
     std::string serialize() const;
 
     const std::string* find(std::string_view section, std::string_view name) const;
     void set(std::string_view section, std::string_view name, std::string_view value);
     void erase(std::string_view section, std::string_view name);
 
-    std::vector<Section> sections;
+    std::vector<Section> sections;  ///< in file order; a repeated header is a section of its own
+    bool byte_order_mark = false;   ///< the text began with a UTF-8 byte-order mark (written back)
 };
 
 /// A value written to a profile, as a recording profile keeps it.
@@ -94,10 +107,13 @@ protected:
 };
 
 /// The profile file. Reads the file when opened (a missing or unreadable file is an empty
-/// profile); each write locks "<path>.lock", re-reads the file, changes the one value, writes a
-/// temporary file beside it and renames it over the file. The first write that fails is shown
-/// through `host` (caption "Settings"); later failures are silent and the program goes on with
-/// the values in memory, which every later write tries to save again.
+/// profile; only regular files are read); each write locks "<file>.lock", re-reads the file,
+/// changes the one value, writes a temporary file beside it with the file's permissions and
+/// renames it over the file. A symbolic link is written through: its final target is replaced,
+/// the link stays. A file that cannot be read whole, or that is read-only, is never replaced.
+/// The first write that fails is shown through `host` (caption "Settings"); later failures are
+/// silent and the program goes on with the values in memory, which every later write tries to
+/// save again.
 class IniProfile : public Profile {
 public:
     IniProfile(std::string path, Host* host);

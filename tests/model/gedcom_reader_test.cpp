@@ -1,6 +1,7 @@
 #include "model/gedcom_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/language.h"
+#include "platform/text_codec.h"
 
 using namespace quorvel;
 using namespace quorvel::model;
@@ -22,6 +24,7 @@ struct Read {
     platform::RecordingHost host;
     ChartState state{host};
     int result = 0;
+    std::string path;  ///< the file it was read from (removed after the read)
 
     const PersonRecord& operator[](int i) const { return state.persons[i]; }
 };
@@ -38,9 +41,9 @@ std::string write_temp(std::string_view text) {
 std::unique_ptr<Read> read_gedcom(std::string_view text, int biologique = 0) {
     auto r = std::make_unique<Read>();
     r->state.biologique = biologique;
-    const std::string path = write_temp(text);
-    r->result = lireged(r->state, path);
-    std::remove(path.c_str());
+    r->path = write_temp(text);
+    r->result = lireged(r->state, r->path);
+    std::remove(r->path.c_str());
     return r;
 }
 
@@ -91,24 +94,79 @@ TEST(GedcomReader, CountIndividualsReadsOnlyLevelZeroIndiRecords) {
     EXPECT_EQ(largest, 12);
 }
 
-TEST(GedcomReader, EmptyOrMissingFiles) {
-    for (const char* text : {"", "0 HEAD\n1 CHAR UTF-8\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n"}) {
-        auto r = read_gedcom(text);
-        EXPECT_EQ(r->result, 0) << text;
-        EXPECT_TRUE(r->host.messages.empty());
+// A file read whole that holds no individual says so once and names the file; a UTF-16 one
+// also says how to save it. The result stays 0 persons, as before.
+TEST(GedcomReader, FilesWithoutIndividualsSaySoOnce) {
+    using namespace std::string_literals;
+    const std::string text = "0 HEAD\n1 CHAR UNICODE\n0 @I1@ INDI\n1 NAME Jean /Dupont/\n0 TRLR\n";
+    auto utf16 = [&](bool big_endian, bool mark) {
+        std::string out = mark ? (big_endian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (char c : text) out += big_endian ? "\0"s + c : c + "\0"s;
+        return out;
+    };
+    const std::string none = "Aucune personne n'a \u00E9t\u00E9 trouv\u00E9e dans le fichier ";
+    const struct {
+        const char* what;
+        std::string text;
+        bool utf16;
+    } cases[] = {
+        {"empty", "", false},
+        {"families only", "0 HEAD\n1 CHAR UTF-8\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n", false},
+        {"NUL bytes", std::string(4096, '\0'), false},
+        {"garbage", "\x89PNG\r\n\x1A\n\xFF\xD8\xFF\xE0 junk"s, false},
+        {"UTF-16 LE with mark", utf16(false, true), true},
+        {"UTF-16 BE with mark", utf16(true, true), true},
+        {"UTF-16 LE without mark", utf16(false, false), true},
+        {"UTF-16 BE without mark", utf16(true, false), true},
+    };
+    for (const auto& c : cases) {
+        auto r = read_gedcom(c.text);
+        EXPECT_EQ(r->result, 0) << c.what;
+        ASSERT_EQ(r->host.messages.size(), 1u) << c.what;
+        const std::u16string expected =
+            platform::utf8_to_utf16(none + r->path +
+                                    (c.utf16 ? " : il est enregistr\u00E9 en UTF-16. Enregistrez-le en UTF-8 ou en ANSI."
+                                             : ""));
+        EXPECT_EQ(r->host.messages[0].text, expected) << c.what;
+        EXPECT_EQ(r->host.messages[0].caption, u"quorvel");
+        EXPECT_EQ(r->host.messages[0].type, platform::MB_EXCLAMATION);
         EXPECT_EQ(r->host.status_texts.back(), u"Pour l'aide, appuyer sur F1");
     }
 
-    Read r;
-    r.state.persons[1].gedcom_id = 77;
-    r.state.person_count = 1;
-    EXPECT_EQ(lireged(r.state, "/nonexistent/quorvel.ged"), -1);
-    ASSERT_EQ(r.host.messages.size(), 1u);
-    EXPECT_EQ(r.host.messages[0].text, u"lireged : openCL : 137");
-    EXPECT_EQ(r.host.messages[0].caption, u"quorvel");
-    EXPECT_EQ(r.host.messages[0].type, platform::MB_STOP);
-    EXPECT_EQ(r.state.persons[1].gedcom_id, 77);  // untouched
-    EXPECT_EQ(r.state.person_count, 1);
+    platform::LANGUE = platform::LANG_ENGLISH;
+    auto english = read_gedcom(utf16(false, true));
+    platform::LANGUE = platform::LANG_ITALIAN;
+    auto italian = read_gedcom("");
+    platform::LANGUE = platform::LANG_FRENCH;
+    ASSERT_EQ(english->host.messages.size(), 1u);
+    EXPECT_EQ(english->host.messages[0].text,
+              platform::utf8_to_utf16("No individual was found in the file " + english->path +
+                                      ": it is saved as UTF-16. Save it as UTF-8 or ANSI."));
+    ASSERT_EQ(italian->host.messages.size(), 1u);
+    EXPECT_EQ(italian->host.messages[0].text, platform::utf8_to_utf16("Nessuna persona trovata nel file " + italian->path));
+}
+
+// A missing file, a folder and a FIFO (which would block an open forever) are refused with the
+// read-failure message, leaving the table as it was.
+TEST(GedcomReader, MissingAndNonRegularFilesAreRefused) {
+    char folder[] = "/tmp/quorvel_reader_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string fifo = std::string(folder) + "/pipe.ged";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/nonexistent/quorvel.ged"), std::string(folder), fifo}) {
+        Read r;
+        r.state.persons[1].gedcom_id = 77;
+        r.state.person_count = 1;
+        EXPECT_EQ(lireged(r.state, path), -1) << path;
+        ASSERT_EQ(r.host.messages.size(), 1u) << path;
+        EXPECT_EQ(r.host.messages[0].text, u"lireged : openCL : 137");
+        EXPECT_EQ(r.host.messages[0].caption, u"quorvel");
+        EXPECT_EQ(r.host.messages[0].type, platform::MB_STOP);
+        EXPECT_EQ(r.state.persons[1].gedcom_id, 77);  // untouched
+        EXPECT_EQ(r.state.person_count, 1);
+    }
+    std::remove(fifo.c_str());
+    rmdir(folder);
 }
 
 TEST(GedcomReader, HeaderAndIndividualTags) {

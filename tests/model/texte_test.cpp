@@ -32,7 +32,8 @@ std::vector<std::u16string> filter_entries(const char16_t* text) {
 }
 
 const std::set<int> kKeysWithText = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 22, 23, 24, 29, 30, 31, 32,
-                                     33, 35, 36, 37, 39, 40, 41, 42, 43, 44, 45, 47, 76, 77, 78, 79, 80, 81, 82, 83, 84};
+                                     33, 35, 36, 37, 39, 40, 41, 42, 43, 44, 45, 47, 76, 77, 78, 79, 80, 81, 82, 83, 84,
+                                     85, 86, 87};
 
 }  // namespace
 
@@ -60,7 +61,7 @@ TEST(Texte, TextsByLanguage) {
         {1, 13, u"texte : missing"},
         {2, 13, u"testo: mancano"},
         {0, 0, u"texte : absent"},
-        {0, 85, u"texte : absent"},
+        {0, 88, u"texte : absent"},
         {1, -1, u"texte : missing"},
     };
     for (const auto& c : cases) EXPECT_EQ(text_in(c.language, c.key), c.expected) << c.language << " " << c.key;
@@ -69,7 +70,7 @@ TEST(Texte, TextsByLanguage) {
 TEST(Texte, EveryKeyHasItsTextInEveryLanguageAndNoOther) {
     const std::u16string missing[3] = {u"texte : absent", u"texte : missing", u"testo: mancano"};
     for (int language = 0; language < 3; ++language) {
-        for (int key = 1; key <= 84; ++key) {
+        for (int key = 1; key <= 88; ++key) {
             const std::u16string text = text_in(language, key);
             if (kKeysWithText.count(key)) {
                 EXPECT_NE(text, missing[language]) << language << " " << key;

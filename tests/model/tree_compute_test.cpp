@@ -7,6 +7,7 @@
 
 #include "model/tree_compute.h"
 #include "platform/chooser.h"
+#include "platform/large_memory.h"
 #include "tree_fixture.h"
 
 namespace quorvel::model {
@@ -414,6 +415,59 @@ TEST(ComputeTree, DuplicationOnADeepCollapseIsBoundedByTheTableCap) {
     EXPECT_EQ(run(f, r, 2, 2), 0);
     EXPECT_LE(f.state.person_count, 20'000 - 1);
     EXPECT_GT(f.state.asc_count, 126);
+}
+
+// Sets the working table's memory budget and the largest block the allocator gives, for one test.
+struct MemoryLimits {
+    MemoryLimits(std::size_t budget_records, std::size_t block_records) {
+        set_working_memory_budget(budget_records * sizeof(PersonRecord));
+        platform::set_large_block_limit(block_records * sizeof(PersonRecord));
+    }
+    ~MemoryLimits() {
+        set_working_memory_budget(0);
+        platform::set_large_block_limit(0);
+    }
+};
+
+// Whatever the record cap, the working table stops growing at the memory budget, or where memory
+// runs out, with the limited-by-memory message once; the chart is still made, links cut.
+TEST(ComputeTree, DuplicationStopsAtTheMemoryBudgetWithTheMemoryMessage) {
+    struct Case {
+        const char* what;
+        std::size_t budget_records, block_records;  // 0: none
+    } cases[] = {{"budget", 5000, 0}, {"allocation fails", 0, 3000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        const int r = collapsed_pedigree(f, 126);
+        const MemoryLimits limits(c.budget_records, c.block_records);
+        f.state.m_generations.m_gene = 126;
+        EXPECT_EQ(run(f, r, 2, 2), 0);
+        const std::size_t records = static_cast<std::size_t>(f.state.person_capacity) + 1;
+        EXPECT_LE(records, c.budget_records ? c.budget_records : c.block_records);
+        EXPECT_GT(f.state.asc_count, 126);
+        ASSERT_EQ(f.host.messages.size(), 1u);
+        const std::string capacity = std::to_string(f.state.person_capacity);
+        EXPECT_EQ(f.host.messages[0].text, u"Fichier GEDCOM limit\u00E9 \u00E0 " +
+                                               std::u16string(capacity.begin(), capacity.end()) +
+                                               u" personnes par la m\u00E9moire\n");
+        EXPECT_EQ(f.host.messages[0].type, platform::MB_STOP);
+    }
+}
+
+// The file was read whole: when only the drawing copy cannot be made, the message says that the
+// chart could not be drawn, not that the file was limited.
+TEST(ComputeTree, DrawingCopyOutOfMemorySaysTheChartCannotBeDrawn) {
+    TreeFixture f;
+    const int r = collapsed_pedigree(f, 126);
+    const MemoryLimits limits(0, 100);
+    EXPECT_EQ(run(f, r, 3), 0);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0].text, u"M\u00E9moire insuffisante pour dessiner l'arbre de 253 personnes");
+    EXPECT_EQ(f.host.messages[0].type, platform::MB_STOP);
+    EXPECT_EQ(f.state.person_count, 0);
+    EXPECT_EQ(f.state.desc_count, 0);
+    EXPECT_EQ(f.state.asc_count, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "platform/text_codec.h"
 
 using namespace quorvel::platform;
 namespace fs = std::filesystem;
@@ -89,20 +92,98 @@ TEST(Profile, ACorruptFileLoadsWhatCanBeRead) {
     using namespace std::string_literals;
     TempDir dir;
     const fs::path file = dir.path / "Quorvel.ini";
-    spit(file, "\x01\xFF\xFE garbage\n[Settings\nlost=1\n[Settings]\nno equals sign\n=5\n"
-               "larg=x\nsetnom=0\nsetnom=1\r\nbytes=\xC3\x28\n\0\0\n[Other]\nk=v"s);
+    const std::string before = "\x01\xFF\xFE garbage\n[Settings\nlost=1\n[Settings]\nno equals sign\n=5\n"
+                               "larg=x\nsetnom=0\nsetnom=1\r\nbytes=\xC3\x28\n\0\0\n[Other]\nk=v"s;
+    spit(file, before);
     IniProfile p(file.string(), nullptr);
     EXPECT_EQ(p.get_int("Settings", "lost", 9), 9u);      // under a broken header
     EXPECT_EQ(p.get_int("Settings", "larg", 50), 50u);    // not a number
     EXPECT_EQ(p.get_int("Settings", "setnom", 9), 0u);    // the first of a repeated name
     EXPECT_FALSE(p.get_string("Settings", "bytes", u"").empty());  // bad UTF-8 decodes, never throws
     EXPECT_EQ(p.get_string("Other", "k", u""), u"v");
-    // Writing keeps every readable value and drops the junk.
+    // Writing changes the one line and keeps every other as it was, junk included.
     ASSERT_TRUE(p.write_int("Settings", "larg", 60));
+    std::string after = before + "\n";
+    after.replace(after.find("larg=x"), 6, "larg=60");
+    EXPECT_EQ(slurp(file), after);
     const IniProfile reread(file.string(), nullptr);
     EXPECT_EQ(reread.get_int("Settings", "larg", 0), 60u);
     EXPECT_EQ(reread.get_int("Settings", "setnom", 9), 0u);
     EXPECT_EQ(reread.get_string("Other", "k", u""), u"v");
+}
+
+TEST(Profile, LinesTheProgramDoesNotChangeStayAsTheyWere) {
+    TempDir dir;
+    const fs::path file = dir.path / "Quorvel.ini";
+    spit(file,
+         "\xEF\xBB\xBF; written by hand\n[Settings]\n# widths\nlarg = 70\nsetnom=0\nsetnom=1\n\n"
+         "[Settings\nlost=1\n[Other]\r\nk=v\r\n");
+    IniProfile p(file.string(), nullptr);
+    EXPECT_EQ(p.get_int("Settings", "larg", 0), 70u) << "a byte-order mark hides no section";
+    ASSERT_TRUE(p.write_int("Settings", "tri", 1));
+    ASSERT_TRUE(p.write_string("Settings", "setnom", std::nullopt));
+    ASSERT_TRUE(p.write_int("Fresh", "x", 2));
+    // The new value follows the section's last value, not the broken header after it; a deleted
+    // name goes with its repeats; a new section comes last, apart.
+    EXPECT_EQ(slurp(file),
+              "\xEF\xBB\xBF; written by hand\n[Settings]\n# widths\nlarg = 70\ntri=1\n\n"
+              "[Settings\nlost=1\n[Other]\r\nk=v\r\n\n[Fresh]\nx=2\n");
+    const IniProfile reread(file.string(), nullptr);
+    EXPECT_EQ(reread.get_int("Settings", "tri", 0), 1u);
+    EXPECT_EQ(reread.get_int("Settings", "setnom", 9), 9u);
+    EXPECT_EQ(reread.get_int("Settings", "lost", 9), 9u);
+    EXPECT_EQ(reread.get_string("Other", "k", u""), u"v");
+}
+
+TEST(Profile, ALinkIsWrittenThroughAndPermissionsAreKept) {
+    TempDir dir;
+    fs::create_directories(dir.path / "kept" / "elsewhere");
+    const fs::path target = dir.path / "kept" / "elsewhere" / "real.ini";
+    const fs::path link = dir.path / "Quorvel.ini";
+    spit(target, "[Settings]\nlarg=70\n");
+    fs::permissions(target, fs::perms(0640));
+    fs::create_symlink(fs::path("kept") / "elsewhere" / "real.ini", link);  // relative, as users make them
+    IniProfile p(link.string(), nullptr);
+    ASSERT_TRUE(p.write_int("Settings", "larg", 80));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(slurp(target), "[Settings]\nlarg=80\n");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+}
+
+// A file that cannot be written, or not read whole, is never replaced: the first write says so
+// once, the values stay in memory and the file stays as it was.
+TEST(Profile, FilesThatCannotBeWrittenOrReadWholeAreLeftAlone) {
+    TempDir dir;
+    const fs::path read_only = dir.path / "read_only.ini";
+    spit(read_only, "[Settings]\nlarg=70\n");
+    fs::permissions(read_only, fs::perms(0444));
+    const fs::path fifo = dir.path / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = dir.path / "folder.ini";
+    fs::create_directory(folder);
+    struct Case {
+        std::string path;
+        std::string reason;  // in the message
+    } cases[] = {
+        {read_only.string(), "read-only"},
+        {fifo.string(), "not a regular file"},  // opening it must not block either
+        {folder.string(), "not a regular file"},
+        {"/proc/self/mem", "cannot read the file"},  // a read error at the first byte
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        IniProfile p(c.path, &host);
+        EXPECT_FALSE(p.write_int("Settings", "larg", 90)) << c.path;
+        EXPECT_FALSE(p.write_int("Settings", "haut", 10)) << c.path;
+        EXPECT_EQ(p.get_int("Settings", "larg", 0), 90u) << c.path;
+        ASSERT_EQ(host.messages.size(), 1u) << c.path;
+        EXPECT_NE(utf16_to_utf8(host.messages[0].text).find(c.reason), std::string::npos)
+            << utf16_to_utf8(host.messages[0].text);
+    }
+    EXPECT_EQ(slurp(read_only), "[Settings]\nlarg=70\n");
+    EXPECT_EQ(fs::status(read_only).permissions(), fs::perms(0444));
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 TEST(Profile, WritesGoThroughToTheFileAndCreateItsFolder) {

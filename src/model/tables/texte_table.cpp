@@ -79,6 +79,16 @@ const TextEntry kTextTable[] = {
      u"A new version is available on the site quorvel.example",
      u"Una nuova versione è disponibile sul sito quorvel.example"},
     {84, u"Vous disposez de la dernière version", u"You have the latest version", u"Hai l'ultima versione"},
+    {85, u"Aucune personne n'a été trouvée dans le fichier %s", u"No individual was found in the file %s",
+     u"Nessuna persona trovata nel file %s"},
+    {86,
+     u"Aucune personne n'a été trouvée dans le fichier %s : il est enregistré en UTF-16. "
+     u"Enregistrez-le en UTF-8 ou en ANSI.",
+     u"No individual was found in the file %s: it is saved as UTF-16. Save it as UTF-8 or ANSI.",
+     u"Nessuna persona trovata nel file %s: è salvato in UTF-16. Salvarlo in UTF-8 o ANSI."},
+    {87, u"Mémoire insuffisante pour dessiner l'arbre de %d personnes",
+     u"Not enough memory to draw the chart of %d persons",
+     u"Memoria insufficiente per disegnare l'albero di %d persone"},
 };
 
 const std::size_t kTextTableSize = sizeof(kTextTable) / sizeof(kTextTable[0]);

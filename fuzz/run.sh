@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer into build-fuzz/ and runs one of them.
+# Usage: fuzz/run.sh TARGET SECONDS [JOBS [WORKERS]]   e.g. fuzz/run.sh gedcom_reader_fuzz 1800 4 2
+# (SECONDS per job; JOBS runs in all, WORKERS at once; a job that finds something ends early.)
+# Needs clang and libclang-rt-14-dev (installed here when missing; they are not part of the
+# normal build). Runs at the lowest priority; the corpus stays in build-fuzz/corpus/TARGET,
+# findings (crash-*, timeout-*, oom-*) and logs in build-fuzz/findings/TARGET.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target="${1:?target}"
+seconds="${2:?seconds}"
+jobs="${3:-1}"
+workers="${4:-$jobs}"
+
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update && $sudo apt-get install -y clang libclang-rt-14-dev
+fi
+
+if [ ! -f build-fuzz/build.ninja ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVEL_FUZZ=ON -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF
+fi
+nice -n 19 cmake --build build-fuzz -j2 --target "$target"
+
+corpus="build-fuzz/corpus/$target"
+findings="build-fuzz/findings/$target"
+mkdir -p "$corpus" "$findings"
+seeds=()
+case "$target" in
+  gedcom*) seeds=(../shared/gedcom tests/data tests/data/tree tests/data/fuzz/gedcom) ;;
+  picture*) seeds=(tests/data/fuzz/pictures) ;;
+esac
+existing=()
+for s in "${seeds[@]}"; do [ -d "$s" ] && existing+=("$s"); done
+
+cd "$findings"
+# One OpenMP thread: the parallel loops' idle threads would otherwise spin on a busy machine and
+# cost more than the input itself.
+export OMP_NUM_THREADS=1
+# The CPU time (user + sys) printed at the end is the run's figure. At the lowest priority on a
+# busy machine an input can wait for the processor far longer than it runs: the timeout is wide
+# (replay a timeout-* file alone to see its real time).
+time nice -n 19 "../../fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
+  -jobs="$jobs" -workers="$workers" -print_final_stats=1 "../../../$corpus" "${existing[@]/#/../../../}"
