@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer into build-fuzz/ and runs one of them.
+# Builds a GEDCOM fuzz target with clang and libFuzzer into build-fuzz/ and runs it (the picture
+# target runs in fork mode: see fuzz/README.md).
 # Usage: fuzz/run.sh TARGET SECONDS [JOBS [WORKERS]]   e.g. fuzz/run.sh gedcom_reader_fuzz 1800 4 2
 # (SECONDS per job; JOBS runs in all, WORKERS at once; a job that finds something ends early.)
 # Needs clang and libclang-rt-14-dev (installed here when missing; they are not part of the
@@ -26,11 +27,11 @@ nice -n 19 cmake --build build-fuzz -j2 --target "$target"
 corpus="build-fuzz/corpus/$target"
 findings="build-fuzz/findings/$target"
 mkdir -p "$corpus" "$findings"
-seeds=()
 case "$target" in
-  gedcom*) seeds=(../shared/gedcom tests/data tests/data/tree tests/data/fuzz/gedcom) ;;
-  picture*) seeds=(tests/data/fuzz/pictures) ;;
+  gedcom_fuzz|gedcom_reader_fuzz) ;;
+  *) echo "fuzz/run.sh runs gedcom_fuzz or gedcom_reader_fuzz; see fuzz/README.md for the others" >&2; exit 2 ;;
 esac
+seeds=(../shared/gedcom tests/data tests/data/tree tests/data/fuzz/gedcom)
 existing=()
 for s in "${seeds[@]}"; do [ -d "$s" ] && existing+=("$s"); done
 
