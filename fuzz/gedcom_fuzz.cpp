@@ -2,6 +2,7 @@
 // computation, the box sort and the layout.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "fuzz_file.h"
 #include "model/chart_state.h"
@@ -17,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (path.empty()) return 0;
 
     // The states live for every input, as the program's view opens file after file: a fresh
-    // state per input spends most of the time clearing new tables.
+    // state per input spends most of the time clearing new tables. Never destroyed: at exit the
+    // temporary files' registry may already be gone.
     static platform::RecordingHost host;
-    static model::ChartState read_state(host);
-    static model::ChartState state(host);
+    static model::ChartState& read_state = *new model::ChartState(host);
+    static model::ChartState& state = *new model::ChartState(host);
     host.messages.clear();
     host.status_texts.clear();
     model::lireged(read_state, path);
@@ -35,5 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.origin = 0;
     model::open_gedcom(state, path);
     state.chooser = nullptr;
+    // Snapshots are written anew by every read; closing them leaves nothing open at exit.
+    for (model::ChartState* s : {&read_state, &state}) {
+        if (s->cache_file) std::fclose(s->cache_file);
+        s->cache_file = nullptr;
+    }
     return 0;
 }
