@@ -12,6 +12,7 @@
 #include "app/dialogs/about.h"
 #include "app/lock_keys.h"
 #include "app/quorvel_view.h"
+#include "app/text_dialog_commands.h"
 #include "model/texte.h"
 #include "platform/language.h"
 
@@ -97,6 +98,7 @@ void CMainFrame::register_handlers() {
         box.exec();
     });
     register_chart_commands(*commands_, *view_);
+    register_text_dialog_commands(*commands_, *view_);
     commands_->register_bar_toggles(view_->state());
     commands_->attach_state(&view_->state());
 }

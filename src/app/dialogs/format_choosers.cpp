@@ -66,26 +66,33 @@ void offer_grey_steps() {
 
 }  // namespace
 
-bool choose_font(CQuorvelView& view, int id) {
-    const model::FontTarget target = model::font_target(view.state(), id);
-    if (!target.font) return false;
-    QFontDialog dialog(to_qfont(*target.font, target.title), &view);
+bool run_font_chooser(QWidget* owner, platform::LogFont& font, std::uint32_t& colour, bool title) {
+    QFontDialog dialog(to_qfont(font, title), owner);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setOption(QFontDialog::ScalableFonts);
-    QColor colour = to_qcolor(*target.colour);
+    QColor chosen_colour = to_qcolor(colour);
     // Qt's font chooser has no colour of its own: a button beside OK opens the colour chooser.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         QPushButton* pick = buttons->addButton(colour_button_text(), QDialogButtonBox::ActionRole);
-        QObject::connect(pick, &QPushButton::clicked, &dialog, [&dialog, &colour] {
+        QObject::connect(pick, &QPushButton::clicked, &dialog, [&dialog, &chosen_colour] {
             offer_grey_steps();
-            const QColor chosen = QColorDialog::getColor(colour, &dialog, QString(), QColorDialog::DontUseNativeDialog);
-            if (chosen.isValid()) colour = chosen;
+            const QColor chosen = QColorDialog::getColor(chosen_colour, &dialog, QString(), QColorDialog::DontUseNativeDialog);
+            if (chosen.isValid()) chosen_colour = chosen;
         });
     }
     if (dialog.exec() != QDialog::Accepted) return false;
+    from_qfont(dialog.selectedFont(), title, font);
+    colour = to_colorref(chosen_colour);
+    return true;
+}
+
+bool choose_font(CQuorvelView& view, int id) {
+    const model::FontTarget target = model::font_target(view.state(), id);
+    if (!target.font) return false;
     platform::LogFont font = *target.font;
-    from_qfont(dialog.selectedFont(), target.title, font);
-    return model::store_font(view.state(), id, font, to_colorref(colour));
+    std::uint32_t colour = *target.colour;
+    if (!run_font_chooser(&view, font, colour, target.title)) return false;
+    return model::store_font(view.state(), id, font, colour);
 }
 
 bool choose_colour(CQuorvelView& view, int id) {
