@@ -81,7 +81,7 @@ void formatdate::fill_formats() {
     for (int k = 0; k < kFormatCount; ++k)
         formats_->addItem(QString::fromStdU16String(model::date_text(sample, k, langue)));
     // The list's height fits its six entries: nothing to scroll.
-    formats_->setMinimumHeight(formats_->sizeHintForRow(0) * kFormatCount + 2 * formats_->frameWidth() + 4);
+    formats_->setFixedHeight(formats_->sizeHintForRow(0) * kFormatCount + 2 * formats_->frameWidth() + 8);
     formats_->setCurrentRow(typeformat >= 0 && typeformat < kFormatCount ? typeformat : -1);
 }
 

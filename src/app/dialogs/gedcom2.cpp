@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -74,7 +75,8 @@ gedcom2::gedcom2(int langue_interface, QWidget* parent) : QDialog(parent) {
         auto* list = new QListWidget(this);
         list->setObjectName(QStringLiteral("parts_%1").arg(part + 1));
         list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setMinimumWidth(chooser->sizeHint().width() + 24);
+        // Room for a long town name such as "Saint-Germain-en-Laye"; longer parts scroll.
+        list->setMinimumWidth(std::max(chooser->sizeHint().width(), list->fontMetrics().averageCharWidth() * 28));
         list->setMinimumHeight(list->fontMetrics().height() * (kBatch + 1) + 2 * list->frameWidth() + 8);
         choosers_[static_cast<std::size_t>(part)] = chooser;
         lists_[static_cast<std::size_t>(part)] = list;
