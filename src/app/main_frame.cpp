@@ -9,6 +9,7 @@
 
 #include "app/chart_commands.h"
 #include "app/command_actions.h"
+#include "app/dialog_commands.h"
 #include "app/dialogs/about.h"
 #include "app/lock_keys.h"
 #include "app/quorvel_view.h"
@@ -99,6 +100,7 @@ void CMainFrame::register_handlers() {
     });
     register_chart_commands(*commands_, *view_);
     register_text_dialog_commands(*commands_, *view_);
+    register_dialog_commands(*commands_, *view_);
     commands_->register_bar_toggles(view_->state());
     commands_->attach_state(&view_->state());
 }

@@ -1,6 +1,7 @@
 #include "app/dialogs/dialog_support.h"
 
 #include <QColorDialog>
+#include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -203,6 +204,14 @@ QDialogButtonBox* ExchangeDialog::make_buttons(const QString& cancel_text) {
     connect(buttons, &QDialogButtonBox::accepted, this, &ExchangeDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ExchangeDialog::reject);
     return buttons;
+}
+
+void reserve_caption_width(QDialog& dialog, QBoxLayout& layout) {
+    QFont bold = dialog.font();
+    bold.setBold(true);  // title bars often use a bold face
+    // Room for the window icon and the title-bar buttons besides the text.
+    const int width = QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 120;
+    layout.addSpacerItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
 }
 
 // ---- Message box, colour chooser, modal run.

@@ -6,13 +6,14 @@
 #include <QAbstractSpinBox>
 #include <QColor>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
-class QDialogButtonBox;
+class QBoxLayout;
 class QLineEdit;
 
 namespace quorvel::app {
@@ -125,6 +126,10 @@ private:
     };
     std::vector<Checked> fields_;
 };
+
+/// Widens `layout` (the dialog's main layout) so that the dialog's caption, set before, fits in
+/// a title bar: small dialogs with long captions would otherwise show it cut.
+void reserve_caption_width(QDialog& dialog, QBoxLayout& layout);
 
 // ---- Message box, colour chooser, modal run (with hooks for tests).
 
