@@ -11,6 +11,7 @@
 #include "app/command_actions.h"
 #include "app/dialog_commands.h"
 #include "app/dialogs/about.h"
+#include "app/help_commands.h"
 #include "app/lock_keys.h"
 #include "app/quorvel_view.h"
 #include "app/text_dialog_commands.h"
@@ -101,6 +102,7 @@ void CMainFrame::register_handlers() {
     register_chart_commands(*commands_, *view_);
     register_text_dialog_commands(*commands_, *view_);
     register_dialog_commands(*commands_, *view_);
+    register_help_commands(*commands_, *view_);
     commands_->register_bar_toggles(view_->state());
     commands_->attach_state(&view_->state());
 }

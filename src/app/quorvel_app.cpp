@@ -6,6 +6,7 @@
 #include <clocale>
 #include <iostream>
 
+#include "app/help_commands.h"
 #include "app/main_frame.h"
 #include "app/named_lock.h"
 #include "app/quorvel_view.h"
@@ -91,6 +92,7 @@ bool CQuorvelApp::InitInstance(const QStringList& arguments) {
     }
     frame_->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    check_update_at_start(*view);  // in the background: the start does not wait for the server
 
     view->OnInitialUpdate(arguments.size() >= 2 ? arguments.at(1) : QString());
 
