@@ -18,6 +18,7 @@ cadre::cadre(std::uint32_t ratio, QWidget* parent)
     : ExchangeDialog(parent), ratio_(ratio), field_(new NumberEdit(NumberEdit::Unsigned, 2, 16, this)) {
     setWindowTitle(lang_text(kCaption));
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(lang_text(kLabel), field_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

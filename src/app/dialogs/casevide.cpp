@@ -36,6 +36,7 @@ casevide::casevide(const model::EmptyBoxes& members, QWidget* parent)
       n3_(new NumberEdit(NumberEdit::Unsigned, 0, 6, this)) {
     setWindowTitle(lang_text(kCaption));
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(lang_text(kN1), n1_);
     form->addRow(lang_text(kN2), n2_);
     form->addRow(lang_text(kN3), n3_);

@@ -21,6 +21,7 @@ m_generation::m_generation(const model::GenerationLimits& members, QWidget* pare
       descendants_(new NumberEdit(NumberEdit::Unsigned, 1, 126, this)) {
     setWindowTitle(lang_text(kCaption));
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(lang_text(kAncestors), ancestors_);
     form->addRow(lang_text(kDescendants), descendants_);
     auto* layout = new QVBoxLayout(this);

@@ -16,7 +16,7 @@ CW_INTERVAL::CW_INTERVAL(std::int32_t value, QWidget* parent)
     setWindowTitle(lang_text(kCaption));
     // The caption says it all: the template has no label beside the field.
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(field_);
+    layout->addWidget(field_, 0, Qt::AlignLeft);
     layout->addWidget(make_buttons());
     reserve_caption_width(*this, *layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
