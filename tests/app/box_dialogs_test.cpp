@@ -294,4 +294,11 @@ TEST(BoxDialogs, BoxContentsClicksNeverDropAnotherTick) {
     EXPECT_EQ(dialog.members(), expected);
     dialog.reject();  // Cancel leaves the members as they were filled
     EXPECT_EQ(dialog.members(), start);
+
+    // A box never touched gives back its value as stored, so OK does not switch it.
+    start.lieu_dece = 5;
+    proprect odd(start);
+    odd.check_box(proprect::kEpoux)->click();
+    odd.accept();
+    EXPECT_EQ(odd.members().lieu_dece, 5);
 }

@@ -134,8 +134,13 @@ QCheckBox* proprect::check_box(int id) const {
     return it == boxes_.end() ? nullptr : it->second;
 }
 
+// A box left as it was keeps its member's value, so that an odd stored value is not switched
+// off by a dialog that never touched it.
 void proprect::read_members() {
-    for (const MemberOf& m : kMembers) members_.*m.member = boxes_.at(m.id)->isChecked() ? 1 : 0;
+    for (const MemberOf& m : kMembers) {
+        const bool on = boxes_.at(m.id)->isChecked();
+        if (on != (members_.*m.member != 0)) members_.*m.member = on ? 1 : 0;
+    }
 }
 
 void proprect::show_members() {
