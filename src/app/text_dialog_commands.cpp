@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/command_actions.h"
+#include "app/dialogs/dialog_support.h"
 #include "app/dialogs/formatdate.h"
 #include "app/dialogs/gedcom2.h"
 #include "app/dialogs/textef.h"
@@ -22,7 +23,7 @@ constexpr int kCmdTitle = 32889;
 constexpr int kCmdSymbols = 32898;
 constexpr int kCmdDateFormat = 32912;
 
-int run_dialog(QDialog& dialog, const DialogRun& run) { return run ? run(dialog) : dialog.exec(); }
+int run_text_dialog(QDialog& dialog, const DialogRun& run) { return run ? run(dialog) : run_dialog(dialog); }
 
 void write(model::ChartState& state, const char* name) { model::write_setting(state, name); }
 
@@ -37,7 +38,7 @@ void on_place_format(CQuorvelView& view, const DialogRun& run) {
     dialog.code_page = state.code_page;
     for (int k = 0; k < gedcom2::kParts; ++k) dialog.t[static_cast<std::size_t>(k)] = *roles[k];
     dialog.setup();
-    if (run_dialog(dialog, run) != QDialog::Accepted) return;
+    if (run_text_dialog(dialog, run) != QDialog::Accepted) return;
     for (int k = 0; k < gedcom2::kParts; ++k) *roles[k] = dialog.t[static_cast<std::size_t>(k)];
     for (const char* name : {"m_gedcom.t0", "m_gedcom.t1", "m_gedcom.t2", "m_gedcom.t3", "m_gedcom.t4"})
         write(state, name);
@@ -59,7 +60,7 @@ void on_title(CQuorvelView& view, const DialogRun& run) {
     dialog.p_titre = state.p_titre;
     dialog.d_titre = state.d_titre;
     dialog.show_members();
-    if (run_dialog(dialog, run) != QDialog::Accepted) {
+    if (run_text_dialog(dialog, run) != QDialog::Accepted) {
         // A font chosen in the dialog stays: show it.
         if (dialog.font_changed) view.invalidate();
         return;
@@ -80,7 +81,7 @@ void on_symbols(CQuorvelView& view, const DialogRun& run) {
     for (std::size_t i = 0; i < 3; ++i) dialog.low[i] = *signs[i] & 0xFFu;
     dialog.page = static_cast<std::uint32_t>(state.format_signe_mariage) >> 8;
     dialog.show_members();
-    if (run_dialog(dialog, run) != QDialog::Accepted) return;
+    if (run_text_dialog(dialog, run) != QDialog::Accepted) return;
     // All three signs move to the page shown, also those not stepped.
     for (std::size_t i = 0; i < 3; ++i) *signs[i] = static_cast<char16_t>((dialog.page << 8) | (dialog.low[i] & 0xFFu));
     write(state, "format_signe_naissance");
@@ -95,7 +96,7 @@ void on_date_format(CQuorvelView& view, const DialogRun& run) {
     dialog.typeformat = state.typeformat;
     dialog.langue = state.langue;
     dialog.setup();
-    if (run_dialog(dialog, run) != QDialog::Accepted) return;
+    if (run_text_dialog(dialog, run) != QDialog::Accepted) return;
     state.typeformat = dialog.typeformat;
     state.langue = dialog.langue;
     write(state, "typeformat");

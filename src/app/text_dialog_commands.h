@@ -11,7 +11,8 @@ namespace quorvel::app {
 class CommandActions;
 class CQuorvelView;
 
-/// Runs a prepared dialog and returns its result (QDialog::Accepted or Rejected). Empty: exec().
+/// Runs a prepared dialog and returns its result (QDialog::Accepted or Rejected). Empty: the
+/// shared modal run (run_dialog of dialog_support.h).
 using DialogRun = std::function<int(QDialog& dialog)>;
 
 /// Registers the four commands of `view` on `commands`.

@@ -291,7 +291,11 @@ TEST(TitleDialog, TextOverTheLimitIsRefusedOnOk) {
     ViewFixture f;
     titre dialog(platform::LANG_ENGLISH, f.view.state());
     std::vector<QString> messages;
-    dialog.message_hook = [&messages](const QString& m) { messages.push_back(m); };
+    set_message_hook([&messages](const QString& text, const QString&, int type) {
+        EXPECT_EQ(type, platform::MB_EXCLAMATION);
+        messages.push_back(text);
+        return platform::ID_OK;
+    });
     dialog.show_members();
     dialog.text_edit()->setText(QString(129, u'x'));
     dialog.accept();
@@ -305,6 +309,7 @@ TEST(TitleDialog, TextOverTheLimitIsRefusedOnOk) {
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.text.size(), 128);
+    set_message_hook({});
 }
 
 // ---- Place format.

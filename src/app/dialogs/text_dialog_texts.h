@@ -19,14 +19,18 @@ const T& pick_texts(int langue, const T& french, const T& english, const T& ital
     }
 }
 
+/// The cancel button's text in the language.
+inline QString cancel_text(int langue) {
+    return QString::fromUtf8(langue == platform::LANG_ENGLISH   ? "Cancel"
+                             : langue == platform::LANG_ITALIAN ? "Annulla"
+                                                                : "Annuler");
+}
+
 /// "OK" and the cancel button in the language, wired to accept and reject.
 inline QDialogButtonBox* standard_buttons(int langue, QDialog* dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    const char* cancel = langue == platform::LANG_ENGLISH   ? "Cancel"
-                         : langue == platform::LANG_ITALIAN ? "Annulla"
-                                                            : "Annuler";
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(cancel));
+    buttons->button(QDialogButtonBox::Cancel)->setText(cancel_text(langue));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;

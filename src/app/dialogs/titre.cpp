@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "app/dialogs/format_choosers.h"
@@ -44,7 +43,8 @@ constexpr const char* kFontFields[] = {
 
 }  // namespace
 
-titre::titre(int langue_interface, model::ChartState& state, QWidget* parent) : QDialog(parent), state_(state) {
+titre::titre(int langue_interface, model::ChartState& state, QWidget* parent)
+    : ExchangeDialog(parent), state_(state) {
     const Texts& t = texts_for(langue_interface);
     setWindowTitle(QString::fromUtf8(t.caption));
 
@@ -74,6 +74,7 @@ titre::titre(int langue_interface, model::ChartState& state, QWidget* parent) : 
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("title_text"));
     edit_->setMinimumWidth(edit_->fontMetrics().averageCharWidth() * 40);
+    add_checked(edit_, kMaxTitle);
     font_ = new QPushButton(QString::fromUtf8(t.font), this);
     font_->setAutoDefault(false);
     connect(font_, &QPushButton::clicked, this, &titre::choose_font);
@@ -86,7 +87,7 @@ titre::titre(int langue_interface, model::ChartState& state, QWidget* parent) : 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sheet);
     layout->addLayout(text_row);
-    layout->addWidget(standard_buttons(langue_interface, this));
+    layout->addWidget(make_buttons(cancel_text(langue_interface)));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -134,16 +135,8 @@ void titre::choose_font() {
 }
 
 void titre::accept() {
-    const QString typed = edit_->text();
-    if (typed.size() > kMaxTitle) {
-        const QString message = QStringLiteral("Tapez %1 caractères au maximum.").arg(kMaxTitle);
-        if (message_hook) message_hook(message);
-        else QMessageBox::warning(this, QStringLiteral("Quorvel"), message);
-        edit_->setFocus();
-        edit_->selectAll();
-        return;
-    }
-    text = typed;
+    if (!check_fields()) return;
+    text = edit_->text();
     QDialog::accept();
 }
 

@@ -3,12 +3,12 @@
 // the same corner) and the title font. The text and corners are the dialog's members, handed
 // back by the command after OK; the font and its colour are changed in the chart state and
 // written at once, whatever button closes the dialog.
-#include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
 
+#include "app/dialogs/dialog_support.h"
 #include "platform/log_font.h"
 
 class QCheckBox;
@@ -21,7 +21,7 @@ class ChartState;
 
 namespace quorvel::app {
 
-class titre : public QDialog {
+class titre : public ExchangeDialog {
     Q_OBJECT
 
 public:
@@ -42,8 +42,6 @@ public:
     /// Replaces the font chooser (tests): gets the font and colour to start from, returns
     /// false on cancel. Empty: the font chooser.
     std::function<bool(platform::LogFont& font, std::uint32_t& colour)> font_chooser;
-    /// Replaces the message box of a refused field (tests). Empty: a message box.
-    std::function<void(const QString& message)> message_hook;
 
     /// Title box and date box of corner 1..4.
     QCheckBox* title_box(int corner) const { return title_boxes_[static_cast<std::size_t>(corner - 1)]; }
@@ -57,6 +55,7 @@ public:
     /// The font button.
     void choose_font();
 
+    /// OK: the text is taken when it is not too long (else its message, and the dialog stays).
     void accept() override;
 
 private:
