@@ -1,6 +1,7 @@
 #include "app/help_commands.h"
 
 #include "app/command_actions.h"
+#include "app/dialogs/help.h"
 #include "app/quorvel_view.h"
 #include "app/update_commands.h"
 #include "platform/language.h"
@@ -14,6 +15,10 @@ constexpr int kCmdCheckUpdate = 32926;
 }  // namespace
 
 void register_help_commands(CommandActions& commands, CQuorvelView& view) {
+    commands.set_handler(kCmdHelp, [&view](int) {
+        HELP box(platform::LANGUE, view.window());
+        box.exec();
+    });
     UpdateController& update = UpdateController::of(view);
     commands.set_handler(kCmdCheckUpdate, [&update](int) { update.on_check_update(); });
 }
