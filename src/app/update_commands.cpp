@@ -34,6 +34,8 @@ UpdateController::UpdateController(CQuorvelView& view) : QObject(&view), view_(v
     connect(checker_, &UpdateChecker::finished, this, &UpdateController::on_finished);
 }
 
+UpdateController::~UpdateController() { set_busy(false); }
+
 void UpdateController::on_check_update() {
     // A check started at start is taken over: its result will be shown.
     mode_ = Mode::kCommand;

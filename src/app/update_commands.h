@@ -17,6 +17,7 @@ class UpdateController : public QObject {
 public:
     /// The controller of `view` (made on first use, a child of the view).
     static UpdateController& of(CQuorvelView& view);
+    ~UpdateController() override;
 
     /// The command: checks, then shows the update box with the result and stores the automatic
     /// check ("automise") as the box leaves it.
