@@ -5,8 +5,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QTimer>
 #include <charconv>
+#include <memory>
 
 #include "platform/profile.h"
 
@@ -31,12 +33,6 @@ Scan scan_int(std::string_view text, std::size_t& pos, std::int32_t& value) {
     pos = static_cast<std::size_t>(end - text.data());
     return Scan::kNumber;
 }
-
-// The proxy that the system's settings name for each request (none when they name none).
-class SystemProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override { return systemProxyForQuery(query); }
-};
 
 }  // namespace
 
@@ -90,7 +86,6 @@ QUrl update_url(const QString& host) {
 
 UpdateChecker::UpdateChecker(QObject* parent)
     : QObject(parent), manager_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
-    manager_->setProxyFactory(new SystemProxyFactory);
     deadline_->setSingleShot(true);
     connect(deadline_, &QTimer::timeout, this, [this] { conclude(UpdateOutcome::kCouldNotCheck); });
 }
@@ -110,6 +105,25 @@ bool UpdateChecker::check_update(const QUrl& url) {
         QTimer::singleShot(0, this, [this] { conclude(UpdateOutcome::kCouldNotCheck); });
         return true;
     }
+    pending_ = true;
+    deadline_->start(timeout_ms_);
+    // The system's proxy settings may have to fetch a proxy script: ask for them on a thread of
+    // their own, never on the window's.
+    const std::uint64_t ticket = ++ticket_;
+    auto proxies = std::make_shared<QList<QNetworkProxy>>();
+    QThread* lookup = QThread::create(
+        [proxies, url] { *proxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url)); });
+    connect(lookup, &QThread::finished, lookup, &QObject::deleteLater);
+    connect(lookup, &QThread::finished, this, [this, ticket, proxies, url] {
+        if (ticket == ticket_ && pending_) send(url, proxies->value(0, QNetworkProxy(QNetworkProxy::NoProxy)));
+    });
+    lookup->start();
+    return true;
+}
+
+void UpdateChecker::send(const QUrl& url, const QNetworkProxy& proxy) {
+    pending_ = false;
+    manager_->setProxy(proxy);
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Quorvel"));
     request.setRawHeader("Accept", "text/*");
@@ -121,8 +135,6 @@ bool UpdateChecker::check_update(const QUrl& url) {
     reply_ = manager_->post(request, QByteArray());
     connect(reply_, &QNetworkReply::readyRead, this, &UpdateChecker::read_body);
     connect(reply_, &QNetworkReply::finished, this, &UpdateChecker::on_finished);
-    deadline_->start(timeout_ms_);
-    return true;
 }
 
 void UpdateChecker::read_body() {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 class QNetworkAccessManager;
+class QNetworkProxy;
 class QNetworkReply;
 class QTimer;
 
@@ -70,6 +71,7 @@ signals:
     void finished(quorvel::app::UpdateOutcome outcome);
 
 private:
+    void send(const QUrl& url, const QNetworkProxy& proxy);
     void read_body();
     void conclude(UpdateOutcome outcome);
     void on_finished();
@@ -80,7 +82,8 @@ private:
     QByteArray body_;
     QList<QSslCertificate> extra_ca_;
     int timeout_ms_ = 8000;
-    bool pending_ = false;  // an outcome known before any request was sent
+    bool pending_ = false;      // started, but no request sent yet
+    std::uint64_t ticket_ = 0;  // the check that a finished proxy lookup belongs to
 };
 
 }  // namespace quorvel::app

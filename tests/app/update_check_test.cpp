@@ -11,6 +11,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <map>
@@ -98,6 +99,9 @@ public:
     enum class Mode { kAnswer, kSilent };
 
     LoopbackServer() {
+        // The loopback server is reached directly, whatever proxy the machine running the tests uses.
+        for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            qunsetenv(name);
         const QString dir = QStringLiteral(QUORVEL_SOURCE_DIR "/tests/data/tls/");
         QFile key_file(dir + "loopback.key");
         EXPECT_TRUE(key_file.open(QIODevice::ReadOnly));
@@ -212,6 +216,24 @@ TEST(UpdateCheck, FailuresAreNeverTakenForTheLastVersion) {
     const QUrl url = server.url();
     server.close();
     EXPECT_EQ(run_check(checker, url), UpdateOutcome::kCouldNotCheck);
+}
+
+TEST(UpdateCheck, GoesThroughTheSystemsProxy) {
+    LoopbackServer server;
+    QTcpServer proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QByteArray asked;
+    QObject::connect(&proxy, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = proxy.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [&asked, socket] { asked += socket->readAll(); });
+    });
+    qputenv("https_proxy", QStringLiteral("http://127.0.0.1:%1").arg(proxy.serverPort()).toUtf8());
+    UpdateChecker checker;
+    checker.set_timeout(1000);
+    EXPECT_EQ(run_check(checker, server.url()), UpdateOutcome::kCouldNotCheck);  // the proxy never answers
+    qunsetenv("https_proxy");
+    EXPECT_TRUE(asked.startsWith("CONNECT " + server.host().toUtf8())) << asked.constData();
+    EXPECT_EQ(server.connections, 0);
 }
 
 TEST(UpdateCheck, OneCheckAtATime) {
