@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/dialogs/nom_prenom.h"
 #include "model/recompute.h"
 #include "model/texte.h"
 #include "platform/qt/qt_dc.h"
@@ -57,7 +58,8 @@ CQuorvelView::CQuorvelView(platform::Profile& profile, QWidget* parent)
     : QAbstractScrollArea(parent), recent_(profile) {
     state_ = std::make_unique<model::ChartState>(*this, profile);
     state_->view = this;
-    state_->chooser = &default_chooser_;
+    state_->chooser = this;
+    chooser_hook = default_chooser_hook;
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -131,6 +133,15 @@ int CQuorvelView::message_box(std::u16string_view text, std::u16string_view capt
     const int answer = box.exec();
     if (wait_depth_ > 0) QApplication::restoreOverrideCursor();
     return answer == QMessageBox::Cancel ? platform::ID_CANCEL : platform::ID_OK;
+}
+
+platform::ChooserAnswer CQuorvelView::choose(model::PersonRecord* persons, int person_count) {
+    if (chooser_hook) return chooser_hook(persons, person_count);
+    // The choice is the user's, even in the middle of a read.
+    if (wait_depth_ > 0) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const platform::ChooserAnswer answer = run_person_chooser(window(), persons, person_count);
+    if (wait_depth_ > 0) QApplication::restoreOverrideCursor();
+    return answer;
 }
 
 void CQuorvelView::set_status_text(std::u16string_view text) {

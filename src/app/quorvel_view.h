@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "app/default_chooser.h"
 #include "app/recent_files.h"
 #include "model/chart_state.h"
 #include "model/mouse.h"
+#include "platform/chooser.h"
 #include "platform/host.h"
 #include "platform/profile.h"
 #include "platform/view_port.h"
@@ -20,7 +20,10 @@
 
 namespace quorvel::app {
 
-class CQuorvelView : public QAbstractScrollArea, public platform::Host, public platform::ViewPort {
+class CQuorvelView : public QAbstractScrollArea,
+                     public platform::Host,
+                     public platform::ViewPort,
+                     public platform::PersonChooser {
     Q_OBJECT
 
 public:
@@ -70,6 +73,14 @@ public:
     void scroll_to_position(std::int64_t x, std::int64_t y) override;
     void invalidate() override;
 
+    // ---- PersonChooser: the chooser dialog, owned by the main window while it runs.
+    platform::ChooserAnswer choose(model::PersonRecord* persons, int person_count) override;
+    using ChooserHook = std::function<platform::ChooserAnswer(model::PersonRecord* persons, int person_count)>;
+    /// Answers instead of the chooser dialog; empty: the dialog.
+    ChooserHook chooser_hook;
+    /// What each new view takes as its chooser_hook (test programs answer without a window).
+    static inline ChooserHook default_chooser_hook;
+
     /// Replaces the message box (tests answer without a window); empty: a real message box.
     std::function<int(std::u16string_view text, std::u16string_view caption, int type)> message_hook;
     /// Where status texts go (the frame's message pane).
@@ -113,7 +124,6 @@ private:
 
     std::unique_ptr<model::ChartState> state_;
     RecentFiles recent_;
-    DefaultChooser default_chooser_;
     std::int64_t total_width_ = 0;  // scrollable size, device pixels
     std::int64_t total_height_ = 0;
     render::ChartImages images_;  // fill and flag bitmaps kept between paints

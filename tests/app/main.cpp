@@ -1,10 +1,14 @@
 // The shell's tests run Qt without a display, with the per-user settings and the machine-wide
-// configuration in folders of their own, so no test reads or writes the user's.
+// configuration in folders of their own, so no test reads or writes the user's, and with a
+// chooser that answers by itself.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include "app/quorvel_view.h"
+#include "test_chooser.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -14,6 +18,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_DIRS", (home.path() + "/xdg").toUtf8());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
     QApplication app(argc, argv);
+    // Nobody answers a dialog here: every view answers the tree computation like this unless a
+    // test says otherwise.
+    quorvel::app::CQuorvelView::default_chooser_hook = quorvel::test::most_descendants;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

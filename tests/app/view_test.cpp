@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/default_chooser.h"
 #include "model/tree_compute.h"
 #include "platform/profile.h"
 #include "test_paths.h"
@@ -73,7 +72,7 @@ TEST(ChartView, OpensARealFileAndHoldsItsChart) {
     EXPECT_TRUE(varied);
 }
 
-TEST(ChartView, WithoutAChooserTheOriginIsThePersonWithTheMostDescendants) {
+TEST(ChartView, TheChoosersAnswerIsTheOriginAndTheChartType) {
     ViewFixture f;
     ASSERT_EQ(f.view.open_file(kSample), 0);
     const model::ChartState& s = f.view.state();
@@ -81,23 +80,6 @@ TEST(ChartView, WithoutAChooserTheOriginIsThePersonWithTheMostDescendants) {
     EXPECT_EQ(s.tree_type, model::TREE_DESCENDANTS);
     // Five generations below and including him, with spouses.
     EXPECT_GT(s.desc_count, 20);
-}
-
-TEST(ChartView, DefaultChooserAnswers) {
-    std::vector<model::PersonRecord> table(4);
-    for (auto& p : table) p.desc_number = model::Int128(0);
-    DefaultChooser chooser;
-    // Nobody named: closed without a choice.
-    EXPECT_FALSE(chooser.choose(table.data(), 3).ok);
-    table[1].surname[0] = u'A';
-    table[2].first_name[0] = u'B';
-    table[2].desc_number = model::Int128(5);
-    table[3].surname[0] = u'C';
-    table[3].desc_number = model::Int128(5);
-    const platform::ChooserAnswer answer = chooser.choose(table.data(), 3);
-    EXPECT_TRUE(answer.ok);
-    EXPECT_EQ(answer.person, 2);  // the first of the two with most descendants
-    EXPECT_EQ(answer.tree_type, model::TREE_DESCENDANTS);
 }
 
 TEST(ChartView, AFileThatCannotBeReadIsReportedAndLeavesNoChart) {

@@ -1,11 +1,15 @@
-#include "app/default_chooser.h"
-
+#pragma once
+// The chooser's answer in the shell's tests, which run without anyone to answer a dialog: the
+// named person with the most descendants (the first in file order on a tie) and a descendant
+// chart; nobody named gives "closed without a choice".
+#include "model/int128.h"
 #include "model/person.h"
 #include "model/tree_compute.h"
+#include "platform/chooser.h"
 
-namespace quorvel::app {
+namespace quorvel::test {
 
-platform::ChooserAnswer DefaultChooser::choose(model::PersonRecord* persons, int person_count) {
+inline platform::ChooserAnswer most_descendants(model::PersonRecord* persons, int person_count) {
     int best = 0;
     for (int i = 1; i <= person_count; ++i) {
         const model::PersonRecord& p = persons[i];
@@ -17,4 +21,4 @@ platform::ChooserAnswer DefaultChooser::choose(model::PersonRecord* persons, int
     return {true, best, model::TREE_DESCENDANTS};
 }
 
-}  // namespace quorvel::app
+}  // namespace quorvel::test

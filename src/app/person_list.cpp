@@ -1,0 +1,196 @@
+#include "app/person_list.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <optional>
+#include <parallel/algorithm>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/quorvel_app.h"
+#include "model/dates.h"
+#include "platform/language.h"
+
+namespace quorvel::app {
+
+namespace {
+
+constexpr int kListDateFormat = 4;
+constexpr int kListDateLanguage = 4;
+constexpr int kListDateUnits = 32;
+// Below this a sort is quicker on one thread than the threads' start-up.
+constexpr std::size_t kParallelSort = 20000;
+
+}  // namespace
+
+QString record_text(const char16_t* text, std::size_t units) {
+    std::size_t length = 0;
+    while (length < units && text[length] != 0) ++length;
+    return QString::fromUtf16(text, static_cast<qsizetype>(length));
+}
+
+QString person_name(const model::PersonRecord& person) {
+    return record_text(person.surname) + QLatin1Char(' ') + record_text(person.given_names);
+}
+
+QString list_date_text(const model::EventDate& date) {
+    char16_t buffer[kListDateUnits];
+    model::date_text(buffer, kListDateUnits, kListDateFormat, date, kListDateLanguage);
+    return record_text(buffer);
+}
+
+QCollator list_collator() {
+    // The interface language's locale, as the program runs in, whatever the session's.
+    const QString name = QString::fromLatin1(locale_names_for(platform::LANGUE).front());
+    return QCollator(QLocale(name.section(QLatin1Char('.'), 0, 0)));
+}
+
+namespace {
+
+std::u16string_view field(const char16_t* text, std::size_t units) {
+    std::size_t n = 0;
+    while (n < units && text[n] != 0) ++n;
+    return {text, n};
+}
+
+// The rank of each text in the collation; texts the collation holds equal share a rank.
+std::vector<std::uint32_t> collation_ranks(const std::vector<std::u16string_view>& texts) {
+    const std::size_t n = texts.size();
+    std::vector<std::optional<QCollatorSortKey>> keys(n);
+    const QCollator shared = list_collator();
+    const bool parallel = n >= kParallelSort;
+#pragma omp parallel if (parallel)
+    {
+        const QCollator collator = shared;  // one per thread: a collator is not shared across threads
+#pragma omp for schedule(static)
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::u16string_view t = texts[i];
+            keys[i].emplace(collator.sortKey(QString::fromRawData(reinterpret_cast<const QChar*>(t.data()),
+                                                                  static_cast<qsizetype>(t.size()))));
+        }
+    }
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+    const auto less = [&](std::uint32_t a, std::uint32_t b) { return keys[a]->compare(*keys[b]) < 0; };
+    if (parallel)
+        __gnu_parallel::sort(order.begin(), order.end(), less);
+    else
+        std::sort(order.begin(), order.end(), less);
+    std::vector<std::uint32_t> rank(n);
+    std::uint32_t r = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && keys[order[i - 1]]->compare(*keys[order[i]]) != 0) ++r;
+        rank[order[i]] = r;
+    }
+    return rank;
+}
+
+// Two independent 64-bit hashes of a text. The lists take texts with equal pairs for equal
+// texts: for a million distinct names the chance of a false match is about 2^-88, and it would
+// only sort two names as one.
+struct TextHash {
+    std::uint64_t a;
+    std::uint64_t b;
+    bool operator==(const TextHash& o) const { return a == o.a && b == o.b; }
+};
+
+struct TextHashHasher {
+    std::size_t operator()(const TextHash& h) const { return static_cast<std::size_t>(h.a); }
+};
+
+TextHash text_hash(std::u16string_view text) {
+    std::uint64_t fnv = 0xcbf29ce484222325ull;
+    for (char16_t c : text) fnv = (fnv ^ c) * 0x100000001b3ull;
+    return {std::hash<std::u16string_view>{}(text), fnv};
+}
+
+// Numbers each distinct text in order of first sight.
+class Distinct {
+public:
+    /// `text` gives the text; it is asked only for a text not seen before.
+    template <class Text>
+    std::uint32_t id(const TextHash& hash, const Text& text) {
+        const auto [it, added] = ids_.try_emplace(hash, static_cast<std::uint32_t>(texts_.size()));
+        if (added) texts_.push_back(text());
+        return it->second;
+    }
+    const std::vector<std::u16string_view>& texts() const { return texts_; }
+
+private:
+    std::unordered_map<TextHash, std::uint32_t, TextHashHasher> ids_;
+    std::vector<std::u16string_view> texts_;
+};
+
+}  // namespace
+
+void sort_by_name(std::vector<int>& entries, const std::function<const model::PersonRecord&(int)>& person) {
+    const std::size_t n = entries.size();
+    if (n < 2) return;
+    // The records are read once, in parallel; what follows works on the hashes and on the
+    // distinct names only.
+    std::vector<std::pair<TextHash, TextHash>> hashes(n);
+#pragma omp parallel for schedule(static) if (n >= kParallelSort)
+    for (std::size_t i = 0; i < n; ++i) {
+        const model::PersonRecord& p = person(entries[i]);
+        hashes[i] = {text_hash(field(p.surname, model::kSurnameUnits)),
+                     text_hash(field(p.given_names, model::kGivenNamesUnits))};
+    }
+    struct Item {
+        std::uint64_t key;  // the two names' ids, then their ranks
+        int entry;
+    };
+    std::vector<Item> items(n);
+    Distinct surnames, given;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto name = [&](auto field_of) {
+            const model::PersonRecord& p = person(entries[i]);
+            return field_of(p);
+        };
+        const std::uint32_t s = surnames.id(hashes[i].first, [&] {
+            return name([](const model::PersonRecord& p) { return field(p.surname, model::kSurnameUnits); });
+        });
+        const std::uint32_t g = given.id(hashes[i].second, [&] {
+            return name([](const model::PersonRecord& p) { return field(p.given_names, model::kGivenNamesUnits); });
+        });
+        items[i] = {(std::uint64_t{s} << 32) | g, entries[i]};
+    }
+    hashes = {};
+    const std::vector<std::uint32_t> surname_rank = collation_ranks(surnames.texts());
+    const std::vector<std::uint32_t> given_rank = collation_ranks(given.texts());
+    for (Item& item : items)
+        item.key = (std::uint64_t{surname_rank[item.key >> 32]} << 32) | given_rank[item.key & 0xFFFFFFFFu];
+    const auto less = [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.entry < b.entry; };
+    if (n >= kParallelSort)
+        __gnu_parallel::sort(items.begin(), items.end(), less);
+    else
+        std::sort(items.begin(), items.end(), less);
+    for (std::size_t i = 0; i < n; ++i) entries[i] = items[i].entry;
+}
+
+void EntryListModel::reset(std::vector<int> entries, std::function<QString(int)> text) {
+    beginResetModel();
+    entries_ = std::move(entries);
+    text_ = std::move(text);
+    endResetModel();
+}
+
+int EntryListModel::find_prefix(const QString& prefix) const {
+    const int rows = static_cast<int>(entries_.size());
+    for (int k = 1; k <= rows; ++k) {
+        const int row = k % rows;
+        if (text(row).startsWith(prefix, Qt::CaseInsensitive)) return row;
+    }
+    return -1;
+}
+
+int EntryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant EntryListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+    return text(index.row());
+}
+
+}  // namespace quorvel::app
