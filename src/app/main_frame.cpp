@@ -13,6 +13,7 @@
 #include "app/dialogs/about.h"
 #include "app/help_commands.h"
 #include "app/lock_keys.h"
+#include "app/output_commands.h"
 #include "app/person_commands.h"
 #include "app/quorvel_view.h"
 #include "app/text_dialog_commands.h"
@@ -105,6 +106,7 @@ void CMainFrame::register_handlers() {
     register_dialog_commands(*commands_, *view_);
     register_help_commands(*commands_, *view_);
     register_person_commands(*commands_, *view_);
+    register_output_commands(*commands_, *view_);
     commands_->register_bar_toggles(view_->state());
     commands_->attach_state(&view_->state());
 }

@@ -13,10 +13,9 @@
 #include <cmath>
 
 #include "app/dialogs/nom_prenom.h"
+#include "app/output_paint.h"
 #include "model/recompute.h"
 #include "model/texte.h"
-#include "platform/qt/qt_dc.h"
-#include "render/draw.h"
 
 namespace quorvel::app {
 
@@ -34,10 +33,6 @@ constexpr int kIdleTextKey = 37;  // "For help, press F1"
 
 int clamp_to_int(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
-}
-
-std::int32_t clamp_to_int32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // Counts a model operation under way for as long as it lives.
@@ -214,30 +209,10 @@ void CQuorvelView::render_picture(QSize device_size, qreal ratio) {
     const double dpi = (screen ? screen->logicalDotsPerInchX() : 96.0) * ratio;
     picture_.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
     picture_.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
-    if (device_size.width() < 3 || device_size.height() < 3) return;
-
-    const model::ChartState& s = *state_;
-    const int width = device_size.width();
-    const int height = device_size.height();
-    const std::int64_t x = s.scroll_x;
-    const std::int64_t y = s.scroll_y;
-    // Only the low 32 bits of the zoom take part in the drawing size.
-    const auto zoom = static_cast<std::int32_t>(s.zoom);
-    const std::int32_t draw_width = clamp_to_int32(std::int64_t{zoom} * (width - 2));
-    const std::int32_t draw_height = clamp_to_int32(std::int64_t{zoom} * (height - 2));
-    const platform::Rect visible{clamp_to_int32(x + 1), clamp_to_int32(y + 1), clamp_to_int32(x + width - 1),
-                                 clamp_to_int32(y + height - 1)};
-    platform::Rect inset{1, 1, width - 1, height - 1};
     render::PaintMessages messages(this);
     {
         const ProgressScope painting(painting_);
-        // The painter's origin follows the scroll position: the chart is drawn in the
-        // coordinates of the whole scrolled area.
-        QPainter painter(&picture_);
-        painter.translate(static_cast<double>(-x), static_cast<double>(-y));
-        platform::QtDc dc(painter);
-        render::draw(*state_, images_, dc, {draw_width, draw_height}, inset, visible, messages,
-                     render::PaintTarget::screen);
+        OnDraw(*state_, images_, picture_, messages);
     }
     // Shown after the paint: a message box inside it would paint the window again.
     if (!messages.empty()) {

@@ -1,0 +1,37 @@
+#pragma once
+// The picture export: the size and depth asked in the `lh` dialog, the whole chart painted into
+// an off-screen bitmap of that size, the file name asked in the save dialog and the writer
+// chosen by the name's extension.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "model/chart_state.h"
+
+class QWidget;
+
+namespace quorvel::app {
+
+class CQuorvelView;
+
+/// What the export asks the user; tests answer without a window.
+struct ExportPrompts {
+    /// Edits the size and depth in place; true for OK. Empty: the `lh` dialog.
+    std::function<bool(model::ExportSize& size)> ask_size;
+    /// The file to write, empty for none. Empty: the save dialog (export_save_dialog).
+    std::function<QString(const QString& folder, int depth)> ask_file;
+};
+
+/// The name filters of the save dialog for an ExportDepth, in the interface language `langue`,
+/// as "description (pattern)".
+QStringList export_filters(int depth, int langue);
+
+/// The save dialog: titled in the interface language, opening in `folder`, the filters of
+/// `depth`, asking before an existing file is replaced; a name typed without an extension gets
+/// the chosen filter's. Returns the chosen path, empty when cancelled.
+QString export_save_dialog(QWidget* parent, const QString& folder, int depth);
+
+/// The export command of `view`.
+void on_export_picture(CQuorvelView& view, const ExportPrompts& prompts = {});
+
+}  // namespace quorvel::app

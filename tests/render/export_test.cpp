@@ -1,0 +1,304 @@
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/host.h"
+#include "render/export_geometry.h"
+#include "render/export_writers.h"
+
+using namespace quorvel;
+using namespace quorvel::render;
+namespace fs = std::filesystem;
+using platform::ColorRef;
+using platform::rgb;
+
+namespace {
+
+TEST(ExportSize, RulesOfTheParts) {
+    struct Case {
+        std::int32_t width, height, depth;
+        int client_w, client_h;
+        std::int32_t want_w, want_h;
+    };
+    const Case cases[] = {
+        {1000, 700, EXPORT_24, 800, 600, 992, 700},          // rounded down to a multiple of 32
+        {1024, 700, EXPORT_MONOCHROME, 800, 600, 1024, 700},  // already a multiple
+        {3000, 2000, EXPORT_24, 800, 600, 2496, 1667},       // scaled by 0.8336, then rounded
+        {3000, 2000, EXPORT_MONOCHROME, 800, 600, 2976, 2000},  // monochrome is never scaled
+        {1024, 0, EXPORT_GREY, 800, 600, 1024, 768},         // height 0 keeps the window's ratio
+        {1024, 0, EXPORT_24, 0, 600, 1024, 1024},            // no client width: square, no division
+        {8192, 0, EXPORT_MONOCHROME, 2, 2000000, 8192, 2147483647},  // 64-bit product, saturated
+        {31, 0, EXPORT_24, 800, 0, 32, 1},                   // at least 32 x 1
+        {2048, 2036, EXPORT_256, 800, 600, 2048, 2036},      // exactly the largest colour picture
+    };
+    for (const Case& c : cases) {
+        const ExportSize s = export_size(c.width, c.height, c.depth, c.client_w, c.client_h);
+        EXPECT_EQ(s.width, c.want_w) << c.width << "x" << c.height << " depth " << c.depth;
+        EXPECT_EQ(s.height, c.want_h) << c.width << "x" << c.height << " depth " << c.depth;
+    }
+}
+
+TEST(OutputGeometry, ScreenInsetZoomAndScroll) {
+    const PaintGeometry g = screen_geometry(4, 800, 600, 100, 50);
+    EXPECT_EQ(g.size, (platform::Size{4 * 798, 4 * 598}));
+    EXPECT_EQ(g.client, (platform::Rect{1, 1, 799, 599}));
+    EXPECT_EQ(g.update, (platform::Rect{101, 51, 899, 649}));
+    // Only the low 32 bits of the zoom count; a huge product saturates.
+    EXPECT_EQ(screen_geometry((std::int64_t{1} << 32) | 2, 10, 10, 0, 0).size, (platform::Size{16, 16}));
+    EXPECT_EQ(screen_geometry(1 << 30, 1000, 10, 0, 0).size.cx, INT32_MAX);
+}
+
+TEST(OutputGeometry, PageTilesOfTheGrid) {
+    const int H = 4800, V = 6600;
+    // One page: the whole chart on the printable area.
+    PaintGeometry one = page_geometry(1, 1, 1, H, V);
+    EXPECT_EQ(one.size, (platform::Size{H, V}));
+    EXPECT_EQ(one.client, (platform::Rect{0, 0, H, V}));
+    // Two across, three down: page 4 is column 1, row 1.
+    EXPECT_EQ(page_count(2, 3), 6);
+    PaintGeometry p4 = page_geometry(4, 2, 3, H, V);
+    EXPECT_EQ(p4.size, (platform::Size{2 * H, 3 * V}));
+    EXPECT_EQ(p4.client, (platform::Rect{-H, -V, H, 2 * V}));
+    EXPECT_EQ(p4.update, p4.client);
+    EXPECT_EQ(page_geometry(5, 2, 3, H, V).client, (platform::Rect{0, -2 * V, 2 * H, V}));
+    EXPECT_EQ(page_geometry(6, 2, 3, H, V).client, (platform::Rect{-H, -2 * V, H, V}));
+    EXPECT_EQ(page_count(0, 0), 1);
+    EXPECT_EQ(page_count(32, 32), 1024);
+}
+
+TEST(OutputGeometry, ClipboardFrameInHundredthsOfMillimetre) {
+    const ClipboardFrame f = clipboard_frame(800, 600, 96, 96);
+    EXPECT_EQ(f.frame_width, 21167);
+    EXPECT_EQ(f.frame_height, 15875);
+    EXPECT_EQ(f.paint.size, (platform::Size{600, 450}));
+    EXPECT_EQ(f.paint.client, (platform::Rect{0, 0, 600, 450}));
+    EXPECT_EQ(f.paint.update, f.paint.client);
+    EXPECT_EQ(mul_div(5, 1, 2), 3);  // halves round away from zero
+    EXPECT_EQ(mul_div(-5, 1, 2), -3);
+    EXPECT_EQ(mul_div(1, 1, 0), -1);
+}
+
+TEST(PictureWriterChoice, FirstLetterOfTheExtension) {
+    const std::pair<const char*, PictureWriter> cases[] = {
+        {"/a/chart.bmp", PictureWriter::bmp},    {"chart.BMP", PictureWriter::bmp},
+        {"chart.jpg", PictureWriter::jpeg},      {"chart.JPEG", PictureWriter::jpeg},
+        {"chart.tif", PictureWriter::tiff},      {"chart.TXT", PictureWriter::tiff},
+        {"chart.png", PictureWriter::png},       {"chart.gif", PictureWriter::none},
+        {"chart", PictureWriter::none},          {"/a.b/chart", PictureWriter::none},
+        {"chart.", PictureWriter::none},         {"arbre.2024.Png", PictureWriter::png},
+    };
+    for (const auto& [path, want] : cases) EXPECT_EQ(writer_for(path), want) << path;
+}
+
+std::vector<std::uint8_t> le32(std::uint32_t v) {
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+            static_cast<std::uint8_t>(v >> 24)};
+}
+
+TEST(MonochromeBmp, SixtyFourByTwoByteForByte) {
+    platform::Bitmap bitmap(64, 2, 1);
+    ASSERT_TRUE(bitmap.valid());
+    std::uint8_t* bits = bitmap.bits();
+    for (int i = 0; i < 8; ++i) {
+        bits[i] = static_cast<std::uint8_t>(0x10 + i);                        // top row
+        bits[bitmap.row_bytes() + i] = static_cast<std::uint8_t>(0xA0 + i);   // bottom row
+    }
+    const ColorRef line = rgb(0x11, 0x22, 0x33);
+    const ColorRef background = rgb(0xF1, 0xF2, 0xF3);
+
+    std::vector<std::uint8_t> want = {'B', 'M'};
+    auto add = [&want](std::vector<std::uint8_t> b) { want.insert(want.end(), b.begin(), b.end()); };
+    add(le32(78));  // file size
+    add(le32(0));
+    add(le32(62));  // pixels offset
+    add(le32(40));
+    add(le32(64));
+    add(le32(2));
+    add({1, 0, 1, 0});  // planes, bits per pixel
+    add(le32(0));
+    add(le32(16));  // image size
+    add(le32(3937));
+    add(le32(3937));
+    add(le32(2));
+    add(le32(0));
+    add({0x33, 0x22, 0x11, 0});  // colour 0: the lines
+    add({0xF3, 0xF2, 0xF1, 0});  // colour 1: the background
+    add({0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7});  // bottom row first
+    add({0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17});
+    ASSERT_EQ(want.size(), 78u);
+    EXPECT_EQ(monochrome_bmp(bitmap, line, background), want);
+
+    EXPECT_TRUE(monochrome_bmp(platform::Bitmap(64, 2, 32), line, background).empty());
+}
+
+class ExportFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("quorvel_export_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+    platform::RecordingHost host;
+};
+
+// A 64 x 40 colour bitmap in quadrants: red, green / blue, white.
+constexpr ColorRef kQuadrants[4] = {rgb(255, 0, 0), rgb(0, 160, 0), rgb(0, 0, 255), rgb(255, 255, 255)};
+
+platform::Bitmap colour_bitmap() {
+    platform::Bitmap b(64, 40, 32);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const ColorRef c = kQuadrants[(y >= 20 ? 2 : 0) + (x >= 32 ? 1 : 0)];
+            std::uint8_t* p = b.bits() + y * b.row_bytes() + x * 4;
+            p[0] = static_cast<std::uint8_t>(platform::blue_of(c));
+            p[1] = static_cast<std::uint8_t>(platform::green_of(c));
+            p[2] = static_cast<std::uint8_t>(platform::red_of(c));
+            p[3] = 0xFF;
+        }
+    }
+    return b;
+}
+
+struct Decoded {
+    int width = 0, height = 0, bpp = 0;
+    FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+    std::vector<ColorRef> probes;  // at (8, 5), (56, 5), (8, 35), (56, 35)
+};
+
+Decoded decode(const std::string& file) {
+    Decoded d;
+    FreeImage_Initialise(FALSE);
+    d.format = FreeImage_GetFileType(file.c_str(), 0);
+    if (FIBITMAP* dib = FreeImage_Load(d.format, file.c_str(), 0)) {
+        d.width = static_cast<int>(FreeImage_GetWidth(dib));
+        d.height = static_cast<int>(FreeImage_GetHeight(dib));
+        d.bpp = static_cast<int>(FreeImage_GetBPP(dib));
+        FIBITMAP* rgb24 = FreeImage_ConvertTo24Bits(dib);
+        for (auto [x, y] : {std::pair{8, 5}, {56, 5}, {8, 35}, {56, 35}}) {
+            RGBQUAD q{};
+            FreeImage_GetPixelColor(rgb24, x, d.height - 1 - y, &q);
+            d.probes.push_back(rgb(q.rgbRed, q.rgbGreen, q.rgbBlue));
+        }
+        FreeImage_Unload(rgb24);
+        FreeImage_Unload(dib);
+    }
+    FreeImage_DeInitialise();
+    return d;
+}
+
+bool near(ColorRef a, ColorRef b, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance) return false;
+    }
+    return true;
+}
+
+// The library's grey levels weigh the channels as for HDTV.
+ColorRef grey_of(ColorRef c) {
+    const int l = (platform::red_of(c) * 2126 + platform::green_of(c) * 7152 + platform::blue_of(c) * 722) / 10000;
+    return rgb(l, l, l);
+}
+
+TEST_F(ExportFiles, EveryFormatAndDepthDecodesBack) {
+    const platform::Bitmap bitmap = colour_bitmap();
+    struct Case {
+        const char* name;
+        int depth;
+        FREE_IMAGE_FORMAT format;
+        int bpp;
+        bool grey;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"g.bmp", EXPORT_GREY, FIF_BMP, 8, true, 2},    {"p.bmp", EXPORT_256, FIF_BMP, 8, false, 4},
+        {"c.bmp", EXPORT_24, FIF_BMP, 24, false, 0},    {"g.jpg", EXPORT_GREY, FIF_JPEG, 8, true, 24},
+        {"p.jpg", EXPORT_256, FIF_JPEG, 24, false, 40}, {"c.jpg", EXPORT_24, FIF_JPEG, 24, false, 40},
+        {"g.png", EXPORT_GREY, FIF_PNG, 8, true, 2},    {"p.png", EXPORT_256, FIF_PNG, 8, false, 4},
+        {"c.png", EXPORT_24, FIF_PNG, 24, false, 0},    {"g.tif", EXPORT_GREY, FIF_TIFF, 24, false, 0},
+        {"c.TXT", EXPORT_24, FIF_TIFF, 24, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.name);
+        ASSERT_TRUE(save_picture(writer_for(file), bitmap, c.depth, file, rgb(255, 255, 255), 0, host));
+        const Decoded d = decode(file);
+        EXPECT_EQ(d.format, c.format);
+        EXPECT_EQ(d.width, 64);
+        EXPECT_EQ(d.height, 40);
+        EXPECT_EQ(d.bpp, c.bpp);
+        ASSERT_EQ(d.probes.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            const ColorRef want = c.grey ? grey_of(kQuadrants[i]) : kQuadrants[i];
+            EXPECT_TRUE(near(d.probes[i], want, c.tolerance)) << std::hex << d.probes[i] << " want " << want;
+        }
+    }
+    EXPECT_TRUE(host.messages.empty());
+    // Nothing but the pictures is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), std::size(cases));
+}
+
+TEST_F(ExportFiles, MonochromeTakesTheLineAndBackgroundColours) {
+    platform::Bitmap bitmap(64, 40, 1);
+    // Left half drawn (0), right half background (1).
+    for (int y = 0; y < 40; ++y)
+        for (int i = 4; i < 8; ++i) bitmap.bits()[y * bitmap.row_bytes() + i] = 0xFF;
+    const ColorRef line = rgb(200, 30, 40);
+    const ColorRef background = rgb(250, 240, 200);
+    struct Case {
+        const char* name;
+        int bpp;
+        ColorRef left, right;
+    };
+    const Case cases[] = {
+        {"m.bmp", 1, line, background},
+        {"m.png", 8, line, background},
+        {"m.tif", 24, line, background},
+        {"m.jpg", 24, rgb(0, 0, 0), rgb(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.name);
+        ASSERT_TRUE(save_picture(writer_for(file), bitmap, EXPORT_MONOCHROME, file, background, line, host));
+        const Decoded d = decode(file);
+        EXPECT_EQ(d.width, 64);
+        EXPECT_EQ(d.bpp, c.bpp);
+        ASSERT_EQ(d.probes.size(), 4u);
+        const int tolerance = c.bpp == 24 && c.left == 0 ? 8 : 0;
+        EXPECT_TRUE(near(d.probes[0], c.left, tolerance)) << std::hex << d.probes[0];
+        EXPECT_TRUE(near(d.probes[3], c.right, tolerance)) << std::hex << d.probes[3];
+    }
+}
+
+TEST_F(ExportFiles, FailedWriteIsReportedAndKeepsTheOldFile) {
+    const platform::Bitmap colour = colour_bitmap();
+    platform::Bitmap mono(64, 2, 1);
+    const std::string missing = path("no/such/folder/chart.png");
+    EXPECT_FALSE(save_png(colour, EXPORT_24, missing, 0, 0, host));
+    EXPECT_FALSE(save_bmp(mono, EXPORT_MONOCHROME, path("no/such/chart.bmp"), 0, 0, host));
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1].text, u"save_bmp : _wfopen : 31");
+    EXPECT_FALSE(fs::exists(missing));
+
+    // A bitmap the writer cannot take (no pixels) leaves the existing file as it was.
+    const std::string kept = path("kept.png");
+    std::ofstream(kept) << "old";
+    EXPECT_FALSE(save_png(platform::Bitmap(), EXPORT_24, kept, 0, 0, host));
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+}  // namespace
