@@ -218,8 +218,8 @@ TEST_F(StartUp, TheFrameCommandsWork) {
     EXPECT_FALSE(frame->tool_bar(CMainFrame::kFile)->isVisible());
     EXPECT_EQ(app.view()->state().show_file_bar, 0);
     EXPECT_FALSE(commands.action(32880)->isChecked());
-    // Commands of later work are shown but disabled.
-    EXPECT_FALSE(commands.action(57607)->isEnabled());
+    // The frame's commands have their handlers.
+    EXPECT_TRUE(commands.action(57607)->isEnabled());
     EXPECT_TRUE(commands.action(32839)->isEnabled());
     // Quit closes the window.
     ASSERT_TRUE(commands.dispatch(57665));
