@@ -23,7 +23,7 @@
 
 #include "app/clipboard_copy.h"
 #include "app/dialogs/lh.h"
-#include "app/dialogs/lh_fields.h"
+#include "app/dialogs/dialog_support.h"
 #include "app/dialogs/misenpage.h"
 #include "app/export_picture.h"
 #include "app/print_chart.h"
@@ -234,7 +234,10 @@ TEST(ClipboardCopy, VisibleBitmapAndWholeChartPicture) {
 
 TEST(ExportSizeDialog, RangesAndMessages) {
     std::vector<QString> shown;
-    number_message_hook = [&shown](const QString& m) { shown.push_back(m); };
+    set_message_hook([&shown](const QString& m, const QString&, int) {
+        shown.push_back(m);
+        return platform::ID_OK;
+    });
     struct Case {
         const char* height;
         const char* width;
@@ -252,11 +255,11 @@ TEST(ExportSizeDialog, RangesAndMessages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.height) + " x " + c.width);
         shown.clear();
-        lh dialog(platform::LANG_FRENCH);
+        lh dialog;
         dialog.m_depth = 2;
         dialog.show_members();
-        dialog.height_edit()->setText(QString::fromUtf8(c.height));
-        dialog.width_edit()->setText(QString::fromUtf8(c.width));
+        dialog.height_edit()->set_text(QString::fromUtf8(c.height));
+        dialog.width_edit()->set_text(QString::fromUtf8(c.width));
         dialog.depth_button(0)->setChecked(true);
         dialog.accept();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
@@ -269,13 +272,18 @@ TEST(ExportSizeDialog, RangesAndMessages) {
             EXPECT_EQ(shown[0], QString::fromUtf8(c.message));
         }
     }
-    number_message_hook = nullptr;
+    set_message_hook(nullptr);
 }
 
 TEST(PrintPagesDialog, StepsWrapAndOkChecks) {
     std::vector<QString> shown;
-    number_message_hook = [&shown](const QString& m) { shown.push_back(m); };
-    misenpage dialog(platform::LANG_ENGLISH);
+    set_message_hook([&shown](const QString& m, const QString&, int) {
+        shown.push_back(m);
+        return platform::ID_OK;
+    });
+    platform::LANGUE = platform::LANG_ENGLISH;
+    misenpage dialog;
+    platform::LANGUE = platform::LANG_FRENCH;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Printing formating"));
     dialog.m_largeur = 32;
     dialog.m_hauteur = 1;
@@ -290,10 +298,10 @@ TEST(PrintPagesDialog, StepsWrapAndOkChecks) {
     EXPECT_EQ(dialog.m_hauteur, 1u);
     EXPECT_TRUE(shown.empty());
 
-    dialog.down_edit()->setText("33");
+    dialog.down_edit()->set_text("33");
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    dialog.across_edit()->setText("-2");
+    dialog.across_edit()->set_text("-2");
     dialog.accept();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], QStringLiteral("Tapez un nombre entier compris entre 1 et 32."));
@@ -301,16 +309,16 @@ TEST(PrintPagesDialog, StepsWrapAndOkChecks) {
 
     // A step over a faulty field reports it and steps from the member.
     shown.clear();
-    dialog.across_edit()->setText("x");
+    dialog.across_edit()->set_text("x");
     dialog.button(1019)->click();
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(dialog.across_edit()->text(), "1");  // 32 + 1 wraps to 1
 
-    dialog.across_edit()->setText("16");
-    dialog.down_edit()->setText("20");
+    dialog.across_edit()->set_text("16");
+    dialog.down_edit()->set_text("20");
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_largeur, 16u);
     EXPECT_EQ(dialog.m_hauteur, 20u);
-    number_message_hook = nullptr;
+    set_message_hook(nullptr);
 }

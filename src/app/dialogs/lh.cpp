@@ -1,126 +1,90 @@
 #include "app/dialogs/lh.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-#include "app/dialogs/lh_fields.h"
-#include "platform/language.h"
 
 namespace quorvel::app {
 
 namespace {
 
-struct LhTexts {
-    const char* caption;
-    const char* height;
-    const char* note;
-    const char* width;
-    const char* colours;
-    const char* depths[4];
-    const char* cancel;
+// Italian has its own caption; its labels are the English ones.
+constexpr LangText kCaption{"Propriété image", "Properties Picture", "Proprietà immagine"};
+constexpr LangText kHeight{"Hauteur image (h) :", "Height picture (h) :", "Height picture (h) :"};
+constexpr LangText kNote{"h=0 l/h identique écran", "h=0 l/h equal screen", "h=0 l/h equal screen"};
+constexpr LangText kWidth{"Largeur image (l):", "Width picture (l):", "Width picture (l):"};
+constexpr LangText kColours{"Couleurs", "Colors", "Colors"};
+constexpr LangText kDepths[4] = {
+    {"&Monochrome", "&Black and White", "&Black and White"},
+    {"&Gris", "&Gray", "&Gray"},
+    {"&256 couleurs", "&256 colors", "&256 colors"},
+    {"24 bits", "24 bits", "24 bits"},
 };
-
-// Italian has its own caption; its other texts, and Spanish, are the English ones.
-const LhTexts& texts_for(int langue) {
-    static const LhTexts kFrench{"Propriété image",      "Hauteur image (h) :", "h=0 l/h identique écran",
-                                 "Largeur image (l):",   "Couleurs",
-                                 {"&Monochrome", "&Gris", "&256 couleurs", "24 bits"},
-                                 "Annuler"};
-    static const LhTexts kEnglish{"Properties Picture",  "Height picture (h) :", "h=0 l/h equal screen",
-                                  "Width picture (l):",  "Colors",
-                                  {"&Black and White", "&Gray", "&256 colors", "24 bits"},
-                                  "Cancel"};
-    static const LhTexts kItalian{"Proprietà immagine",  "Height picture (h) :", "h=0 l/h equal screen",
-                                  "Width picture (l):",  "Colors",
-                                  {"&Black and White", "&Gray", "&256 colors", "24 bits"},
-                                  "Cancel"};
-    switch (langue) {
-        case platform::LANG_ENGLISH:
-        case platform::LANG_SPANISH:
-            return kEnglish;
-        case platform::LANG_ITALIAN:
-            return kItalian;
-        default:
-            return kFrench;
-    }
-}
-
-constexpr NumberField height_field(QLineEdit* e) { return {e, true, 0, 8192}; }
-constexpr NumberField width_field(QLineEdit* e) { return {e, true, 32, 8192}; }
+constexpr LangText kCancel{"Annuler", "Cancel", "Cancel"};
 
 }  // namespace
 
-lh::lh(int langue, QWidget* parent) : QDialog(parent) {
-    const LhTexts& t = texts_for(langue);
-    setWindowTitle(QString::fromUtf8(t.caption));
-    height_ = new QLineEdit(this);
-    width_ = new QLineEdit(this);
-    for (QLineEdit* e : {height_, width_}) e->setMaximumWidth(fontMetrics().horizontalAdvance(u'0') * 10);
-
+lh::lh(QWidget* parent)
+    : ExchangeDialog(parent),
+      height_(new NumberEdit(NumberEdit::Signed, 0, 8192, this)),
+      width_(new NumberEdit(NumberEdit::Signed, 32, 8192, this)) {
+    setWindowTitle(lang_text(kCaption));
     auto* sizes = new QGridLayout;
-    sizes->addWidget(new QLabel(QString::fromUtf8(t.height), this), 0, 0);
+    sizes->addWidget(new QLabel(lang_text(kHeight), this), 0, 0);
     sizes->addWidget(height_, 0, 1);
-    sizes->addWidget(new QLabel(QString::fromUtf8(t.note), this), 1, 0, 1, 2);
-    sizes->addWidget(new QLabel(QString::fromUtf8(t.width), this), 2, 0);
+    sizes->addWidget(new QLabel(lang_text(kNote), this), 1, 0, 1, 2);
+    sizes->addWidget(new QLabel(lang_text(kWidth), this), 2, 0);
     sizes->addWidget(width_, 2, 1);
+    sizes->setRowStretch(3, 1);
 
-    auto* colours = new QGroupBox(QString::fromUtf8(t.colours), this);
+    auto* colours = new QGroupBox(lang_text(kColours), this);
     auto* radios = new QVBoxLayout(colours);
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        depth_[i] = new QRadioButton(QString::fromUtf8(t.depths[i]), colours);
+        depth_[i] = new QRadioButton(lang_text(kDepths[i]), colours);
         group->addButton(depth_[i], i);
         radios->addWidget(depth_[i]);
     }
-
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->addButton(QString::fromUtf8(t.cancel), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &lh::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &lh::reject);
 
     auto* body = new QHBoxLayout;
     body->addLayout(sizes);
     body->addWidget(colours);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
-    layout->addWidget(buttons);
+    layout->addWidget(make_buttons(lang_text(kCancel)));
+    reserve_caption_width(*this, *layout);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    add_checked(height_);
+    add_checked(width_);
     show_members();
 }
 
 void lh::show_members() {
-    height_->setText(QString::number(m_height));
-    width_->setText(QString::number(m_width));
+    height_->set_number(m_height);
+    width_->set_number(m_width);
     depth_[std::clamp(m_depth, 0, 3)]->setChecked(true);
 }
 
 void lh::accept() {
-    const std::optional<std::int64_t> height = read_number(this, height_field(height_));
-    if (!height) return;
-    const std::optional<std::int64_t> width = read_number(this, width_field(width_));
-    if (!width) return;
-    m_height = static_cast<std::int32_t>(*height);
-    m_width = static_cast<std::int32_t>(*width);
+    if (!check_fields()) return;
+    m_height = static_cast<std::int32_t>(height_->number());
+    m_width = static_cast<std::int32_t>(width_->number());
     for (int i = 0; i < 4; ++i)
         if (depth_[i]->isChecked()) m_depth = i;
     QDialog::accept();
 }
 
 bool run_lh(QWidget* parent, model::ExportSize& size) {
-    lh dialog(platform::LANGUE, parent);
+    lh dialog(parent);
     dialog.m_height = size.m_height;
     dialog.m_width = size.m_width;
     dialog.m_depth = size.m_depth;
     dialog.show_members();
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (run_dialog(dialog) != QDialog::Accepted) return false;
     size = {dialog.m_height, dialog.m_width, dialog.m_depth};
     return true;
 }
