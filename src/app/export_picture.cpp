@@ -98,6 +98,28 @@ QString export_save_dialog(QWidget* parent, const QString& folder, int depth) {
     return files.isEmpty() ? QString() : files.front();
 }
 
+platform::Bitmap paint_export_bitmap(model::ChartState& state, render::ExportSize size, int depth, int dpi,
+                                     platform::Host& host) {
+    platform::Bitmap bitmap(size.width, size.height, depth == render::EXPORT_MONOCHROME ? 1 : 32);
+    if (!bitmap.valid()) return bitmap;
+    // A context like the screen's, at its resolution, and a memory context on the bitmap.
+    QImage screen(1, 1, QImage::Format_RGB32);
+    const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
+    screen.setDotsPerMeterX(dpm);
+    screen.setDotsPerMeterY(dpm);
+    platform::QtDc screen_dc(screen);
+    std::unique_ptr<platform::Dc> memory = screen_dc.create_compatible_dc();
+    if (memory->select_bitmap(&bitmap) == nullptr) return platform::Bitmap();
+    const platform::WaitCursor wait(host);
+    render::ChartImages images;
+    render::PaintMessages messages(&host);
+    platform::Rect whole{0, 0, size.width, size.height};
+    render::draw(state, images, *memory, {size.width, size.height}, whole, whole, messages);
+    memory.reset();  // hands the pixels back to the bitmap
+    messages.flush(host);
+    return bitmap;
+}
+
 void on_export_picture(CQuorvelView& view, const ExportPrompts& prompts) {
     model::ChartState& state = view.state();
     state.m_lh.m_height = state.m_hauteur;
@@ -119,31 +141,11 @@ void on_export_picture(CQuorvelView& view, const ExportPrompts& prompts) {
     state.m_largeur = size.width;
     state.m_hauteur = size.height;
 
-    platform::Bitmap bitmap(size.width, size.height, depth == render::EXPORT_MONOCHROME ? 1 : 32);
+    platform::Bitmap bitmap = paint_export_bitmap(state, size, depth, view.logicalDpiX(), view);
     if (!bitmap.valid()) {
         report(view, depth == render::EXPORT_MONOCHROME ? u"quorvelView : CreateCompatibleBitmap : 2267"
                                                         : u"QuorvelView : CreateCompatibleBitmap : 2283");
         return;
-    }
-    {
-        // A context like the screen's, at its resolution, and a memory context on the bitmap.
-        QImage screen(1, 1, QImage::Format_RGB32);
-        const int dpm = static_cast<int>(view.logicalDpiX() / 0.0254 + 0.5);
-        screen.setDotsPerMeterX(dpm);
-        screen.setDotsPerMeterY(dpm);
-        platform::QtDc screen_dc(screen);
-        std::unique_ptr<platform::Dc> memory = screen_dc.create_compatible_dc();
-        if (memory->select_bitmap(&bitmap) == nullptr) {
-            report(view, u"QuorvelView : CreateCompatibleBitmap : 2283");
-            return;
-        }
-        const platform::WaitCursor wait(view);
-        render::ChartImages images;
-        render::PaintMessages messages(&view);
-        platform::Rect whole{0, 0, size.width, size.height};
-        render::draw(state, images, *memory, {size.width, size.height}, whole, whole, messages);
-        memory.reset();  // hands the pixels back to the bitmap
-        messages.flush(view);
     }
 
     const QString folder = QString::fromStdU16String(state.profile.get_string("Settings", "save_bmp", u""));

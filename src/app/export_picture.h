@@ -7,6 +7,9 @@
 #include <functional>
 
 #include "model/chart_state.h"
+#include "platform/bitmap.h"
+#include "platform/host.h"
+#include "render/export_geometry.h"
 
 class QWidget;
 
@@ -30,6 +33,12 @@ QStringList export_filters(int depth, int langue);
 /// `depth`, asking before an existing file is replaced; a name typed without an extension gets
 /// the chosen filter's. Returns the chosen path, empty when cancelled.
 QString export_save_dialog(QWidget* parent, const QString& folder, int depth);
+
+/// The whole chart of `state` painted as the export paints it, into a new bitmap of `size`: one
+/// bit per pixel for ExportDepth 0, else 32. The memory context is like the screen's at `dpi`.
+/// An invalid bitmap when it cannot be allocated. Paint failures go to `host` afterwards.
+platform::Bitmap paint_export_bitmap(model::ChartState& state, render::ExportSize size, int depth, int dpi,
+                                     platform::Host& host);
 
 /// The export command of `view`.
 void on_export_picture(CQuorvelView& view, const ExportPrompts& prompts = {});
