@@ -54,11 +54,10 @@ std::u16string_view field(const char16_t* text, std::size_t units) {
     return {text, n};
 }
 
-// The rank of each text in the collation; texts the collation holds equal share a rank.
-std::vector<std::uint32_t> collation_ranks(const std::vector<std::u16string_view>& texts) {
+// The rank of each text in `shared`'s order; texts it holds equal share a rank.
+std::vector<std::uint32_t> collation_ranks(const std::vector<std::u16string_view>& texts, const QCollator& shared) {
     const std::size_t n = texts.size();
     std::vector<std::optional<QCollatorSortKey>> keys(n);
-    const QCollator shared = list_collator();
     const bool parallel = n >= kParallelSort;
 #pragma omp parallel if (parallel)
     {
@@ -85,6 +84,19 @@ std::vector<std::uint32_t> collation_ranks(const std::vector<std::u16string_view
     }
     return rank;
 }
+
+// The ranks of distinct texts without regard to case, and with it.
+struct Ranks {
+    std::vector<std::uint32_t> folded;
+    std::vector<std::uint32_t> exact;
+
+    explicit Ranks(const std::vector<std::u16string_view>& texts) {
+        QCollator collator = list_collator();
+        exact = collation_ranks(texts, collator);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        folded = collation_ranks(texts, collator);
+    }
+};
 
 // Two independent 64-bit hashes of a text. The lists take texts with equal pairs for equal
 // texts: for a million distinct names the chance of a false match is about 2^-88, and it would
@@ -127,40 +139,40 @@ private:
 void sort_by_name(std::vector<int>& entries, const std::function<const model::PersonRecord&(int)>& person) {
     const std::size_t n = entries.size();
     if (n < 2) return;
+    const auto surname = [&](std::size_t i) { return field(person(entries[i]).surname, model::kSurnameUnits); };
+    const auto given = [&](std::size_t i) { return field(person(entries[i]).given_names, model::kGivenNamesUnits); };
     // The records are read once, in parallel; what follows works on the hashes and on the
     // distinct names only.
     std::vector<std::pair<TextHash, TextHash>> hashes(n);
 #pragma omp parallel for schedule(static) if (n >= kParallelSort)
+    for (std::size_t i = 0; i < n; ++i) hashes[i] = {text_hash(surname(i)), text_hash(given(i))};
+    Distinct surnames, givens;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ids(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const model::PersonRecord& p = person(entries[i]);
-        hashes[i] = {text_hash(field(p.surname, model::kSurnameUnits)),
-                     text_hash(field(p.given_names, model::kGivenNamesUnits))};
+        ids[i] = {surnames.id(hashes[i].first, [&] { return surname(i); }),
+                  givens.id(hashes[i].second, [&] { return given(i); })};
     }
+    hashes = {};
+    // As the whole name "surname given names" reads: case decides only between names that are
+    // otherwise equal, so "KENNEDY John" stands among the "Kennedy".
+    const Ranks s(surnames.texts());
+    const Ranks g(givens.texts());
     struct Item {
-        std::uint64_t key;  // the two names' ids, then their ranks
+        std::uint64_t folded;
+        std::uint64_t exact;
         int entry;
     };
     std::vector<Item> items(n);
-    Distinct surnames, given;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto name = [&](auto field_of) {
-            const model::PersonRecord& p = person(entries[i]);
-            return field_of(p);
-        };
-        const std::uint32_t s = surnames.id(hashes[i].first, [&] {
-            return name([](const model::PersonRecord& p) { return field(p.surname, model::kSurnameUnits); });
-        });
-        const std::uint32_t g = given.id(hashes[i].second, [&] {
-            return name([](const model::PersonRecord& p) { return field(p.given_names, model::kGivenNamesUnits); });
-        });
-        items[i] = {(std::uint64_t{s} << 32) | g, entries[i]};
+        const auto [sid, gid] = ids[i];
+        items[i] = {(std::uint64_t{s.folded[sid]} << 32) | g.folded[gid],
+                    (std::uint64_t{s.exact[sid]} << 32) | g.exact[gid], entries[i]};
     }
-    hashes = {};
-    const std::vector<std::uint32_t> surname_rank = collation_ranks(surnames.texts());
-    const std::vector<std::uint32_t> given_rank = collation_ranks(given.texts());
-    for (Item& item : items)
-        item.key = (std::uint64_t{surname_rank[item.key >> 32]} << 32) | given_rank[item.key & 0xFFFFFFFFu];
-    const auto less = [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.entry < b.entry; };
+    const auto less = [](const Item& a, const Item& b) {
+        if (a.folded != b.folded) return a.folded < b.folded;
+        if (a.exact != b.exact) return a.exact < b.exact;
+        return a.entry < b.entry;
+    };
     if (n >= kParallelSort)
         __gnu_parallel::sort(items.begin(), items.end(), less);
     else

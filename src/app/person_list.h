@@ -32,8 +32,9 @@ QString list_date_text(const model::EventDate& date);
 QCollator list_collator();
 
 /// Sorts `entries` by the names of their persons in the collation of the lists: by surname,
-/// then by given names; equal names keep the smaller entry first. Each distinct surname and
-/// given-name text is collated once, so a large table of repeated names sorts quickly.
+/// then by given names, first without regard to case, then with it; equal names keep the
+/// smaller entry first. Each distinct surname and given-name text is collated once, so a large
+/// table of repeated names sorts quickly.
 void sort_by_name(std::vector<int>& entries, const std::function<const model::PersonRecord&(int)>& person);
 
 /// One column of texts over an array of entries kept in list order.

@@ -92,7 +92,7 @@ TEST(PersonChooser, GroupsByTheFirstUnitOfTheSurname) {
 }
 
 TEST(PersonChooser, ListsCountedPersonsSortedAndStartsOnTheSmallestIndex) {
-    Table t(8);
+    Table t(9);
     t.person(1, u"", u"", -1, 0);                // nameless, no named descendant: ancestor count -1
     t.person(2, u"van Dijk", u"Anna", 1, 0);      // no descendants
     t.person(3, u"de la Tour", u"Jean", 0, 2);
@@ -103,18 +103,20 @@ TEST(PersonChooser, ListsCountedPersonsSortedAndStartsOnTheSmallestIndex) {
     t[7].union_count = 1;                          // a union is enough
     t[7].spouse[0] = 6;
     t.person(8, u"Ávila", u"Teresa", 0, 1);
+    t.person(9, u"MARTIN", u"Marc", 1, 0);
     Chooser c(t);
     ASSERT_TRUE(c.dialog.OnInitDialog());
 
     EXPECT_EQ(c.dialog.list_entries(0), (std::vector<int>{1, 3}));
-    EXPECT_EQ(c.dialog.list_entries(1), (std::vector<int>{7, 6}));  // "martin Luc" before "Martin Paul"
+    // Case decides only between names otherwise equal.
+    EXPECT_EQ(c.dialog.list_entries(1), (std::vector<int>{7, 9, 6}));
     EXPECT_TRUE(c.dialog.list_entries(2).empty());
     EXPECT_EQ(c.dialog.list_entries(3), (std::vector<int>{8, 2}));  // "Ávila" sorts with the a, before "van"
     EXPECT_EQ(t[5].list_group, 255);
     EXPECT_EQ(t[5].list_position, -1);
     EXPECT_EQ(t[4].list_position, -1);
     EXPECT_EQ(t[6].list_group, 1);
-    EXPECT_EQ(t[6].list_position, 1);
+    EXPECT_EQ(t[6].list_position, 2);
     EXPECT_EQ(t[3].list_position, 1);
 
     // Person 1 is current: selected, named, with its counts; every chart but descendants.
@@ -258,7 +260,20 @@ TEST(PersonChooser, ListsARealFileAndItsChoiceMakesTheChart) {
         dialog.persons = persons;
         dialog.person_count = count;
         EXPECT_TRUE(dialog.OnInitDialog());
-        const QCollator collator = list_collator();
+        QCollator exact = list_collator();
+        QCollator folded = list_collator();
+        folded.setCaseSensitivity(Qt::CaseInsensitive);
+        // By surname, then given names, without regard to case; then with it.
+        const auto in_order = [&](const model::PersonRecord& a, const model::PersonRecord& b) {
+            for (const QCollator* collator : {&folded, &exact}) {
+                for (const auto& [x, y] : {std::pair{record_text(a.surname), record_text(b.surname)},
+                                           std::pair{record_text(a.given_names), record_text(b.given_names)}}) {
+                    const int c = collator->compare(x, y);
+                    if (c != 0) return c < 0;
+                }
+            }
+            return true;
+        };
         for (int g = 0; g < 4; ++g) {
             const std::vector<int>& entries = dialog.list_entries(g);
             listed += static_cast<int>(entries.size());
@@ -268,13 +283,7 @@ TEST(PersonChooser, ListsARealFileAndItsChoiceMakesTheChart) {
                 EXPECT_EQ(r.list_group, g);
                 EXPECT_EQ(r.list_position, static_cast<int>(p));
                 if (p > 0) {
-                    // By surname, then by given names.
-                    const model::PersonRecord& before = persons[entries[p - 1]];
-                    const int by_surname = collator.compare(record_text(before.surname), record_text(r.surname));
-                    EXPECT_LE(by_surname, 0);
-                    if (by_surname == 0) {
-                        EXPECT_LE(collator.compare(record_text(before.given_names), record_text(r.given_names)), 0);
-                    }
+                    EXPECT_TRUE(in_order(persons[entries[p - 1]], r)) << person_name(r).toStdString();
                 }
             }
         }

@@ -9,6 +9,9 @@
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <omp.h>
+
+#include <algorithm>
 
 #include "platform/language.h"
 
@@ -220,19 +223,29 @@ QListView* nom_prenom::list(int group) const { return lists_[static_cast<std::si
 bool nom_prenom::OnInitDialog() {
     model::PersonRecord* const t = persons;
     const int count = person_count;
-#pragma omp parallel for schedule(static) if (count >= 10000)
-    for (int i = 1; i <= count; ++i) {
-        t[i].list_group = counted(t[i]) ? static_cast<std::uint8_t>(chooser_group(t[i].surname[0])) : kNoList;
-        t[i].list_position = -1;
+    // One pass over the table, in parallel: each thread lists the persons of its own range.
+    std::vector<std::array<std::vector<int>, 4>> found(static_cast<std::size_t>(omp_get_max_threads()));
+    int first = count + 1;
+#pragma omp parallel if (count >= 10000) reduction(min : first)
+    {
+        std::array<std::vector<int>, 4>& mine = found[static_cast<std::size_t>(omp_get_thread_num())];
+#pragma omp for schedule(static)
+        for (int i = 1; i <= count; ++i) {
+            model::PersonRecord& p = t[i];
+            p.list_group = counted(p) ? static_cast<std::uint8_t>(chooser_group(p.surname[0])) : kNoList;
+            p.list_position = -1;
+            if (p.list_group == kNoList || p.surname[0] == u' ') continue;
+            mine[p.list_group].push_back(i);
+            first = std::min(first, i);
+        }
     }
-    chosen_person = count + 1;
-    std::array<std::vector<int>, 4> entries;
-    for (int n = count; n >= 1; --n) {
-        if (t[n].list_group == kNoList || t[n].surname[0] == u' ') continue;
-        entries[t[n].list_group].push_back(n);
-        chosen_person = n;
-    }
+    // The listed person with the smallest index is the first current person.
+    chosen_person = first;
     if (chosen_person > count) return false;
+    std::array<std::vector<int>, 4> entries;
+    for (std::size_t g = 0; g < 4; ++g)
+        for (const auto& lists : found) entries[g].insert(entries[g].end(), lists[g].begin(), lists[g].end());
+    found.clear();
     const auto text = [t](int n) { return person_name(t[n]); };
     for (std::size_t g = 0; g < 4; ++g) {
         sort_by_name(entries[g], [t](int n) -> const model::PersonRecord& { return t[n]; });
