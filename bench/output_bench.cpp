@@ -35,14 +35,6 @@ namespace {
 using namespace quorvel;
 using Clock = std::chrono::steady_clock;
 
-class QuietHost : public platform::Host {
-  public:
-    int message_box(std::u16string_view, std::u16string_view, int) override { return 1; }
-    void set_status_text(std::u16string_view) override {}
-    void begin_wait_cursor() override {}
-    void end_wait_cursor() override {}
-};
-
 std::string bench_file(const char* name) {
     const char* d = std::getenv("QUORVEL_BENCH_DIR");
     return std::string(d && *d ? d : "/tmp") + "/quorvel_output_bench" + name;
@@ -50,7 +42,7 @@ std::string bench_file(const char* name) {
 
 // The laid-out descendant chart of person 1.
 struct Chart {
-    QuietHost host;
+    platform::RecordingHost host;
     model::ChartState state{host};
     platform::ScriptedChooser chooser;
 

@@ -48,9 +48,10 @@ QMimeData* chart_clipboard_data(CQuorvelView& view) {
     const platform::ClientSize client = view.client_size();
     render::PaintMessages messages(&view);
     auto* data = new QMimeData;
-    if (client.width > 0 && client.height > 0) {
-        // Painted afresh rather than read back from the screen, which compositors may not allow.
-        QImage bitmap(client.width, client.height, QImage::Format_RGB32);
+    // Painted afresh rather than read back from the screen, which compositors may not allow.
+    QImage bitmap;
+    if (client.width > 0 && client.height > 0) bitmap = QImage(client.width, client.height, QImage::Format_RGB32);
+    if (!bitmap.isNull()) {  // a bitmap that cannot be had leaves the entry without one
         bitmap.fill(Qt::white);
         const int dpm = static_cast<int>(std::lround(view.logicalDpiX() * view.devicePixelRatioF() / 0.0254));
         bitmap.setDotsPerMeterX(dpm);
