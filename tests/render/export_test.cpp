@@ -1,6 +1,9 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <cstdlib>
@@ -299,6 +302,35 @@ TEST_F(ExportFiles, FailedWriteIsReportedAndKeepsTheOldFile) {
     std::ifstream in(kept);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A disk that fills up mid-file: the writes fail past a file-size limit.
+TEST_F(ExportFiles, AFileCutShortLeavesTheOldFileWhole) {
+    const std::string bmp = path("chart.bmp");
+    const std::string mono = path("mono.bmp");
+    for (const std::string& p : {bmp, mono}) std::ofstream(p) << "old";
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool colour_written = save_bmp(colour_bitmap(), EXPORT_24, bmp, 0, 0, host);
+    const bool mono_written = save_bmp(platform::Bitmap(64, 40, 1), EXPORT_MONOCHROME, mono, 0, 0, host);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(colour_written);
+    EXPECT_FALSE(mono_written);
+    ASSERT_EQ(host.messages.size(), 2u);
+    // Buffered: the fault shows on a row or when the file is closed.
+    EXPECT_TRUE(host.messages[1].text == u"save_bmp : _lwrite : 102" ||
+                host.messages[1].text == u"save_bmp : _lclose : 106");
+    for (const std::string& p : {bmp, mono}) {
+        std::ifstream in(p);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << p;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 }  // namespace
