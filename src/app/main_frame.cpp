@@ -11,6 +11,7 @@
 #include "app/command_actions.h"
 #include "app/dialog_commands.h"
 #include "app/dialogs/about.h"
+#include "app/fill_commands.h"
 #include "app/help_commands.h"
 #include "app/lock_keys.h"
 #include "app/output_commands.h"
@@ -107,6 +108,7 @@ void CMainFrame::register_handlers() {
     register_help_commands(*commands_, *view_);
     register_person_commands(*commands_, *view_);
     register_output_commands(*commands_, *view_);
+    register_fill_commands(*commands_, *view_);
     commands_->register_bar_toggles(view_->state());
     commands_->attach_state(&view_->state());
 }

@@ -301,6 +301,7 @@ struct CacheKey {
 struct CacheEntry {
     CacheKey key;
     std::shared_ptr<const DecodedPicture> picture;  // null: the version cannot be read
+    PictureOutcome outcome = PictureOutcome::read;
 };
 
 // Recently used first. The newest entry always stays, whatever its size, so the picture on screen
@@ -312,6 +313,8 @@ struct Cache {
     std::mutex mutex;
     std::list<CacheEntry> entries;
     PictureDecodeCounts counts;
+    std::string last_path;  // the last path asked for, and how that ask ended
+    PictureOutcome last_outcome = PictureOutcome::read;
 };
 
 Cache& cache() {
@@ -374,15 +377,22 @@ PictureDecode decode_picture_isolated(const std::string& path, int bits_per_pixe
 std::shared_ptr<const DecodedPicture> cached_picture(const std::string& path, int bits_per_pixel) {
     Fd file;
     struct stat st;
-    if (open_picture(path, file, st) != PictureOutcome::read) return nullptr;
+    Cache& c = cache();
+    if (open_picture(path, file, st) != PictureOutcome::read) {
+        std::lock_guard lock(c.mutex);
+        c.last_path = path;
+        c.last_outcome = PictureOutcome::not_a_file;
+        return nullptr;
+    }
     CacheKey key{path, output_depth(bits_per_pixel), st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 
-    Cache& c = cache();
     {
         std::lock_guard lock(c.mutex);
+        c.last_path = path;
         for (auto it = c.entries.begin(); it != c.entries.end(); ++it) {
             if (it->key == key) {
                 c.entries.splice(c.entries.begin(), c.entries, it);
+                c.last_outcome = it->outcome;
                 return it->picture;
             }
         }
@@ -392,13 +402,20 @@ std::shared_ptr<const DecodedPicture> cached_picture(const std::string& path, in
     PictureDecode decoded = run_decoder(picture_decoder_path(), file, bits_per_pixel, PictureLimits{});
     std::lock_guard lock(c.mutex);
     ++c.counts.ended[static_cast<int>(decoded.outcome)];
+    c.last_path = path;
+    c.last_outcome = decoded.outcome;
     // A missing decoder is no fault of this file version: try again next time.
     if (decoded.outcome == PictureOutcome::no_decoder) return nullptr;
     // An old version of the same file is of no more use.
     c.entries.remove_if([&](const CacheEntry& e) { return e.key.path == key.path && e.key.depth == key.depth; });
-    c.entries.push_front({std::move(key), decoded.picture});
+    c.entries.push_front({std::move(key), decoded.picture, decoded.outcome});
     trim(c.entries);
     return decoded.picture;
+}
+
+PictureOutcome last_picture_outcome(const std::string& path) {
+    std::lock_guard lock(cache().mutex);
+    return cache().last_path == path ? cache().last_outcome : PictureOutcome::unreadable;
 }
 
 PictureDecodeCounts picture_decode_counts() {

@@ -63,6 +63,10 @@ PictureDecode decode_picture_isolated(const std::string& path, int bits_per_pixe
 /// picture cannot be read. Any thread.
 std::shared_ptr<const DecodedPicture> cached_picture(const std::string& path, int bits_per_pixel);
 
+/// How the last cached_picture call for `path` ended (from the cache when it answered from
+/// there), so that a failure can be explained; `unreadable` when another path was asked for since.
+PictureOutcome last_picture_outcome(const std::string& path);
+
 /// Decoder processes started by cached_picture so far, and how they ended (indexed by
 /// PictureOutcome).
 struct PictureDecodeCounts {
