@@ -152,15 +152,26 @@ void BitmapButton::paintEvent(QPaintEvent* event) {
     painter.drawImage(origin, image_);
 }
 
-BitmapStatic::BitmapStatic(int id, QWidget* parent) : QLabel(parent) {
+BitmapStatic::BitmapStatic(int id, QWidget* parent) : QFrame(parent) {
     setObjectName(QString::number(id));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setAlignment(Qt::AlignCenter);
 }
 
 void BitmapStatic::set_image(const QImage& image) {
     image_ = image;
-    setPixmap(QPixmap::fromImage(image));
+    update();
+}
+
+void BitmapStatic::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (image_.isNull()) return;
+    // A preview larger than the frame is cut, so the frame's border stays whole.
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    painter.setClipRect(inside);
+    painter.drawImage(QPoint(inside.left() + (inside.width() - image_.width()) / 2,
+                             inside.top() + (inside.height() - image_.height()) / 2),
+                      image_);
 }
 
 model::ColorRef run_colour_chooser(model::ColorRef start, QWidget* parent) {

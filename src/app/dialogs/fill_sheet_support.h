@@ -2,6 +2,7 @@
 // What the four pages of the fill sheet share: texts by language, dialog-unit placement, the
 // bitmap buttons and preview frames that show our fill bitmaps pixel for pixel, the previews
 // made by the chart's own fill-bitmap maker, and the colour chooser.
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -77,12 +78,15 @@ private:
 };
 
 /// A framed static picture: the bitmap centred at its own size and cut to the frame.
-class BitmapStatic : public QLabel {
+class BitmapStatic : public QFrame {
     Q_OBJECT
 public:
     explicit BitmapStatic(int id, QWidget* parent);
     void set_image(const QImage& image);
     const QImage& image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage image_;
