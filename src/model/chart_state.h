@@ -112,6 +112,9 @@ public:
     PersonRecord* persons_copy = nullptr;  ///< drawing copy made by the tree computation
     int person_capacity = 0;               ///< highest usable index of persons
     int person_count = 0;                  ///< index of the last person
+    /// Index of the last record of persons_copy. The tree computation may lower person_count
+    /// below it, yet the boxes still name every copied person.
+    int copy_count = 0;
     std::FILE* cache_file = nullptr;       ///< snapshot stream, null until the first read
     int code_page = 1;                     ///< CodePage of the current file
     int gedcom_language = 0;               ///< GedcomLanguage of the current file

@@ -41,9 +41,13 @@ int clamp_setting(long long v, int lo, int hi) { return static_cast<int>(std::cl
 bool make_drawing_copy(ChartState& s) {
     const std::size_t records = static_cast<std::size_t>(s.person_count) + 1;
     void* copy = platform::reallocate_large(s.persons_copy, records * sizeof(PersonRecord));
-    if (copy == nullptr) return false;
+    if (copy == nullptr) {
+        s.copy_count = 0;  // no chart is drawn from the old copy
+        return false;
+    }
     s.persons_copy = static_cast<PersonRecord*>(copy);
     std::memcpy(static_cast<void*>(s.persons_copy), s.persons, records * sizeof(PersonRecord));
+    s.copy_count = s.person_count;
     return true;
 }
 

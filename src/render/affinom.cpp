@@ -81,11 +81,11 @@ struct Box {
 };
 
 const model::PersonRecord& copy_record(const model::ChartState& st, int person) {
-    return st.persons_copy[person > 0 && person <= st.person_count ? person : 0];
+    return st.persons_copy[person > 0 && person <= st.copy_count ? person : 0];
 }
 
 const model::PersonRecord& table_record(const model::ChartState& st, int person) {
-    return st.persons[person > 0 && person <= st.person_count ? person : 0];
+    return st.persons[person > 0 && person <= st.copy_count ? person : 0];
 }
 
 /// The flag of a record at the view's flag level: the first non-zero id of the cascade.

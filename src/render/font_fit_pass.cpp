@@ -127,7 +127,7 @@ const model::PersonRecord& copy_record(const model::ChartState& st, const model:
 
 /// A partner's record in the person table; the blank record 0 for a slot naming no one.
 const model::PersonRecord& partner_record(const model::ChartState& st, int person) {
-    return st.persons[person > 0 && person <= st.person_count ? person : 0];
+    return st.persons[person > 0 && person <= st.copy_count ? person : 0];
 }
 
 struct LineBuffer {

@@ -79,7 +79,7 @@ void marriage_label(PaintContext& ctx, int i, const BoxGeometry& g) {
     if (box.father <= 0 || box.mother <= 0 || box.father > st.asc_count || box.mother > st.asc_count) return;
     const int fp = st.asc_boxes[box.father].person;
     const int mp = st.asc_boxes[box.mother].person;
-    if (fp <= 0 || fp > st.person_count || st.persons == nullptr) return;
+    if (fp <= 0 || fp > st.copy_count || st.persons == nullptr) return;
     const model::PersonRecord& father = st.persons[fp];
     const int k = label_union(father, mp);
     if (k < 0) return;

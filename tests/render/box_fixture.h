@@ -57,6 +57,7 @@ struct BoxFixture {
     int person(const std::u16string& surname, const std::u16string& first = u"", const std::u16string& given = u"",
                int sex = model::SEX_MALE) {
         const int n = ++state.person_count;
+        state.copy_count = n;
         model::PersonRecord r{};
         r.desc_number = model::Int128(-1);
         model::copy_cut(surname.c_str(), r.surname);

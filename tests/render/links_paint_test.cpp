@@ -271,6 +271,7 @@ TEST(MarriageLabel, FilledRectangleTextAndConnector) {
     father.marriage_date[0].year = 1850;
     std::u16string(u"Lyon").copy(father.marriage_place[0], 4);
     p.state.person_count = 3;
+    p.state.copy_count = 3;
     p.state.setmariage = 1;
     p.state.lieu_mariage = 1;
     p.state.police_fixe = 1;

@@ -50,6 +50,9 @@ const std::vector<GoldenCase>& cases() {
         {"type3_both", "8", 3, {}, {}},
         {"type7_siblings", "8", 7, {}, {}},
         {"type15_uncles_aunts", "8", 15, {}, {}},
+        // The file's last individual is an ancestor outside the descendant part: the count of
+        // the working table drops below it, its drawing copy does not.
+        {"type3_last_person", "12", 3, {"daten=1", "lieu=1"}, {}},
         // Options that change the geometry, on the chart of person 3 (two unions, parents, children).
         {"mirrored", "3", 3, {"inversion_temps=1"}, {}},
         {"event_lines", "3", 3, {"daten=1", "lieu=1", "dated=1", "lieu_dece=1", "setnaissance=1", "setdece=1"}, {}},
