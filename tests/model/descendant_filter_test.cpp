@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/chart_state.h"
@@ -66,15 +67,18 @@ struct Chart {
                 b.child[b.child_count++] = static_cast<int>(i);
             }
         }
-        state.desc_boxes = boxes.data();
+        // Lend ours to the state; its own tables come back before it frees them.
+        own_boxes = std::exchange(state.desc_boxes, boxes.data());
+        own_copy = std::exchange(state.persons_copy, persons.data());
         state.desc_count = static_cast<int>(n);
-        state.persons_copy = persons.data();
     }
     ~Chart() {
-        state.desc_boxes = nullptr;  // ours, not the state's
-        state.persons_copy = nullptr;
+        state.desc_boxes = own_boxes;
+        state.persons_copy = own_copy;
         state.desc_count = 0;
     }
+    TreeBox* own_boxes = nullptr;
+    PersonRecord* own_copy = nullptr;
 
     std::vector<int> shown() const {
         std::vector<int> out;
