@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kCmdResetOptions = 32911;
 
+}  // namespace
+
 // A rebuild may read the whole file again: the wait cursor, restored on every way out.
 void carry_out(CQuorvelView& view, const model::CommandEffect& effect) {
     if (effect.kind == model::Followup::rebuild) {
@@ -26,8 +28,6 @@ void carry_out(CQuorvelView& view, const model::CommandEffect& effect) {
         model::carry_out(view.state(), effect);
     }
 }
-
-}  // namespace
 
 void register_chart_commands(CommandActions& commands, CQuorvelView& view) {
     model::ChartState& state = view.state();

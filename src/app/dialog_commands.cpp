@@ -1,5 +1,6 @@
 #include "app/dialog_commands.h"
 
+#include "app/chart_commands.h"
 #include "app/command_actions.h"
 #include "app/dialogs/cadre.h"
 #include "app/dialogs/casevide.h"
@@ -15,16 +16,6 @@
 namespace quorvel::app {
 
 namespace {
-
-// A rebuild may read the whole file again: the wait cursor, restored on every way out.
-void carry_out(CQuorvelView& view, const model::CommandEffect& effect) {
-    if (effect.kind == model::Followup::rebuild) {
-        const platform::WaitCursor wait(view);
-        model::carry_out(view.state(), effect);
-    } else {
-        model::carry_out(view.state(), effect);
-    }
-}
 
 bool accepted(QDialog& dialog) { return run_dialog(dialog) == QDialog::Accepted; }
 

@@ -2,6 +2,7 @@
 // update, open-file help), and has no presentation tool bar of its own.
 #include "app/resource_ids.h"
 
+#include "app/language_pick.h"
 #include "platform/language.h"
 
 namespace quorvel::app {
@@ -26,16 +27,7 @@ const ResourceIds* current = &kFrench;
 }  // namespace
 
 const ResourceIds& resource_ids_for(int langue) {
-    switch (langue) {
-        case platform::LANG_ENGLISH:
-            return kEnglish;
-        case platform::LANG_ITALIAN:
-            return kItalian;
-        case platform::LANG_SPANISH:
-            return kSpanish;
-        default:
-            return kFrench;
-    }
+    return pick_texts(langue, kFrench, kEnglish, kItalian, &kSpanish);
 }
 
 const ResourceIds& resource_ids() { return *current; }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/language_pick.h"
 #include "platform/language.h"
 
 namespace quorvel::app {
@@ -29,16 +30,7 @@ const AboutTexts& texts_for(int langue) {
                                      "Generazione di alberi genealogici", "7 Gennaio 2017"};
     static const AboutTexts kSpanish{"Acerca de Quorvel", "Quorvel versión 3.7", "Generación de árboles genealógicos",
                                      "8 enero 2017"};
-    switch (langue) {
-        case platform::LANG_ENGLISH:
-            return kEnglish;
-        case platform::LANG_ITALIAN:
-            return kItalian;
-        case platform::LANG_SPANISH:
-            return kSpanish;
-        default:
-            return kFrench;
-    }
+    return pick_texts(langue, kFrench, kEnglish, kItalian, &kSpanish);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/update_check.h"
+#include "app/language_pick.h"
 #include "platform/language.h"
 #include "platform/profile.h"
 
@@ -32,16 +33,7 @@ const ButtonTexts& button_texts(int langue) {
     static const ButtonTexts kEnglish{"&Back", "&Front", "Home", "Quit"};
     static const ButtonTexts kItalian{"Indietro", "Prima", "Home", "Invia"};
     static const ButtonTexts kSpanish{"<<", ">>", "Inicio", "Dejar"};
-    switch (langue) {
-        case platform::LANG_ENGLISH:
-            return kEnglish;
-        case platform::LANG_ITALIAN:
-            return kItalian;
-        case platform::LANG_SPANISH:
-            return kSpanish;
-        default:
-            return kFrench;
-    }
+    return pick_texts(langue, kFrench, kEnglish, kItalian, &kSpanish);
 }
 
 // Our pages are files (or built-in resources); every other scheme belongs to another program.

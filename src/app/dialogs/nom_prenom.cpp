@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "app/language_pick.h"
 #include "platform/language.h"
 
 namespace quorvel::app {
@@ -55,16 +56,7 @@ const ChooserTexts& texts_for(int langue) {
                                         "Tías, tíos +"},
                                        "Naci :", "Muer :", "Fecha", "Localización :", "Padre :", "Madre :",
                                        {"Esp 1", "Esp 2", "Esp 3"}, "Mat :", "Descens :", "Ascend:"};
-    switch (langue) {
-        case platform::LANG_ENGLISH:
-            return kEnglish;
-        case platform::LANG_ITALIAN:
-            return kItalian;
-        case platform::LANG_SPANISH:
-            return kSpanish;
-        default:
-            return kFrench;
-    }
+    return pick_texts(langue, kFrench, kEnglish, kItalian, &kSpanish);
 }
 
 constexpr int kSearch = 1018;
