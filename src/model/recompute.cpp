@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <optional>
+#include <vector>
+
+#include <omp.h>
 
 #include "model/chart_state.h"
 #include "model/gedcom_reader.h"
@@ -15,6 +19,9 @@
 namespace quorvel::model {
 
 namespace {
+
+// Below this many boxes, waking the worker threads costs more than the loops.
+constexpr int kParallelBoxes = 20000;
 
 void show_stop(ChartState& state, std::u16string_view text) {
     state.host.message_box(text, u"quorvel", platform::MB_STOP);
@@ -71,41 +78,57 @@ int reload_snapshot(ChartState& state) {
 void build_child_lists(ChartState& state) {
     const PersonRecord* copy = state.persons_copy;
     TreeBox* desc = state.desc_boxes;
+    const TreeBox* asc = state.asc_boxes;
     const int n = state.desc_count;
-    int root = 0;
-    if (n >= 1) {
-        root = desc[1].person;
-    } else if (state.asc_count >= 1) {
-        root = state.asc_boxes[1].person;
-    }
-    if (n >= 1 || state.asc_count >= 1) {
-        state.max_surname_len = text_length(copy[root].surname);
-        state.max_first_name_len = text_length(copy[root].first_name);
-        state.max_given_names_len = text_length(copy[root].given_names);
-    }
-    auto raise_lengths = [&](int person) {
-        const PersonRecord& p = copy[person];
-        state.max_surname_len = std::max(state.max_surname_len, text_length(p.surname));
-        state.max_first_name_len = std::max(state.max_first_name_len, text_length(p.first_name));
-        state.max_given_names_len = std::max(state.max_given_names_len, text_length(p.given_names));
-    };
+    const int asc_count = state.asc_count;
+    if (n < 1 && asc_count < 1) return;
+    const int root = n >= 1 ? desc[1].person : asc[1].person;
+    int surname = text_length(copy[root].surname);
+    int first_name = text_length(copy[root].first_name);
+    int given_names = text_length(copy[root].given_names);
     if (n >= 1) {
         desc[1].father = 0;
-#pragma omp parallel for schedule(static) if (n > 20000)
+#pragma omp parallel for schedule(static) if (n > kParallelBoxes)
         for (int j = 1; j <= n; ++j) {
             std::fill(std::begin(desc[j].child), std::end(desc[j].child), 0);
             desc[j].child_count = 0;
         }
-        // One pass in box order gives each parent its children in increasing order.
+        // A pass in box order gives each parent its children in increasing order. Each thread
+        // makes that pass for its own range of parents, over the links read once into a compact
+        // array that stays in the cache.
+        std::vector<std::int32_t> parent_of(static_cast<std::size_t>(n) + 1, 0);
+#pragma omp parallel for schedule(static) if (n > kParallelBoxes)
         for (int m = 1; m <= n; ++m) {
             const long long f = desc[m].father;
-            if (f < 1 || f > n) continue;
-            TreeBox& parent = desc[f];
-            if (parent.child_count < kMaxChildren) parent.child[parent.child_count++] = m;
+            parent_of[m] = f < 1 || f > n ? 0 : static_cast<std::int32_t>(f);
         }
-        for (int j = 1; j <= n; ++j) raise_lengths(desc[j].person);
+#pragma omp parallel if (n > kParallelBoxes)
+        {
+            const long long threads = omp_get_num_threads();
+            const long long t = omp_get_thread_num();
+            const int lo = static_cast<int>(1 + n * t / threads);
+            const int hi = static_cast<int>(n * (t + 1) / threads);
+            for (int m = 1; m <= n; ++m) {
+                const int f = parent_of[m];
+                if (f < lo || f > hi) continue;
+                TreeBox& parent = desc[f];
+                if (parent.child_count < kMaxChildren) parent.child[parent.child_count++] = m;
+            }
+        }
     }
-    for (int j = 1; j <= state.asc_count; ++j) raise_lengths(state.asc_boxes[j].person);
+    // The boxes' records lie scattered over the drawing copy, so the reads wait on memory: many
+    // threads keep many of them in flight.
+    const int boxes = n + asc_count;
+#pragma omp parallel for schedule(static) reduction(max : surname, first_name, given_names) if (boxes > kParallelBoxes)
+    for (int k = 1; k <= boxes; ++k) {
+        const PersonRecord& p = copy[k <= n ? desc[k].person : asc[k - n].person];
+        surname = std::max(surname, text_length(p.surname));
+        first_name = std::max(first_name, text_length(p.first_name));
+        given_names = std::max(given_names, text_length(p.given_names));
+    }
+    state.max_surname_len = surname;
+    state.max_first_name_len = first_name;
+    state.max_given_names_len = given_names;
 }
 
 int open_gedcom(ChartState& state, const std::string& path) {

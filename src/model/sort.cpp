@@ -262,21 +262,24 @@ int stored_count(int count) { return count < 0 ? 0 : std::min(count, kMaxChildre
 void sort_children(TreeBox* desc_boxes, int desc_count, const TreeBox* asc_boxes, int asc_count,
                    PersonRecord* persons_copy, int tri) {
     if (tri < SORT_BY_GIVEN_NAMES || tri > SORT_BY_DEATH_YEAR) return;
-#pragma omp parallel sections if (desc_count + asc_count > kParallelFrom)
+    // One thread sorts the ancestor lists (two boxes may share a record, so they stay on one
+    // thread) while the others, then that one too, share the descendant boxes: each of those
+    // sorts only its own list, and the keys of its children lie scattered over the drawing copy.
+#pragma omp parallel if (desc_count + asc_count > kParallelFrom)
     {
-#pragma omp section
+#pragma omp single nowait
+        for (int j = 1; j <= asc_count; ++j) {
+            PersonRecord& record = persons_copy[asc_boxes[j].person];
+            exchange_sort(record.child, stored_count(record.child_count), [&](int x, int y) {
+                return child_key_less(persons_copy[x], persons_copy[y], tri);
+            });
+        }
+#pragma omp for schedule(dynamic, 1024) nowait
         for (int j = 1; j <= desc_count; ++j) {
             TreeBox& box = desc_boxes[j];
             exchange_sort(box.child, stored_count(box.child_count), [&](int x, int y) {
                 return child_key_less(persons_copy[desc_boxes[x].person], persons_copy[desc_boxes[y].person],
                                       tri);
-            });
-        }
-#pragma omp section
-        for (int j = 1; j <= asc_count; ++j) {
-            PersonRecord& record = persons_copy[asc_boxes[j].person];
-            exchange_sort(record.child, stored_count(record.child_count), [&](int x, int y) {
-                return child_key_less(persons_copy[x], persons_copy[y], tri);
             });
         }
     }

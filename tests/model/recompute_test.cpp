@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <omp.h>
 #include <unistd.h>
 
 #include "model/chart_state.h"
@@ -249,4 +253,80 @@ TEST(ChildLists, AtMostThirtyFiveChildBoxesInBoxOrder) {
     EXPECT_EQ(st.desc_boxes[2].child[0], 0);
     EXPECT_EQ(st.max_given_names_len, 15);
     EXPECT_EQ(st.max_surname_len, 0);
+}
+
+TEST(ChildLists, ManyThreadsGiveTheListsAndLengthsOfOne) {
+    // Large enough for the parallel passes; parents with dozens of children, links out of range,
+    // names up to their whole field (no terminator).
+    constexpr int kDesc = 60000;
+    constexpr int kAsc = 25000;
+    constexpr int kPersons = 4000;
+    std::mt19937 rng(12);
+    std::vector<PersonRecord> persons(kPersons + 1);
+    std::memset(static_cast<void*>(persons.data()), 0, persons.size() * sizeof(PersonRecord));
+    auto fill = [&](char16_t* field, int units) {
+        const int len = static_cast<int>(rng() % static_cast<unsigned>(units + 1));
+        for (int k = 0; k < len; ++k) field[k] = u'a';
+    };
+    for (int i = 1; i <= kPersons; ++i) {
+        fill(persons[i].surname, i == 3000 ? 0 : 20);
+        fill(persons[i].first_name, 20);
+        fill(persons[i].given_names, 40);
+    }
+    std::fill(std::begin(persons[3000].surname), std::end(persons[3000].surname), u'z');
+    std::vector<TreeBox> desc(kDesc + 1);
+    std::vector<TreeBox> asc(kAsc + 1);
+    std::memset(static_cast<void*>(desc.data()), 0, desc.size() * sizeof(TreeBox));
+    std::memset(static_cast<void*>(asc.data()), 0, asc.size() * sizeof(TreeBox));
+    for (int m = 1; m <= kDesc; ++m) {
+        desc[m].person = 1 + static_cast<int>(rng() % 2000);
+        const unsigned pick = rng() % 100;
+        desc[m].father = pick < 2 ? kDesc + 7 : pick < 4 ? -3 : pick < 30 ? 1 + m % 40 : 1 + rng() % kDesc;
+        desc[m].child[0] = 99;  // stale
+        desc[m].child_count = 1;
+    }
+    // The longest surname belongs to an ancestor box only.
+    for (int k = 1; k <= kAsc; ++k) asc[k].person = k == kAsc - 5 ? 3000 : 2001 + static_cast<int>(rng() % 1999);
+
+    platform::RecordingHost host;
+    ChartState st{host};
+    TreeBox* own_desc = std::exchange(st.desc_boxes, nullptr);
+    TreeBox* own_asc = std::exchange(st.asc_boxes, nullptr);
+    PersonRecord* own_copy = std::exchange(st.persons_copy, persons.data());
+    std::vector<TreeBox> results[2];
+    int lengths[2][3] = {};
+    for (const int threads : {1, 4}) {
+        std::vector<TreeBox>& out = results[threads == 1 ? 0 : 1];
+        out = desc;
+        std::vector<TreeBox> asc_boxes = asc;
+        st.desc_boxes = out.data();
+        st.asc_boxes = asc_boxes.data();
+        st.desc_count = kDesc;
+        st.asc_count = kAsc;
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        build_child_lists(st);
+        omp_set_num_threads(saved);
+        int* len = lengths[threads == 1 ? 0 : 1];
+        len[0] = st.max_surname_len;
+        len[1] = st.max_first_name_len;
+        len[2] = st.max_given_names_len;
+    }
+    st.desc_boxes = own_desc;
+    st.asc_boxes = own_asc;
+    st.persons_copy = own_copy;
+    st.desc_count = st.asc_count = 0;
+
+    EXPECT_EQ(lengths[0][0], kSurnameUnits);
+    EXPECT_EQ(lengths[0][1], 20);
+    EXPECT_EQ(lengths[0][2], 40);
+    EXPECT_EQ(std::vector<int>(lengths[1], lengths[1] + 3), std::vector<int>(lengths[0], lengths[0] + 3));
+    ASSERT_EQ(results[0][1].child_count, kMaxChildren) << "a parent of hundreds keeps its first 35";
+    for (int m = 1; m <= kDesc; ++m) {
+        const TreeBox& serial = results[0][m];
+        const TreeBox& parallel = results[1][m];
+        ASSERT_EQ(parallel.child_count, serial.child_count) << m;
+        ASSERT_EQ(0, std::memcmp(parallel.child, serial.child, sizeof serial.child)) << m;
+        for (int k = 1; k < serial.child_count; ++k) ASSERT_LT(serial.child[k - 1], serial.child[k]) << m;
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <omp.h>
 #include <random>
 #include <string>
 #include <utility>
@@ -216,3 +217,53 @@ TEST(ChildSort, RecordCountingMoreThanItStoresSortsOnlyTheStoredEntries) {
     EXPECT_EQ(persons[parent].child[0], kMaxChildren);
     EXPECT_EQ(persons[parent].child[kMaxChildren - 1], 1);
 }
+
+TEST(ChildSort, ManyThreadsGiveTheOrderOfOne) {
+    // Enough boxes for the parallel loop; few distinct years, so ties decide most of the order.
+    constexpr int kDesc = 50000;
+    constexpr int kAsc = 3000;
+    std::mt19937 rng(5);
+    std::vector<PersonRecord> persons(kDesc + kAsc + 1);
+    std::memset(static_cast<void*>(persons.data()), 0, persons.size() * sizeof(PersonRecord));
+    for (std::size_t i = 1; i < persons.size(); ++i) persons[i].birth_date.year = static_cast<std::uint16_t>(1900 + rng() % 4);
+    std::vector<TreeBox> desc(kDesc + 1);
+    std::memset(static_cast<void*>(desc.data()), 0, desc.size() * sizeof(TreeBox));
+    for (int j = 1; j <= kDesc; ++j) {
+        desc[j].person = j;
+        desc[j].child_count = static_cast<std::uint8_t>(rng() % (kMaxChildren + 1));
+        for (int k = 0; k < desc[j].child_count; ++k) desc[j].child[k] = 1 + static_cast<int>(rng() % kDesc);
+    }
+    // Ancestor boxes, two of them on each record, over records listing persons of both parts.
+    std::vector<TreeBox> asc(kAsc + 1);
+    std::memset(static_cast<void*>(asc.data()), 0, asc.size() * sizeof(TreeBox));
+    for (int j = 1; j <= kAsc; ++j) {
+        const int record = kDesc + 1 + (j - 1) / 2;
+        asc[j].person = record;
+        persons[record].child_count = 6;
+        for (int k = 0; k < 6; ++k) persons[record].child[k] = 1 + static_cast<int>(rng() % (kDesc + kAsc));
+    }
+
+    std::vector<TreeBox> desc_out[2];
+    std::vector<PersonRecord> persons_out[2];
+    for (const int threads : {1, 4}) {
+        const int at = threads == 1 ? 0 : 1;
+        desc_out[at] = desc;
+        persons_out[at] = persons;
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        sort_children(desc_out[at].data(), kDesc, asc.data(), kAsc, persons_out[at].data(), SORT_BY_BIRTH_YEAR);
+        omp_set_num_threads(saved);
+    }
+    auto year = [&](int p) { return persons[p].birth_date.year; };
+    for (int j = 1; j <= kDesc; ++j) {
+        const TreeBox& one = desc_out[0][j];
+        ASSERT_EQ(0, std::memcmp(one.child, desc_out[1][j].child, sizeof one.child)) << "box " << j;
+        for (int k = 1; k < one.child_count; ++k) ASSERT_LE(year(one.child[k - 1]), year(one.child[k])) << "box " << j;
+    }
+    for (std::size_t i = 1; i < persons.size(); ++i) {
+        const PersonRecord& one = persons_out[0][i];
+        ASSERT_EQ(0, std::memcmp(one.child, persons_out[1][i].child, sizeof one.child)) << "record " << i;
+        for (int k = 1; k < one.child_count; ++k) ASSERT_LE(year(one.child[k - 1]), year(one.child[k])) << "record " << i;
+    }
+}
+
