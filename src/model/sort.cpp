@@ -12,6 +12,7 @@
 #include "model/sort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -65,8 +66,8 @@ private:
 };
 
 // Appends to `order` the exchange-sort order of one group of equal keys, given at their old
-// indices `xs` (ascending); `smaller` counts the old indices of all smaller keys (s of them).
-void place_group(const int* xs, int g, int s, const Fenwick& smaller, std::vector<int>& order) {
+// indices `xs` (ascending); s keys are smaller, and below[x] counts those at old indices before x.
+void place_group(const int* xs, int g, int s, const std::vector<int>& below, std::vector<int>& order) {
     std::vector<int> insert_at;  // insertion j goes before the head of a queue of j entries
     std::vector<int> inserted;
     std::vector<int> tail;       // slots s.. in order: an old index, or -1 for the next queue entry
@@ -86,7 +87,7 @@ void place_group(const int* xs, int g, int s, const Fenwick& smaller, std::vecto
 
     int before = 0;
     for (int k = 0; k < g; ++k) {
-        const int c = smaller.prefix(xs[k]);
+        const int c = below[xs[k]];
         smaller_run(c - before);
         before = c;
         if (slot < s) {
@@ -117,6 +118,28 @@ void place_group(const int* xs, int g, int s, const Fenwick& smaller, std::vecto
     }
 }
 
+// Old indices ordered by key, equal keys in index order. Generation levels (small numbers) go by a
+// counting sort, in linear time; other keys by a comparison sort.
+void order_by_key(const Int128* keys, int n, std::vector<int>& by_key) {
+    by_key.resize(static_cast<std::size_t>(n));
+    const std::uint64_t small_limit = static_cast<std::uint64_t>(n) + 1024;
+    std::uint64_t largest = 0;
+    bool small = true;
+    for (int i = 0; i < n && small; ++i) {
+        small = keys[i].high == 0 && keys[i].low <= small_limit;
+        largest = std::max(largest, keys[i].low);
+    }
+    if (small) {
+        std::vector<int> start(static_cast<std::size_t>(largest) + 2, 0);
+        for (int i = 0; i < n; ++i) ++start[keys[i].low + 1];
+        for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+        for (int i = 0; i < n; ++i) by_key[start[keys[i].low]++] = i;
+        return;
+    }
+    for (int i = 0; i < n; ++i) by_key[i] = i;
+    std::stable_sort(by_key.begin(), by_key.end(), [keys](int a, int b) { return less128(keys[a], keys[b]); });
+}
+
 }  // namespace
 
 bool exchange_sort_order(const Int128* keys, int n, std::vector<int>& order) {
@@ -124,21 +147,39 @@ bool exchange_sort_order(const Int128* keys, int n, std::vector<int>& order) {
         order.clear();
         if (n <= 0) return true;
         order.reserve(static_cast<std::size_t>(n));
-        std::vector<int> by_key(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) by_key[i] = i;
-        std::stable_sort(by_key.begin(), by_key.end(),
-                         [keys](int a, int b) { return less128(keys[a], keys[b]); });
-        Fenwick smaller(n);
+        std::vector<int> by_key;
+        order_by_key(keys, n, by_key);
+        // Rank of each key among the distinct keys, and whether any key occurs twice.
+        std::vector<int> rank(static_cast<std::size_t>(n));
+        int ranks = 0;
+        bool ties = false;
+        for (int a = 0; a < n; ++ranks) {
+            int b = a + 1;
+            while (b < n && !less128(keys[by_key[a]], keys[by_key[b]])) ++b;
+            ties = ties || b - a > 1;
+            for (int q = a; q < b; ++q) rank[by_key[q]] = ranks;
+            a = b;
+        }
+        // For each old index, how many smaller keys stand before it: one pass in index order
+        // over a tree of the ranks, which stays in the cache when the keys are few.
+        std::vector<int> below;
+        if (ties) {
+            below.resize(static_cast<std::size_t>(n));
+            Fenwick seen(ranks);
+            for (int x = 0; x < n; ++x) {
+                below[x] = seen.prefix(rank[x]);
+                seen.add(rank[x], 1);
+            }
+        }
         int s = 0;
         for (int a = 0; a < n;) {
             int b = a + 1;
-            while (b < n && !less128(keys[by_key[a]], keys[by_key[b]])) ++b;
+            while (b < n && rank[by_key[b]] == rank[by_key[a]]) ++b;
             if (b - a == 1) {
                 order.push_back(by_key[a]);
             } else {
-                place_group(&by_key[a], b - a, s, smaller, order);
+                place_group(&by_key[a], b - a, s, below, order);
             }
-            for (int q = a; q < b; ++q) smaller.add(by_key[q], 1);
             s += b - a;
             a = b;
         }
@@ -155,6 +196,7 @@ bool sort_box_list(TreeBox* boxes, int n, bool ancestor_list) {
     std::vector<char> done;
     try {
         std::vector<Int128> keys(static_cast<std::size_t>(n));
+#pragma omp parallel for schedule(static) if (n > kParallelFrom)
         for (int i = 0; i < n; ++i) keys[i] = boxes[i + 1].number;
         std::vector<int> order;
         if (!exchange_sort_order(keys.data(), n, order)) return false;

@@ -80,6 +80,9 @@ TEST(BoxSort, MatchesTheExchangeSortOnRandomLists) {
         const bool ancestor_list = trial % 2 == 1;
         std::vector<long long> numbers(n);
         for (auto& v : numbers) v = static_cast<long long>(rng() % distinct);
+        // Large keys (ancestor position numbers) are ordered another way than small ones.
+        if (trial % 4 == 2)
+            for (auto& v : numbers) v = v * 1'000'003 + (1LL << 40);
         std::vector<TreeBox> fast = boxes_with_numbers(numbers);
         for (int i = 1; i <= n; ++i) {
             // Links in and out of range, implex links negative.
