@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <omp.h>
 
 #include "platform/host.h"
 #include "platform/large_memory.h"
@@ -143,17 +146,44 @@ void add_to_child_list(PersonRecord& p, int c) {
 void rebuild_child_lists(TreeWork& w) {
     const int count = w.count();
     PersonRecord* t = w.state.persons;
-#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
-    for (int i = 1; i <= count; ++i) {
-        t[i].child_count = 0;
-        std::memset(t[i].child, 0, sizeof t[i].child);
+    if (count < kParallelRecords) {
+        for (int i = 1; i <= count; ++i) {
+            t[i].child_count = 0;
+            std::memset(t[i].child, 0, sizeof t[i].child);
+        }
+        // Appends to other records in ascending person order, so every list is in that order.
+        for (int i = 1; i <= count; ++i) {
+            const int f = t[i].father;
+            const int m = t[i].mother;
+            if (f > 0 && f <= count) add_to_child_list(t[f], i);
+            if (m > 0 && m <= count) add_to_child_list(t[m], i);
+        }
+        return;
     }
-    // Appends to other records: sequential, so every list is in ascending order.
-    for (int i = 1; i <= count; ++i) {
-        const int f = t[i].father;
-        const int m = t[i].mother;
-        if (f > 0 && f <= count) add_to_child_list(t[f], i);
-        if (m > 0 && m <= count) add_to_child_list(t[m], i);
+    // The same appends, each thread for its own range of parents: it clears their lists and
+    // reads its share of the links into compact arrays, then scans all the links in ascending
+    // person order, from the cache instead of the scattered records.
+    std::vector<std::int32_t> father(static_cast<std::size_t>(count) + 1);
+    std::vector<std::int32_t> mother(static_cast<std::size_t>(count) + 1);
+#pragma omp parallel
+    {
+        const long long threads = omp_get_num_threads();
+        const long long thread = omp_get_thread_num();
+        const int lo = static_cast<int>(1 + count * thread / threads);
+        const int hi = static_cast<int>(count * (thread + 1) / threads);
+        for (int i = lo; i <= hi; ++i) {
+            t[i].child_count = 0;
+            std::memset(t[i].child, 0, sizeof t[i].child);
+            father[i] = t[i].father;
+            mother[i] = t[i].mother;
+        }
+#pragma omp barrier
+        for (int i = 1; i <= count; ++i) {
+            const int f = father[i];
+            const int m = mother[i];
+            if (f >= lo && f <= hi) add_to_child_list(t[f], i);
+            if (m >= lo && m <= hi) add_to_child_list(t[m], i);
+        }
     }
 }
 
