@@ -2,6 +2,7 @@
 // phase's growth rule (bounded by the working-record cap), child-list rebuilds, message texts.
 #include "model/tree_compute_work.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -50,8 +51,13 @@ int usable_capacity(const TreeWork& w) {
     return w.state.person_capacity < cap_index ? w.state.person_capacity : cap_index;
 }
 
+// The index after which records are appended. Pruning may drop the last person from the
+// working count while the drawing copy still holds it, and the painters read the working record
+// of a partner by the copy's indices: appends go past it instead of taking its place.
+int append_base(const TreeWork& w) { return std::max(w.state.person_count, w.state.copy_count); }
+
 int take_next(TreeWork& w) {
-    const int n = w.state.person_count + 1;
+    const int n = append_base(w) + 1;
     std::memset(static_cast<void*>(w.state.persons + n), 0, sizeof(PersonRecord));
     w.state.person_count = n;
     return n;
@@ -76,7 +82,7 @@ std::size_t working_memory_budget() {
 void set_working_memory_budget(std::size_t bytes) { g_memory_budget = bytes; }
 
 int append_record(TreeWork& w, Growth growth) {
-    const int count = w.state.person_count;
+    const int count = append_base(w);
     switch (growth) {
         case Growth::kCopy:
             if (count >= w.state.person_capacity - 1 && !grow_table(w, count + 1024LL, count + 1023)) return 0;
@@ -95,7 +101,7 @@ int append_record(TreeWork& w, Growth growth) {
 }
 
 bool reserve_two_records(TreeWork& w) {
-    const int count = w.state.person_count;
+    const int count = append_base(w);
     if (count >= w.state.person_capacity - 2) grow_table(w, count + 1024LL, count + 1023);
     return count + 2 <= usable_capacity(w);
 }

@@ -54,8 +54,9 @@ std::size_t working_memory_budget();
 /// Sets the budget for tests; 0 restores the one derived from physical memory.
 void set_working_memory_budget(std::size_t bytes);
 
-/// Appends one record, every byte zero, at person_count + 1 and returns its index; 0 when the
-/// table cannot take it (the caller then cuts the link that needed it). May move `persons`.
+/// Appends one record, every byte zero, at person_count + 1 (past the drawing copy's last record
+/// when pruning lowered the count below it) and returns its index; 0 when the table cannot take
+/// it (the caller then cuts the link that needed it). May move `persons`.
 int append_record(TreeWork& w, Growth growth);
 
 /// Makes room for two more records (the empty parents): grows when at most two free slots are

@@ -284,6 +284,29 @@ TEST(ComputeTree, FullTableSkipsCopiesAndPlaceholdersAndCutsTheirLinks) {
     }
 }
 
+TEST(ComputeTree, RecordsAppendedAfterTheLastPersonLeavesTheTableSpareIt) {
+    // S, Y's wife from outside the family, is the last record of the file: she is not below the
+    // origin, so the computation drops her from the working count; the painters still read her
+    // record by the drawing copy's indices (Y's partner), so what is appended after must not
+    // take her place. The boxes are those of the table without her.
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        DescendantCollapse d;
+        DescendantCollapse without;
+        const int s = d.f.woman(u"S");
+        d.f.p(d.y).union_count = 1;
+        d.f.p(d.y).spouse[0] = s;
+        d.f.p(s).union_count = 1;
+        d.f.p(s).spouse[0] = d.y;
+        EXPECT_EQ(run(d.f, d.o, 1, mode), 0);
+        EXPECT_EQ(run(without.f, without.o, 1, mode), 0);
+        EXPECT_EQ(d.f.surname(s), "S");
+        EXPECT_EQ(d.f.p(s).spouse[0], d.y);
+        EXPECT_EQ(desc_outline(d.f.state), desc_outline(without.f.state));
+        EXPECT_EQ(d.f.state.person_count, without.f.state.person_count + 1) << "its appended records come after her";
+    }
+}
+
 TEST(ComputeTree, EmptyBoxes) {
     {
         TreeFixture f;
