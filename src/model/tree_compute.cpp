@@ -9,6 +9,8 @@
 #include "model/tree_compute.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -385,25 +387,165 @@ int make_descendant_boxes(ChartState& s) {
     return 0;
 }
 
+// Frontiers this large are expanded on every thread.
+constexpr int kParallelFrontier = 2048;
+
+// Appends to `next` the stored children c of the frontier's persons for which take(c) is true,
+// in no particular order: every caller's result is the same in any order. The records lie
+// scattered over the table, so many threads (and a prefetch a few persons ahead) keep many reads
+// in flight.
+template <typename Take>
+void expand_frontier(const PersonRecord* t, const std::vector<int>& frontier, std::vector<int>& next, Take take) {
+    next.clear();
+    const int n = static_cast<int>(frontier.size());
+#pragma omp parallel if (n >= kParallelFrontier)
+    {
+        std::vector<int> mine;
+#pragma omp for schedule(dynamic, 256) nowait
+        for (int k = 0; k < n; ++k) {
+            if (k + 8 < n) {
+                __builtin_prefetch(&t[frontier[k + 8]].child_count);
+                __builtin_prefetch(&t[frontier[k + 8]].child[0]);
+            }
+            const PersonRecord& r = t[frontier[k]];
+            const int stored = stored_children(r);
+            for (int j = 0; j < stored; ++j) {
+                const int c = r.child[j];
+                if (c > 0 && take(c)) mine.push_back(c);
+            }
+        }
+#pragma omp critical(quorvel_tree_frontier)
+        next.insert(next.end(), mine.begin(), mine.end());
+    }
+}
+
+// The generation level of every person below the origin over the stored child lists, as the
+// marking and the loop check give them one by one: the length of the longest path from the
+// origin (which is at 1), 0 for a person not below it. Found generation by generation on every
+// thread, the persons of a generation being those whose parents in the part all come before it.
+// Returns false on a loop or on a level that the loop check stops at: the step-by-step walk then
+// runs, with its message.
+bool descendant_levels(const ChartState& s, std::vector<std::uint8_t>& level) {
+    const int count = s.person_count;
+    const int origin = s.origin;
+    const PersonRecord* t = s.persons;
+    std::vector<int> parents_in_part(static_cast<std::size_t>(count) + 1, 0);
+    std::vector<std::uint8_t> reached(static_cast<std::size_t>(count) + 1, 0);
+    std::vector<int> frontier{origin};
+    std::vector<int> next;
+    reached[origin] = 1;
+    long long in_part = 1;
+    while (!frontier.empty()) {
+        expand_frontier(t, frontier, next, [&](int c) {
+            std::atomic_ref<int>(parents_in_part[c]).fetch_add(1, std::memory_order_relaxed);
+            return std::atomic_ref<std::uint8_t>(reached[c]).exchange(1, std::memory_order_relaxed) == 0;
+        });
+        in_part += static_cast<long long>(next.size());
+        frontier.swap(next);
+    }
+    if (parents_in_part[origin] != 0) return false;  // the origin is its own descendant
+
+    level.assign(static_cast<std::size_t>(count) + 1, 0);
+    level[origin] = 1;
+    frontier.assign(1, origin);
+    long long placed = 1;
+    for (std::uint64_t generation = 1; !frontier.empty(); ++generation) {
+        expand_frontier(t, frontier, next, [&](int c) {
+            return std::atomic_ref<int>(parents_in_part[c]).fetch_sub(1, std::memory_order_relaxed) == 1;
+        });
+        if (next.empty()) break;
+        if (generation + 1 >= kLoopLimit) return false;
+        const int n = static_cast<int>(next.size());
+#pragma omp parallel for schedule(static) if (n >= kParallelFrontier)
+        for (int k = 0; k < n; ++k) level[next[k]] = static_cast<std::uint8_t>(generation + 1);
+        placed += n;
+        frontier.swap(next);
+    }
+    return placed == in_part;  // fewer: some persons of the part lie on a loop
+}
+
+// What the marking, the pruning, the loop check and the generation limit leave, from the levels
+// found beforehand, in two passes over the table. Returns false when a person has more children
+// than a list holds (the table is then left as the marking and pruning leave it).
+bool apply_descendant_levels(TreeWork& w, const std::vector<std::uint8_t>& level, int& largest) {
+    ChartState& s = w.state;
+    PersonRecord* t = s.persons;
+    const int count = s.person_count;
+    // The last record leaves the table when it is not in the part.
+    const int last = level[count] == 0 ? count - 1 : count;
+    largest = 0;
+#pragma omp parallel for schedule(static) reduction(max : largest) if (count >= kParallelRecords)
+    for (int i = 0; i <= count; ++i) {
+        PersonRecord& r = t[i];
+        if (i >= 1) {
+            if (level[i] == 0) {
+                r.father = 0;
+                r.mother = 0;
+                r.child_count = 0;
+            } else {
+                if (r.father > 0 && level[r.father] == 0) r.father = 0;
+                if (r.mother > 0 && level[r.mother] == 0) r.mother = 0;
+            }
+        }
+        if (i <= last) {
+            if (r.father > last) r.father = 0;
+            if (r.mother > last) r.mother = 0;
+            if (i >= 1) largest = std::max(largest, r.child_count);
+        }
+    }
+    s.person_count = last;
+    if (largest > kMaxChildren) {
+#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
+        for (int i = 0; i <= count; ++i) t[i].desc_number = Int128(level[i] != 0 ? 1 : 0);
+        return false;
+    }
+    t[s.origin].father = 0;
+    t[s.origin].mother = 0;
+    const int limit = w.m_gened;
+#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
+    for (int i = 0; i <= count; ++i) {
+        PersonRecord& r = t[i];
+        const int lv = i <= last ? level[i] : 0;
+        if (lv > limit) {
+            r.father = 0;
+            r.mother = 0;
+            r.desc_number = Int128(0);
+        } else {
+            r.desc_number = Int128(lv);
+        }
+    }
+    return true;
+}
+
 int build_descendant_part(TreeWork& w, int n0) {
     ChartState& s = w.state;
     rebuild_child_lists(w);
     if (w.m_ngd != 0) add_empty_descendant_boxes(w, n0);
-    set_desc_numbers(s, 0);
-    mark_descendants(s.persons, s.origin);
-    prune_to_descendants(s);
-    const int largest = largest_child_count(s);
-    if (largest > kMaxChildren) {
-        show_error(s, TreeText::kTooManyChildren, {kMaxChildren, largest});
-        s.desc_count = 1;
-        return kReturnFailed;
+    std::vector<std::uint8_t> level;
+    if (descendant_levels(s, level)) {
+        int largest = 0;
+        if (!apply_descendant_levels(w, level, largest)) {
+            show_error(s, TreeText::kTooManyChildren, {kMaxChildren, largest});
+            s.desc_count = 1;
+            return kReturnFailed;
+        }
+    } else {
+        set_desc_numbers(s, 0);
+        mark_descendants(s.persons, s.origin);
+        prune_to_descendants(s);
+        const int largest = largest_child_count(s);
+        if (largest > kMaxChildren) {
+            show_error(s, TreeText::kTooManyChildren, {kMaxChildren, largest});
+            s.desc_count = 1;
+            return kReturnFailed;
+        }
+        set_desc_numbers(s, 0);
+        s.persons[s.origin].father = 0;
+        s.persons[s.origin].mother = 0;
+        s.persons[s.origin].desc_number = Int128(1);
+        check_descendant_loops(w, s.origin);
+        limit_descendant_generations(w);
     }
-    set_desc_numbers(s, 0);
-    s.persons[s.origin].father = 0;
-    s.persons[s.origin].mother = 0;
-    s.persons[s.origin].desc_number = Int128(1);
-    check_descendant_loops(w, s.origin);
-    limit_descendant_generations(w);
     descendant_implex_step(w);
     {
         const int count = s.person_count;

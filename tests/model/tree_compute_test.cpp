@@ -601,5 +601,67 @@ TEST(ComputeTree, ParallelLoopsGiveTheSerialResult) {
     }
 }
 
+TEST(ComputeTree, WideDescendantGenerationsGiveTheSameChartOnEveryThreadCount) {
+    // Generations of 2,600 below one origin, wide enough to be walked on several threads: a few
+    // children of two descendants (level gaps, copies), wives from outside, a last record that
+    // leaves the working count; in the second variant a descendant is also an ancestor of an
+    // earlier generation (a loop, reported).
+    auto build = [](TreeFixture& f, bool loop) {
+        std::uint32_t seed = 7;
+        auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+        };
+        constexpr int kWidth[] = {1, 30, 700, 2600, 2600, 2600, 2600};
+        std::vector<std::vector<int>> generation{{f.add(u"O")}};
+        for (int g = 1; g <= 6; ++g) {
+            std::vector<int> here;
+            const std::vector<int>& above = generation[g - 1];
+            const int width = static_cast<int>(above.size());
+            for (int k = 0; k < kWidth[g]; ++k) {
+                const int father = above[g <= 2 ? k % width : next(width)];
+                int mother = 0;
+                if (g >= 4 && next(400) == 0) {
+                    const std::vector<int>& higher = generation[g - 2 - next(2)];
+                    mother = higher[next(static_cast<int>(higher.size()))];
+                } else if (next(3) == 0) {
+                    mother = f.woman(u"W");
+                }
+                here.push_back(f.add(u"D", father, mother));
+            }
+            generation.push_back(std::move(here));
+        }
+        if (loop) {
+            // A great-grandchild of X becomes X's mother as well.
+            const int x = f.p(f.p(f.p(generation[5][7]).father).father).father;
+            f.p(x).mother = generation[5][7];
+        }
+        f.woman(u"Last");
+        return generation[0][0];
+    };
+    for (const bool loop : {false, true}) {
+        for (const int mode : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "loop " << loop << " mode " << mode);
+            std::string charts[2];
+            for (const int threads : {1, 4}) {
+                const int saved = omp_get_max_threads();
+                omp_set_num_threads(threads);
+                TreeFixture f;
+                const int origin = build(f, loop);
+                const int result = run(f, origin, 1, mode);
+                omp_set_num_threads(saved);
+                std::string& chart = charts[threads == 1 ? 0 : 1];
+                chart = std::to_string(result) + " " + std::to_string(f.host.messages.size()) + " " +
+                        std::to_string(f.state.person_count) + "\n";
+                for (const auto& m : f.host.messages) chart += std::string(m.text.begin(), m.text.end()) + "\n";
+                chart += desc_outline(f.state);
+            }
+            EXPECT_GT(charts[0].size(), 200000u) << "thousands of boxes";
+            EXPECT_EQ(charts[0].rfind("0 0 ", 0) != 0, loop) << "the loop, and only it, is reported";
+            EXPECT_EQ(charts[0], charts[1]);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::model
