@@ -119,8 +119,27 @@ private:
     std::vector<std::vector<int>> kids_;
 };
 
+// A level more than one below a parent's: the link needs a placeholder (or a cut).
+bool has_level_gap(TreeWork& w, int j) {
+    if (D(w, j) < 2) return false;
+    const int f = w.at(j).father;
+    const int m = w.at(j).mother;
+    return (f > 0 && D(w, j) > D(w, f) + 1) || (m > 0 && D(w, j) > D(w, m) + 1);
+}
+
+// The first person whose links skip a level (count + 1 when none does), searched on every
+// thread: persons before it are left as they are, so the step-by-step pass starts there.
+int first_level_gap(TreeWork& w) {
+    const int count = w.count();
+    int first = count + 1;
+#pragma omp parallel for schedule(static) reduction(min : first) if (count >= kParallelRecords)
+    for (int j = 1; j <= count; ++j)
+        if (j < first && has_level_gap(w, j)) first = j;
+    return first;
+}
+
 void fill_level_gaps(TreeWork& w) {
-    for (int j = 1; j <= w.count(); ++j) {
+    for (int j = first_level_gap(w); j <= w.count(); ++j) {
         if (D(w, j) < 2) continue;
         const int f = w.at(j).father;
         if (f > 0 && D(w, j) > D(w, f) + 1) {
@@ -138,7 +157,10 @@ void fill_level_gaps(TreeWork& w) {
 }
 
 void cut_links(TreeWork& w) {
-    for (int j = 1; j <= w.count(); ++j) {
+    // Each person's own links change, by levels that do not: any order gives the same links.
+    const int count = w.count();
+#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
+    for (int j = 1; j <= count; ++j) {
         if (D(w, j) < 2) continue;
         PersonRecord& r = w.at(j);
         if (r.father > 0 && D(w, j) > D(w, r.father) + 1) r.father = 0;

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include <omp.h>
+
 #include "model/implex.h"
 #include "model/texte.h"
 #include "model/tree_box.h"
@@ -353,30 +355,81 @@ void limit_descendant_generations(TreeWork& w) {
     }
 }
 
-int make_descendant_boxes(ChartState& s) {
+// The box of record r, its desc_number already lowered to the level.
+TreeBox descendant_box(const ChartState& s, const PersonRecord& r) {
     const PersonRecord* t = s.persons;
     auto in_chart = [&](int p) { return p > 0 && p <= s.person_count && !t[p].desc_number.is_negative(); };
-    for (int j = 1; j <= s.person_count; ++j) {
-        PersonRecord& r = s.persons[j];
-        if (r.desc_number.is_negative()) continue;
-        TreeBox box{};
-        box.number = r.desc_number;
-        box.person = r.index;
-        const int mother = in_chart(r.mother) ? r.mother : 0;
-        if (in_chart(r.father)) {
-            box.father = r.father;
-            box.mother = mother;
-        } else {
-            box.father = mother;
-            box.mother = 0;
+    TreeBox box{};
+    box.number = r.desc_number;
+    box.person = r.index;
+    const int mother = in_chart(r.mother) ? r.mother : 0;
+    if (in_chart(r.father)) {
+        box.father = r.father;
+        box.mother = mother;
+    } else {
+        box.father = mother;
+        box.mother = 0;
+    }
+    box.empty = r.sex == SEX_EMPTY ? BOX_EMPTY : BOX_ORDINARY;
+    return box;
+}
+
+// Lowers every desc_number by one (the marks become levels from 0, -1 = not in the chart) and
+// makes a box for each record left at 0 or above, in record order. Each thread takes a range of
+// records: it counts its boxes, and once every range's first box index is known, makes them;
+// when the list must grow on the way, the boxes are made one by one as the list's growth rule
+// requires.
+int make_descendant_boxes(ChartState& s) {
+    const int count = s.person_count;
+    PersonRecord* t = s.persons;
+    std::vector<int> first_box(static_cast<std::size_t>(omp_get_max_threads()) + 1, 0);
+    bool one_by_one = false;
+    int next_free = 0;
+#pragma omp parallel if (count >= kParallelRecords)
+    {
+        const long long threads = omp_get_num_threads();
+        const long long thread = omp_get_thread_num();
+        const int lo = static_cast<int>((count + 1LL) * thread / threads);
+        const int hi = static_cast<int>((count + 1LL) * (thread + 1) / threads) - 1;
+        int boxes = 0;
+        for (int i = lo; i <= hi; ++i) {
+            --t[i].desc_number;
+            if (i >= 1 && !t[i].desc_number.is_negative()) ++boxes;
         }
-        box.empty = r.sex == SEX_EMPTY ? BOX_EMPTY : BOX_ORDINARY;
-        r.child_count = s.desc_count;
-        if (!append_box(s.desc_boxes, s.desc_count, s.desc_capacity, box)) {
-            s.desc_count = 0;
-            show_error(s, TreeText::kBoxListFull, {s.desc_capacity});
-            return kReturnFailed;
+        first_box[thread + 1] = boxes;
+#pragma omp barrier
+#pragma omp single
+        {
+            first_box[0] = s.desc_count;
+            for (long long k = 1; k <= threads; ++k) first_box[k] += first_box[k - 1];
+            next_free = first_box[threads];
+            // The list grows once its count reaches the capacity.
+            one_by_one = next_free >= s.desc_capacity || s.desc_boxes == nullptr;
         }
+        if (!one_by_one) {
+            int k = first_box[thread];
+            for (int j = std::max(lo, 1); j <= hi; ++j) {
+                PersonRecord& r = t[j];
+                if (r.desc_number.is_negative()) continue;
+                s.desc_boxes[k] = descendant_box(s, r);
+                r.child_count = k++;
+            }
+        }
+    }
+    if (one_by_one) {
+        for (int j = 1; j <= count; ++j) {
+            PersonRecord& r = t[j];
+            if (r.desc_number.is_negative()) continue;
+            const TreeBox box = descendant_box(s, r);
+            r.child_count = s.desc_count;
+            if (!append_box(s.desc_boxes, s.desc_count, s.desc_capacity, box)) {
+                s.desc_count = 0;
+                show_error(s, TreeText::kBoxListFull, {s.desc_capacity});
+                return kReturnFailed;
+            }
+        }
+    } else {
+        s.desc_count = next_free;
     }
     const int boxes = s.desc_count;
 #pragma omp parallel for schedule(static) if(boxes >= kParallelRecords)
@@ -547,12 +600,6 @@ int build_descendant_part(TreeWork& w, int n0) {
         limit_descendant_generations(w);
     }
     descendant_implex_step(w);
-    {
-        const int count = s.person_count;
-        PersonRecord* t = s.persons;
-#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
-        for (int i = 0; i <= count; ++i) --t[i].desc_number;
-    }
     return make_descendant_boxes(s);
 }
 

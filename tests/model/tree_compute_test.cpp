@@ -648,6 +648,9 @@ TEST(ComputeTree, WideDescendantGenerationsGiveTheSameChartOnEveryThreadCount) {
                 omp_set_num_threads(threads);
                 TreeFixture f;
                 const int origin = build(f, loop);
+                // The list of the many-thread run has room already (a rebuild's case): its boxes
+                // are made by ranges, the other's one by one as the list grows.
+                if (threads > 1) ASSERT_TRUE(grow_boxes(f.state.desc_boxes, f.state.desc_capacity, 100'000));
                 const int result = run(f, origin, 1, mode);
                 omp_set_num_threads(saved);
                 std::string& chart = charts[threads == 1 ? 0 : 1];
