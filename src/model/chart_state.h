@@ -11,6 +11,7 @@
 
 #include "model/fill_style.h"
 #include "model/int128.h"
+#include "model/layout_descendants.h"
 #include "model/person.h"
 #include "model/tree_box.h"
 #include "platform/chooser.h"
@@ -134,6 +135,7 @@ public:
     Int128 pow2[128];         ///< 2^0 .. 2^127 (2^127 reads as negative)
     double* contour_max = nullptr;  ///< per-generation contours, owned by the layout while it runs
     double* contour_min = nullptr;
+    DescendantScratch descendant_scratch;  ///< the layout's working memory, kept between layouts
     int desc_extent = 0;      ///< generation counts, then extents, of the layout
     int tree_extent = 0;
     double pos_max = 0;       ///< extent of the box positions over the chart

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "model/chart_state.h"
 #include "model/layout_descendants.h"
@@ -61,6 +62,10 @@ Sizes sizes_of(const ChartState& st) {
     return z;
 }
 
+// The rectangles of the last paint belong to the boxes as they were placed: the mouse must
+// find nothing until the next screen paint stores the new ones.
+void forget_rect(TreeBox& box) { box.left = box.right = box.top = box.bottom = 0; }
+
 class Layout {
 public:
     Layout(ChartState& st) : st_(st), z_(sizes_of(st)), asc_(st.asc_boxes), desc_(st.desc_boxes) {}
@@ -87,6 +92,7 @@ private:
     const Sizes z_;
     TreeBox* asc_;
     TreeBox* desc_;
+    std::vector<std::uint8_t> unions_;  // union count of each descendant box's person
 };
 
 bool Layout::allocate_contours(int columns) {
@@ -275,18 +281,24 @@ bool Layout::place_ancestors() {
 bool Layout::place_descendants() {
     const int n = st_.desc_count;
     int deepest = 0;
+    // The person records are large and scattered: each union count is read once, here.
+    std::vector<std::uint8_t>& unions = unions_;
+    unions.assign(static_cast<std::size_t>(n) + 1, 0);
+    const PersonRecord* copy = st_.persons_copy;
     for (int j = 1; j <= n; ++j) {
         TreeBox& box = desc_[j];
+        forget_rect(box);
         box.column = box.hidden ? 0 : static_cast<int>(box.number.low);
         box.position = 0;
         deepest = std::max(deepest, box.column);
+        if (!box.hidden || j == 1) unions[static_cast<std::size_t>(j)] = copy[box.person].union_count;
     }
     st_.desc_extent = deepest;
     if (!allocate_contours(deepest)) return false;
     const DescendantSpacing spacing{z_.g, z_.n_desc, z_.w * z_.spouses};
     bool merged = false;
     try {
-        merged = place_descendants_merged(desc_, n, st_.persons_copy, spacing);
+        merged = place_descendants_merged(desc_, n, unions.data(), spacing, st_.descendant_scratch);
     } catch (const std::bad_alloc&) {
         free_contours();
         st_.host.message_box(u"layout_tree : malloc", u"quorvel", platform::MB_STOP);
@@ -296,19 +308,16 @@ bool Layout::place_descendants() {
     free_contours();
 
     const int step = z_.L + 20;
-    for (int j = 2; j <= n; ++j) {
-        if (!desc_[j].hidden) desc_[j].column = static_cast<int>(desc_[j].number.low) * step;
-    }
-    const PersonRecord* copy = st_.persons_copy;
     st_.pos_min = desc_[1].position;
-    st_.pos_max = desc_[1].position + copy[desc_[1].person].union_count * z_.w;
+    st_.pos_max = desc_[1].position + unions[1] * z_.w;
     for (int j = 2; j <= n; ++j) {
-        const TreeBox& box = desc_[j];
+        TreeBox& box = desc_[j];
         if (box.hidden) continue;
+        box.column = static_cast<int>(box.number.low) * step;
         if (box.position < st_.pos_min) {
             st_.pos_min = box.position;
-        } else if (box.position + copy[box.person].union_count * z_.w > st_.pos_max) {
-            st_.pos_max = box.position + copy[box.person].union_count * z_.w;
+        } else if (box.position + unions[static_cast<std::size_t>(j)] * z_.w > st_.pos_max) {
+            st_.pos_max = box.position + unions[static_cast<std::size_t>(j)] * z_.w;
         }
     }
     st_.pos_min -= 5;
@@ -318,8 +327,6 @@ bool Layout::place_descendants() {
     st_.desc_extent = st_.desc_extent * step;
     return true;
 }
-
-void forget_rect(TreeBox& box) { box.left = box.right = box.top = box.bottom = 0; }
 
 void Layout::place_ancestor_part_beside() {
     const int n = st_.asc_count;
@@ -368,9 +375,7 @@ void Layout::limit_zoom() {
 }
 
 int Layout::run() {
-    // The rectangles of the last paint belong to the boxes as they were placed: the mouse must
-    // find nothing until the next screen paint stores the new ones.
-    for (int i = 1; i <= st_.desc_count; ++i) forget_rect(desc_[i]);
+    // The descendant boxes forget theirs as they are placed.
     for (int i = 1; i <= st_.asc_count; ++i) forget_rect(asc_[i]);
     sort_children(desc_, st_.desc_count, asc_, st_.asc_count, st_.persons_copy, st_.tri);
     ancestor_lists();
@@ -379,7 +384,10 @@ int Layout::run() {
         if (st_.desc_count >= 1) desc_[1].empty = BOX_NOT_DRAWN;
     }
     if (st_.asc_count > 0) {
-        if (!place_ancestors()) return -1;
+        if (!place_ancestors()) {
+            for (int i = 1; i <= st_.desc_count; ++i) forget_rect(desc_[i]);
+            return -1;
+        }
     } else {
         st_.tree_extent = 0;
     }

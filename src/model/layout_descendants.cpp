@@ -20,6 +20,11 @@ namespace {
 constexpr double kFar = 1e50;  // contour value of a column no subtree reaches
 constexpr double kNone = std::numeric_limits<double>::infinity();
 constexpr int kGroups = kMaxUnions + 1;
+// Below this many boxes a parallel loop costs more than it saves.
+constexpr int kParallelBoxes = 20000;
+// DescendantScratch::flags.
+constexpr std::uint8_t kHidden = 1;
+constexpr std::uint8_t kPlacing = 2;  // its children are placed against each other
 
 bool hidden(const TreeBox& box) { return box.hidden != 0; }
 
@@ -70,9 +75,9 @@ struct Stepwise {
 // room one largest position is enough.
 class Merged {
 public:
-    Merged(TreeBox* boxes, int count, const PersonRecord* persons, const DescendantSpacing& z)
-        : boxes_(boxes), n_(count), persons_(persons), z_(z), groups_(z.union_room != 0 ? kGroups : 1),
-          stride_(1 + groups_) {}
+    Merged(TreeBox* boxes, int count, const std::uint8_t* unions, const DescendantSpacing& z, DescendantScratch& scratch)
+        : boxes_(boxes), n_(count), unions_(unions), z_(z), groups_(z.union_room != 0 ? kGroups : 1), stride_(1 + groups_),
+          s_(scratch) {}
 
     // The listed parent of every non-hidden box; false when the lists are not a tree whose
     // children come after their parents, one level below them.
@@ -80,9 +85,9 @@ public:
     void place();
 
 private:
-    double* column(int node) { return contour_.get() + static_cast<std::size_t>(node) * stride_; }
-    const double* column(int node) const { return contour_.get() + static_cast<std::size_t>(node) * stride_; }
-    int group_of(int b) const { return groups_ > 1 ? persons_[boxes_[b].person].union_count : 0; }
+    double* column(int node) { return s_.contour.get() + static_cast<std::size_t>(node) * stride_; }
+    const double* column(int node) const { return s_.contour.get() + static_cast<std::size_t>(node) * stride_; }
+    int group_of(int b) const { return groups_ > 1 ? unions_[b] : 0; }
     // What the subtree's boxes in this column reach, as the walk's contour_max has it.
     double reach(const double* c) const {
         double best = -kNone;
@@ -94,7 +99,7 @@ private:
         return best;
     }
     void shift(int head, double d) {
-        for (int x = head; x != 0; x = next_[x]) {
+        for (int x = head; x != 0; x = s_.next[x]) {
             double* c = column(x);
             for (int k = 0; k < stride_; ++k) c[k] += d;  // -infinity stays
         }
@@ -102,71 +107,66 @@ private:
     // The smallest distance from the contour `left` to the contour `right` where both reach.
     double distance(int left, int right) const {
         double d = kNone;
-        for (int l = left, r = right; l != 0 && r != 0; l = next_[l], r = next_[r]) {
+        for (int l = left, r = right; l != 0 && r != 0; l = s_.next[l], r = s_.next[r]) {
             const double gap = column(r)[0] - reach(column(l));
             if (gap < d) d = gap;
         }
         return d;
     }
     void merge_into(int into, int from);
-    void place_children(int j, bool placing);
+    void place_children(int j);
+    void ensure_contour(std::size_t nodes);
 
     TreeBox* boxes_;
     int n_;
-    const PersonRecord* persons_;
+    const std::uint8_t* unions_;
     const DescendantSpacing& z_;
     const int groups_;
     const int stride_;
-
-    std::vector<int> parent_;  // listed parent, both boxes non-hidden; 0 none
-    std::size_t move_total_ = 0;
-    // stride_ doubles per node; a large block (a million boxes with union room take 48 MB),
-    // fresh at each layout, so it asks for huge pages.
-    struct FreeLarge {
-        void operator()(double* block) const { platform::free_large(block); }
-    };
-    std::unique_ptr<double, FreeLarge> contour_;
-    std::vector<int> next_;         // the next deeper node of a contour, 0 at its deepest level
-    // Moves a box's subtree took while its parent's children were placed, in order.
-    std::vector<std::uint32_t> moves_at_;
-    std::vector<std::uint8_t> move_count_;
-    std::vector<double> moves_;
-    // Scratch of one family.
-    std::vector<int> kids_;
-    std::vector<double> now_, to_left_, to_child_;
-    std::vector<char> moved_;
+    DescendantScratch& s_;
 };
 
 bool Merged::check() {
-    parent_.assign(static_cast<std::size_t>(n_) + 1, 0);
-    move_total_ = 0;
+    const std::size_t size = static_cast<std::size_t>(n_) + 1;
+    s_.parent.assign(size, 0);
+    s_.flags.assign(size, 0);
+    s_.kid_start.resize(size + 1);
+    s_.kids.clear();
+    s_.move_total = 0;
     for (int j = 1; j <= n_; ++j) {
         const TreeBox& box = boxes_[j];
-        if (hidden(box)) continue;
-        if (groups_ > 1 && persons_[box.person].union_count > kMaxUnions) return false;
+        s_.kid_start[j] = static_cast<int>(s_.kids.size());
+        if (hidden(box)) {
+            s_.flags[j] = kHidden;
+            continue;
+        }
+        if (box.father != 0 || box.mother != 0 || j == 1) s_.flags[j] = kPlacing;
+        if (groups_ > 1 && unions_[j] > kMaxUnions) return false;
         std::size_t kids = 0;
         for (int slot = 0; slot < kMaxChildren && box.child[slot] != 0; ++slot) {
             const int c = box.child[slot];
             if (c < 1 || c > n_) return false;
             if (hidden(boxes_[c])) continue;
-            if (c <= j || parent_[c] != 0 || static_cast<long long>(boxes_[c].column) != box.column + 1LL) return false;
-            parent_[c] = j;
+            if (c <= j || s_.parent[c] != 0 || static_cast<long long>(boxes_[c].column) != box.column + 1LL) return false;
+            s_.parent[c] = j;
+            s_.kids.push_back(c);
             ++kids;
         }
-        move_total_ += kids * (kids + 1) / 2;  // at most: each child's own move and the later ones'
+        s_.move_total += kids * (kids + 1) / 2;  // at most: each child's own move and the later ones'
     }
+    s_.kid_start[size] = static_cast<int>(s_.kids.size());
     return true;
 }
 
 // Both contours start at the same level; where `from` goes deeper its nodes carry on `into`.
 void Merged::merge_into(int into, int from) {
-    for (int a = into, b = from; b != 0; a = next_[a], b = next_[b]) {
+    for (int a = into, b = from; b != 0; a = s_.next[a], b = s_.next[b]) {
         double* x = column(a);
         const double* y = column(b);
         x[0] = std::min(x[0], y[0]);
         for (int u = 1; u < stride_; ++u) x[u] = std::max(x[u], y[u]);
-        if (next_[a] == 0) {
-            next_[a] = next_[b];
+        if (s_.next[a] == 0) {
+            s_.next[a] = s_.next[b];
             return;
         }
     }
@@ -175,22 +175,19 @@ void Merged::merge_into(int into, int from) {
 // The children of j against the contour of the earlier ones, then j at their mean; j's
 // contour is its own column over theirs merged. A box's position holds its place among its
 // own subtree until every move is known.
-void Merged::place_children(int j, bool placing) {
-    TreeBox& box = boxes_[j];
-    kids_.clear();
-    for (int slot = 0; slot < kMaxChildren && box.child[slot] != 0; ++slot) {
-        if (!hidden(boxes_[box.child[slot]])) kids_.push_back(box.child[slot]);
-    }
-    const std::size_t k = kids_.size();
-    now_.assign(k, 0);
-    to_left_.assign(k, 0);
-    to_child_.assign(k, 0);
-    moved_.assign(k, 0);
+void Merged::place_children(int j) {
+    const bool placing = (s_.flags[j] & kPlacing) != 0;
+    const int* kids = s_.kids.data() + s_.kid_start[j];
+    const std::size_t k = static_cast<std::size_t>(s_.kid_start[j + 1] - s_.kid_start[j]);
+    s_.now.assign(k, 0);
+    s_.to_left.assign(k, 0);
+    s_.to_child.assign(k, 0);
+    s_.moved.assign(k, 0);
     const double g = z_.g;
     int left = 0;
     for (std::size_t i = 0; i < k; ++i) {
-        const int c = kids_[i];
-        now_[i] = boxes_[c].position;
+        const int c = kids[i];
+        s_.now[i] = s_.pos[c];
         if (placing && left != 0) {
             // Columns below the shallower subtree have a box on one side only: they never
             // decide the distance.
@@ -212,11 +209,11 @@ void Merged::place_children(int j, bool placing) {
             if (move) {
                 shift(left, on_left);
                 shift(c, on_child);
-                for (std::size_t e = 0; e < i; ++e) now_[e] += on_left;
-                now_[i] += on_child;
-                moved_[i] = 1;
-                to_left_[i] = on_left;
-                to_child_[i] = on_child;
+                for (std::size_t e = 0; e < i; ++e) s_.now[e] += on_left;
+                s_.now[i] += on_child;
+                s_.moved[i] = 1;
+                s_.to_left[i] = on_left;
+                s_.to_child[i] = on_child;
             }
         }
         if (left == 0) {
@@ -227,63 +224,99 @@ void Merged::place_children(int j, bool placing) {
     }
     // Each child took its own move, then those of the later children's placements.
     for (std::size_t i = 0; i < k; ++i) {
-        const int c = kids_[i];
-        moves_at_[c] = static_cast<std::uint32_t>(moves_.size());
-        if (moved_[i]) moves_.push_back(to_child_[i]);
+        const int c = kids[i];
+        s_.moves_at[c] = static_cast<std::uint32_t>(s_.moves.size());
+        if (s_.moved[i]) s_.moves.push_back(s_.to_child[i]);
         for (std::size_t e = i + 1; e < k; ++e) {
-            if (moved_[e]) moves_.push_back(to_left_[e]);
+            if (s_.moved[e]) s_.moves.push_back(s_.to_left[e]);
         }
-        move_count_[c] = static_cast<std::uint8_t>(moves_.size() - moves_at_[c]);
+        s_.move_count[c] = static_cast<std::uint8_t>(s_.moves.size() - s_.moves_at[c]);
     }
     double sum = 0;
-    for (std::size_t i = 0; i < k; ++i) sum += now_[i];
+    for (std::size_t i = 0; i < k; ++i) sum += s_.now[i];
     const double position = k > 0 ? sum / static_cast<int>(k) : 0;
-    box.position = position;
+    s_.pos[j] = position;
     double* own = column(j);
     own[0] = position;
     std::fill(own + 1, own + stride_, -kNone);
     own[1 + group_of(j)] = position;
-    next_[j] = left;
+    s_.next[j] = left;
+}
+
+// Every node is written by its box's own placement before any merge reads it, so the block
+// needs no clearing; it is kept between layouts, since fresh pages are cleared by the kernel.
+void Merged::ensure_contour(std::size_t nodes) {
+    const std::size_t doubles = nodes * static_cast<std::size_t>(stride_);
+    if (s_.contour && s_.contour_doubles >= doubles) return;
+    s_.contour.reset();
+    s_.contour_doubles = 0;
+    s_.contour.reset(static_cast<double*>(platform::allocate_large(doubles * sizeof(double))));
+    if (!s_.contour) throw std::bad_alloc();
+    s_.contour_doubles = doubles;
 }
 
 void Merged::place() {
     const std::size_t size = static_cast<std::size_t>(n_) + 1;
-    contour_.reset(static_cast<double*>(platform::allocate_large(size * static_cast<std::size_t>(stride_) * sizeof(double))));
-    if (!contour_) throw std::bad_alloc();
-    next_.assign(size, 0);
-    moves_at_.assign(size, 0);
-    move_count_.assign(size, 0);
-    moves_.reserve(move_total_);
+    ensure_contour(size);
+    s_.next.assign(size, 0);
+    s_.pos.assign(size, 0);
+    s_.moves_at.assign(size, 0);
+    s_.move_count.assign(size, 0);
+    s_.moves.clear();
+    s_.moves.reserve(s_.move_total);
     for (int j = n_; j >= 1; --j) {
-        const TreeBox& box = boxes_[j];
-        if (hidden(box)) continue;
-        place_children(j, box.father != 0 || box.mother != 0 || j == 1);
+        if (s_.flags[j] & kHidden) continue;
+        place_children(j);
     }
-    contour_.reset();
     // Each box's place in its subtree, then the moves of its subtree and of every subtree
     // above it, nearest first; a subtree that never moved is skipped in one step. The
     // contour links are no longer needed: they hold the nearest subtree that moved.
-    std::vector<int>& carrier = next_;
+    std::vector<int>& carrier = s_.next;
     for (int x = 1; x <= n_; ++x) {
-        if (hidden(boxes_[x])) continue;
-        const int p = parent_[x];
-        carrier[x] = move_count_[x] > 0 ? x : (p != 0 ? carrier[p] : 0);
-        double v = boxes_[x].position;
-        for (int y = carrier[x]; y != 0; y = parent_[y] != 0 ? carrier[parent_[y]] : 0) {
-            const double* m = moves_.data() + moves_at_[y];
-            for (int k = 0; k < move_count_[y]; ++k) v += m[k];
+        if (s_.flags[x] & kHidden) continue;
+        const int p = s_.parent[x];
+        carrier[x] = s_.move_count[x] > 0 ? x : (p != 0 ? carrier[p] : 0);
+    }
+    // The boxes no longer depend on each other: each adds its own chain of moves.
+    const int* parent = s_.parent.data();
+    const int* carriers = carrier.data();
+    const std::uint8_t* flags = s_.flags.data();
+    const std::uint8_t* move_count = s_.move_count.data();
+    const std::uint32_t* moves_at = s_.moves_at.data();
+    const double* moves = s_.moves.data();
+    double* pos = s_.pos.data();
+    TreeBox* boxes = boxes_;
+    const int n = n_;
+#pragma omp parallel for schedule(static) if (n >= kParallelBoxes)
+    for (int x = 1; x <= n; ++x) {
+        if (flags[x] & kHidden) continue;
+        double v = pos[x];
+        for (int y = carriers[x]; y != 0; y = parent[y] != 0 ? carriers[parent[y]] : 0) {
+            const double* m = moves + moves_at[y];
+            for (int k = 0; k < move_count[y]; ++k) v += m[k];
         }
-        boxes_[x].position = v;
+        pos[x] = v;
+        boxes[x].position = v;
     }
 }
 
 }  // namespace
 
-bool place_descendants_merged(TreeBox* boxes, int count, const PersonRecord* persons, const DescendantSpacing& spacing) {
-    Merged merged(boxes, count, persons, spacing);
+bool place_descendants_merged(TreeBox* boxes, int count, const std::uint8_t* unions, const DescendantSpacing& spacing,
+                              DescendantScratch& scratch) {
+    Merged merged(boxes, count, unions, spacing, scratch);
     if (!merged.check()) return false;
     merged.place();
     return true;
+}
+
+bool place_descendants_merged(TreeBox* boxes, int count, const PersonRecord* persons, const DescendantSpacing& spacing) {
+    std::vector<std::uint8_t> unions(static_cast<std::size_t>(std::max(count, 0)) + 1, 0);
+    for (int j = 1; j <= count; ++j) {
+        if (!hidden(boxes[j])) unions[static_cast<std::size_t>(j)] = persons[boxes[j].person].union_count;
+    }
+    DescendantScratch scratch;
+    return place_descendants_merged(boxes, count, unions.data(), spacing, scratch);
 }
 
 void place_descendants_stepwise(TreeBox* boxes, int count, const PersonRecord* persons, const DescendantSpacing& spacing,

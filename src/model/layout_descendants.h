@@ -3,8 +3,14 @@
 // bottom-up and sibling subtrees moved until they stand exactly the spacing apart where they
 // come closest. Two ways to the same doubles: the merged contours (each box visited a bounded
 // number of times) and the step-by-step walk that the merge reproduces bit for bit.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "model/person.h"
 #include "model/tree_box.h"
+#include "platform/large_memory.h"
 
 namespace quorvel::model {
 
@@ -13,6 +19,30 @@ struct DescendantSpacing {
     int g;           ///< distance of neighbouring subtrees where they come closest
     int number;      ///< number line under a descendant box (N)
     int union_room;  ///< room per union of a box's person when the spouses are drawn, else 0
+};
+
+/// Working memory of the merged placement. A chart state keeps one between layouts: a large
+/// chart's rebuild then reuses the pages it already has instead of asking for fresh ones.
+struct DescendantScratch {
+    struct FreeLarge {
+        void operator()(double* block) const { platform::free_large(block); }
+    };
+    std::unique_ptr<double, FreeLarge> contour;  ///< one node of columns per box
+    std::size_t contour_doubles = 0;
+    std::vector<int> parent;      ///< listed parent, both boxes non-hidden; 0 none
+    std::vector<int> next;        ///< the next deeper node of a contour, 0 at its deepest level
+    std::vector<int> kid_start;   ///< each box's non-hidden children: kids[kid_start[j]..kid_start[j + 1])
+    std::vector<int> kids;
+    std::vector<std::uint8_t> flags;
+    std::vector<double> pos;      ///< positions while the placement runs
+    // Moves a box's subtree took while its parent's children were placed, in order.
+    std::vector<std::uint32_t> moves_at;
+    std::vector<std::uint8_t> move_count;
+    std::vector<double> moves;
+    std::size_t move_total = 0;
+    // Scratch of one family.
+    std::vector<double> now, to_left, to_child;
+    std::vector<char> moved;
 };
 
 /// Places boxes 1..count of a descendant list whose `column` holds each non-hidden box's level
@@ -27,6 +57,11 @@ struct DescendantSpacing {
 /// parent, a non-hidden child not one level below its parent, more than kMaxUnions unions):
 /// place_descendants_stepwise then gives the positions. Throws std::bad_alloc.
 bool place_descendants_merged(TreeBox* boxes, int count, const PersonRecord* persons, const DescendantSpacing& spacing);
+
+/// The same with the union counts of the boxes' persons read beforehand (`unions[j]` for every
+/// non-hidden box j) and the working memory of `scratch`.
+bool place_descendants_merged(TreeBox* boxes, int count, const std::uint8_t* unions, const DescendantSpacing& spacing,
+                              DescendantScratch& scratch);
 
 /// The same placement walked step by step: for each child slot the contours of the earlier
 /// children's subtrees and of the child's are gathered again over every column into
