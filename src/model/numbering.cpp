@@ -41,9 +41,16 @@ void number_aboville(PersonRecord* persons, int a, int depth) {
     int count = 0;
     while (count < kMaxChildren && parent.child[count] != 0) {
         children[count] = parent.child[count];
-        years[count] = static_cast<std::int16_t>(persons[children[count]].birth_date.year);
         ++count;
     }
+    // On a large table every record is a cache miss: the children's lines (the text written
+    // and the list read on the way down) are asked for together, not one miss at a time.
+    for (int k = 0; k < count; ++k) {
+        const PersonRecord* child = persons + children[k];
+        __builtin_prefetch(&child->aboville_text[0], 1);
+        __builtin_prefetch(&child->child[0]);
+    }
+    for (int k = 0; k < count; ++k) years[k] = static_cast<std::int16_t>(persons[children[k]].birth_date.year);
 
     int prefix_length = 0;
     while (prefix_length < kAbovilleUnits - 2 && parent.aboville_text[prefix_length] != 0) ++prefix_length;
