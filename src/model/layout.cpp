@@ -76,6 +76,8 @@ private:
     // Ancestor part.
     void ancestor_lists();
     void remove_child(int box, int person, int also_box, bool also);
+    void copy_ancestor_nodes();
+    int marriage_room(int b, int prev);
     void ancestor_contour_max(int b, int prev);
     void ancestor_contour_min(int b);
     void shift_ancestors(int b, double d);
@@ -93,6 +95,19 @@ private:
     TreeBox* asc_;
     TreeBox* desc_;
     std::vector<std::uint8_t> unions_;  // union count of each descendant box's person
+    // What the ancestor placement reads and writes of each ancestor box.
+    struct AncestorNode {
+        double position = 0;
+        int father = 0;   // positive links only, else 0
+        int mother = 0;
+        int column = 0;
+        int e_father = 0;  // room for the uncles and aunts on the father's side
+        int e2 = 0;        // room for the uncles and aunts on the side that has them
+        int room_from = 0; // the box marriage_room last answered for, and its answer
+        int room = 0;
+        bool even = false;  // a father's position number
+    };
+    std::vector<AncestorNode> nodes_;
 };
 
 bool Layout::allocate_contours(int columns) {
@@ -169,38 +184,62 @@ void Layout::ancestor_lists() {
     }
 }
 
+// The walks below visit each ancestor box once per generation under it: they run on this
+// compact copy of what they read, which stays in the cache where the boxes would not.
+void Layout::copy_ancestor_nodes() {
+    const int n = st_.asc_count;
+    auto link = [n](long long k) { return k >= 1 && k <= n ? static_cast<int>(k) : 0; };
+    nodes_.assign(static_cast<std::size_t>(n) + 1, AncestorNode{});
+    for (int j = 1; j <= n; ++j) {
+        const TreeBox& box = asc_[j];
+        AncestorNode& node = nodes_[static_cast<std::size_t>(j)];
+        node.father = link(box.father);
+        node.mother = link(box.mother);
+        node.column = box.column;
+        node.even = (box.number.low & 1) == 0;
+        if (z_.siblings) {
+            if (node.father > 0) {
+                node.e_father = z_.s * asc_[node.father].child_count;
+                node.e2 = node.e_father;
+            } else if (node.mother > 0) {
+                node.e2 = z_.s * asc_[node.mother].child_count;
+            }
+        }
+    }
+}
+
+// 4 when the person of ancestor box b has a dated union with the mother of box `prev`.
+int Layout::marriage_room(int b, int prev) {
+    AncestorNode& node = nodes_[static_cast<std::size_t>(b)];
+    if (node.room_from == prev) return node.room;
+    const PersonRecord& record = st_.persons[asc_[b].person];
+    const int spouse = asc_[nodes_[static_cast<std::size_t>(prev)].mother].person;
+    const int unions = std::min<int>(record.union_count, kMaxUnions);
+    int room = 0;
+    for (int r = 0; r < unions; ++r) {
+        const bool dated = record.marriage_date[r].year != 0 || record.marriage_place[r][0] != 0;
+        if (dated && record.spouse[r] == spouse) {
+            room = 4;
+            break;
+        }
+    }
+    node.room_from = prev;
+    node.room = room;
+    return room;
+}
+
 void Layout::ancestor_contour_max(int b, int prev) {
     for (;;) {
-        const TreeBox& box = asc_[b];
-        int e = 0;
-        if (box.father > 0 && z_.siblings) e = z_.s * asc_[box.father].child_count;
-        if (z_.marriage_line && (box.number.low & 1) == 0) {
-            const TreeBox& from = asc_[prev];
-            if (from.father > 0 && from.mother > 0) {
-                const PersonRecord& record = st_.persons[box.person];
-                const int spouse = asc_[from.mother].person;
-                const int unions = std::min<int>(record.union_count, kMaxUnions);
-                for (int r = 0; r < unions; ++r) {
-                    const bool dated = record.marriage_date[r].year != 0 || record.marriage_place[r][0] != 0;
-                    if (dated && record.spouse[r] == spouse) {
-                        e += 4;
-                        break;
-                    }
-                }
-            }
+        const AncestorNode& box = nodes_[static_cast<std::size_t>(b)];
+        int e = box.e_father;
+        if (z_.marriage_line && box.even) {
+            const AncestorNode& from = nodes_[static_cast<std::size_t>(prev)];
+            if (from.father > 0 && from.mother > 0) e += marriage_room(b, prev);
         }
-        int e2 = 0;
-        if (z_.siblings) {
-            if (box.father > 0) {
-                e2 = z_.s * asc_[box.father].child_count;
-            } else if (box.mother > 0) {
-                e2 = z_.s * asc_[box.mother].child_count;
-            }
-        }
-        if (e2 > e) e = e2;
+        if (box.e2 > e) e = box.e2;
         const double reach = box.position + e + z_.n_asc;
         if (reach > st_.contour_max[box.column]) st_.contour_max[box.column] = reach;
-        if (box.father > 0) ancestor_contour_max(static_cast<int>(box.father), b);
+        if (box.father > 0) ancestor_contour_max(box.father, b);
         if (box.mother <= 0) return;
         prev = b;
         b = box.mother;
@@ -209,9 +248,9 @@ void Layout::ancestor_contour_max(int b, int prev) {
 
 void Layout::ancestor_contour_min(int b) {
     for (;;) {
-        const TreeBox& box = asc_[b];
+        const AncestorNode& box = nodes_[static_cast<std::size_t>(b)];
         if (box.position < st_.contour_min[box.column]) st_.contour_min[box.column] = box.position;
-        if (box.father > 0) ancestor_contour_min(static_cast<int>(box.father));
+        if (box.father > 0) ancestor_contour_min(box.father);
         if (box.mother <= 0) return;
         b = box.mother;
     }
@@ -219,9 +258,9 @@ void Layout::ancestor_contour_min(int b) {
 
 void Layout::shift_ancestors(int b, double d) {
     for (;;) {
-        TreeBox& box = asc_[b];
+        AncestorNode& box = nodes_[static_cast<std::size_t>(b)];
         box.position += d;
-        if (box.father > 0) shift_ancestors(static_cast<int>(box.father), d);
+        if (box.father > 0) shift_ancestors(box.father, d);
         if (box.mother <= 0) return;
         b = box.mother;
     }
@@ -237,23 +276,25 @@ bool Layout::place_ancestors() {
     }
     st_.tree_extent = deepest;
     if (!allocate_contours(deepest)) return false;
+    copy_ancestor_nodes();
+    AncestorNode* nodes = nodes_.data();
     double* cmax = st_.contour_max;
     double* cmin = st_.contour_min;
     const double g = z_.g;
     // Deepest boxes first: the boxes are sorted by position number.
     for (int j = n; j >= 1; --j) {
-        TreeBox& box = asc_[j];
-        const long long f = box.father;
+        AncestorNode& box = nodes[j];
+        const int f = box.father;
         const int m = box.mother;
         if (f > 0 && m > 0) {
             for (int c = box.column; c <= deepest; ++c) {
                 cmax[c] = -kFar;
                 cmin[c] = kFar;
             }
-            ancestor_contour_max(static_cast<int>(f), j);
-            TreeBox& mother = asc_[m];
+            ancestor_contour_max(f, j);
+            const AncestorNode& mother = nodes[m];
             if (mother.position < cmin[mother.column]) cmin[mother.column] = mother.position;
-            if (mother.father > 0) ancestor_contour_min(static_cast<int>(mother.father));
+            if (mother.father > 0) ancestor_contour_min(mother.father);
             if (mother.mother > 0) ancestor_contour_min(mother.mother);
             double d = g;
             for (int c = box.column; c <= deepest; ++c) {
@@ -262,18 +303,19 @@ bool Layout::place_ancestors() {
             }
             if (g > d) {
                 const double half = (g - d) / 2;
-                shift_ancestors(static_cast<int>(f), -half);
+                shift_ancestors(f, -half);
                 shift_ancestors(m, half);
             }
-            box.position = (asc_[m].position + asc_[f].position) / 2;
+            box.position = (nodes[m].position + nodes[f].position) / 2;
         } else if (f > 0) {
-            box.position = asc_[f].position;
+            box.position = nodes[f].position;
         } else if (m > 0) {
-            box.position = asc_[m].position;
+            box.position = nodes[m].position;
         } else {
             box.position = 0;
         }
     }
+    for (int j = 1; j <= n; ++j) asc_[j].position = nodes[j].position;
     free_contours();
     return true;
 }
