@@ -327,13 +327,15 @@ bool Layout::place_descendants() {
     std::vector<std::uint8_t>& unions = unions_;
     unions.assign(static_cast<std::size_t>(n) + 1, 0);
     const PersonRecord* copy = st_.persons_copy;
+    std::uint8_t* union_of = unions.data();
+#pragma omp parallel for schedule(static) reduction(max : deepest) if (n >= kParallelBoxes)
     for (int j = 1; j <= n; ++j) {
         TreeBox& box = desc_[j];
         forget_rect(box);
         box.column = box.hidden ? 0 : static_cast<int>(box.number.low);
         box.position = 0;
         deepest = std::max(deepest, box.column);
-        if (!box.hidden || j == 1) unions[static_cast<std::size_t>(j)] = copy[box.person].union_count;
+        if (!box.hidden || j == 1) union_of[j] = copy[box.person].union_count;
     }
     st_.desc_extent = deepest;
     if (!allocate_contours(deepest)) return false;

@@ -4,7 +4,10 @@
 // order the step-by-step walk gives them, since the drawing depends on the exact values.
 #include "model/layout_descendants.h"
 
+#include <omp.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -20,8 +23,6 @@ namespace {
 constexpr double kFar = 1e50;  // contour value of a column no subtree reaches
 constexpr double kNone = std::numeric_limits<double>::infinity();
 constexpr int kGroups = kMaxUnions + 1;
-// Below this many boxes a parallel loop costs more than it saves.
-constexpr int kParallelBoxes = 20000;
 // DescendantScratch::flags.
 constexpr std::uint8_t kHidden = 1;
 constexpr std::uint8_t kPlacing = 2;  // its children are placed against each other
@@ -131,30 +132,81 @@ bool Merged::check() {
     s_.parent.assign(size, 0);
     s_.flags.assign(size, 0);
     s_.kid_start.resize(size + 1);
-    s_.kids.clear();
-    s_.move_total = 0;
-    for (int j = 1; j <= n_; ++j) {
-        const TreeBox& box = boxes_[j];
-        s_.kid_start[j] = static_cast<int>(s_.kids.size());
-        if (hidden(box)) {
-            s_.flags[j] = kHidden;
-            continue;
+    // Each thread lists the children of its own range of boxes; the lists are joined after.
+    const int most = n_ >= kParallelBoxes ? std::max(omp_get_max_threads(), 1) : 1;
+    if (s_.local_kids.size() < static_cast<std::size_t>(most)) s_.local_kids.resize(static_cast<std::size_t>(most));
+    std::vector<std::size_t> ends(static_cast<std::size_t>(most) + 1, 0);
+    int threads = 1;
+    bool ok = true;
+    std::size_t move_total = 0;
+    int* parent = s_.parent.data();
+    std::uint8_t* flags = s_.flags.data();
+    int* kid_start = s_.kid_start.data();
+#pragma omp parallel num_threads(most) reduction(+ : move_total) if (most > 1)
+    {
+        const int t = omp_get_thread_num();
+        const int count = omp_get_num_threads();
+#pragma omp single
+        threads = count;
+        std::vector<int>& kids = s_.local_kids[static_cast<std::size_t>(t)];
+        kids.clear();
+        const int first = 1 + static_cast<int>(static_cast<long long>(n_) * t / count);
+        const int last = static_cast<int>(static_cast<long long>(n_) * (t + 1) / count);
+        bool mine_ok = true;
+        for (int j = first; j <= last && mine_ok; ++j) {
+            const TreeBox& box = boxes_[j];
+            kid_start[j] = static_cast<int>(kids.size());
+            if (hidden(box)) {
+                flags[j] = kHidden;
+                continue;
+            }
+            if (box.father != 0 || box.mother != 0 || j == 1) flags[j] = kPlacing;
+            if (groups_ > 1 && unions_[j] > kMaxUnions) {
+                mine_ok = false;
+                break;
+            }
+            std::size_t listed = 0;
+            for (int slot = 0; slot < kMaxChildren && box.child[slot] != 0; ++slot) {
+                const int c = box.child[slot];
+                if (c < 1 || c > n_) {
+                    mine_ok = false;
+                    break;
+                }
+                if (hidden(boxes_[c])) continue;
+                // A child claimed by a second parent (or listed twice) makes no tree.
+                int none = 0;
+                if (c <= j || static_cast<long long>(boxes_[c].column) != box.column + 1LL ||
+                    !std::atomic_ref<int>(parent[c]).compare_exchange_strong(none, j, std::memory_order_relaxed)) {
+                    mine_ok = false;
+                    break;
+                }
+                kids.push_back(c);
+                ++listed;
+            }
+            move_total += listed * (listed + 1) / 2;  // at most: each child's own move and the later ones'
         }
-        if (box.father != 0 || box.mother != 0 || j == 1) s_.flags[j] = kPlacing;
-        if (groups_ > 1 && unions_[j] > kMaxUnions) return false;
-        std::size_t kids = 0;
-        for (int slot = 0; slot < kMaxChildren && box.child[slot] != 0; ++slot) {
-            const int c = box.child[slot];
-            if (c < 1 || c > n_) return false;
-            if (hidden(boxes_[c])) continue;
-            if (c <= j || s_.parent[c] != 0 || static_cast<long long>(boxes_[c].column) != box.column + 1LL) return false;
-            s_.parent[c] = j;
-            s_.kids.push_back(c);
-            ++kids;
+        ends[static_cast<std::size_t>(t) + 1] = kids.size();
+        if (!mine_ok) {
+#pragma omp atomic write
+            ok = false;
         }
-        s_.move_total += kids * (kids + 1) / 2;  // at most: each child's own move and the later ones'
     }
-    s_.kid_start[size] = static_cast<int>(s_.kids.size());
+    if (!ok) return false;
+    s_.move_total = move_total;
+    for (int t = 0; t < threads; ++t) ends[static_cast<std::size_t>(t) + 1] += ends[static_cast<std::size_t>(t)];
+    s_.kids.resize(ends[static_cast<std::size_t>(threads)]);
+    int* all = s_.kids.data();
+    const int n = n_;
+#pragma omp parallel for schedule(static, 1) if (threads > 1)
+    for (int t = 0; t < threads; ++t) {
+        const int first = 1 + static_cast<int>(static_cast<long long>(n) * t / threads);
+        const int last = static_cast<int>(static_cast<long long>(n) * (t + 1) / threads);
+        const int offset = static_cast<int>(ends[static_cast<std::size_t>(t)]);
+        for (int j = first; j <= last; ++j) kid_start[j] += offset;
+        const std::vector<int>& kids = s_.local_kids[static_cast<std::size_t>(t)];
+        std::copy(kids.begin(), kids.end(), all + offset);
+    }
+    kid_start[size] = static_cast<int>(s_.kids.size());
     return true;
 }
 

@@ -14,6 +14,9 @@
 
 namespace quorvel::model {
 
+/// Below this many boxes a parallel loop over a box list costs more than it saves.
+inline constexpr int kParallelBoxes = 20000;
+
 /// Sizes of the descendant placement, layout units.
 struct DescendantSpacing {
     int g;           ///< distance of neighbouring subtrees where they come closest
@@ -33,6 +36,7 @@ struct DescendantScratch {
     std::vector<int> next;        ///< the next deeper node of a contour, 0 at its deepest level
     std::vector<int> kid_start;   ///< each box's non-hidden children: kids[kid_start[j]..kid_start[j + 1])
     std::vector<int> kids;
+    std::vector<std::vector<int>> local_kids;  ///< per thread while the lists are made
     std::vector<std::uint8_t> flags;
     std::vector<double> pos;      ///< positions while the placement runs
     // Moves a box's subtree took while its parent's children were placed, in order.

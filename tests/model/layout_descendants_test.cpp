@@ -82,7 +82,8 @@ TEST(DescendantPlacement, MergedContoursGiveTheStepwisePositionsBitForBit) {
     struct Shape {
         int boxes, widest, depth;
     };
-    const Shape shapes[] = {{40, 3, 6}, {400, 5, 8}, {3000, 4, 12}, {3000, 2, 40}, {2000, 9, 5}};
+    // The last is large enough for the parallel passes.
+    const Shape shapes[] = {{40, 3, 6}, {400, 5, 8}, {3000, 4, 12}, {3000, 2, 40}, {2000, 9, 5}, {kParallelBoxes + 9000, 4, 14}};
     for (const Shape& shape : shapes) {
         for (int round = 0; round < 6; ++round) {
             const Family f = random_family(random, shape.boxes, shape.widest, shape.depth);
@@ -131,4 +132,36 @@ TEST(DescendantPlacement, MergedRefusesListsThatAreNotATree) {
         EXPECT_FALSE(place_descendants_merged(f.boxes.data(), 4, f.persons.data(), {10, 0, 4})) << c.what;
         for (const TreeBox& b : f.boxes) EXPECT_EQ(b.position, 0) << c.what;
     }
+}
+
+// On a list long enough to be checked in parallel, a child listed by two parents far apart (in
+// different threads' ranges) is still found.
+TEST(DescendantPlacement, MergedFindsAChildListedTwiceInALargeList) {
+    std::mt19937 random(7);
+    Family f = random_family(random, kParallelBoxes * 3, 4, 12);
+    while (f.count() < kParallelBoxes * 2) f = random_family(random, kParallelBoxes * 3, 4, 12);
+    ASSERT_GE(f.count(), kParallelBoxes * 2);
+    // A non-hidden box late in the list with a non-hidden child, and an early one on its level.
+    int late = 0, child = 0;
+    for (int b = f.count(); b >= 1 && late == 0; --b) {
+        const TreeBox& box = f.boxes[b];
+        if (box.hidden || box.child_count == 0 || box.child_count == kMaxChildren) continue;
+        for (int k = 0; k < box.child_count; ++k) {
+            if (!f.boxes[box.child[k]].hidden) {
+                late = b;
+                child = box.child[k];
+                break;
+            }
+        }
+    }
+    int early = 0;
+    for (int b = 1; b < late && early == 0; ++b) {
+        const TreeBox& box = f.boxes[b];
+        if (!box.hidden && box.column == f.boxes[late].column && box.child_count < kMaxChildren) early = b;
+    }
+    ASSERT_GT(late - early, f.count() / 8);  // more than one thread's range apart
+    ASSERT_TRUE(place_descendants_merged(f.boxes.data(), f.count(), f.persons.data(), {10, 4, 4}));
+    TreeBox& e = f.boxes[early];
+    e.child[e.child_count++] = child;
+    EXPECT_FALSE(place_descendants_merged(f.boxes.data(), f.count(), f.persons.data(), {10, 4, 4}));
 }
