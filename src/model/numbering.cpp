@@ -2,7 +2,9 @@
 // Aboville texts of the working person table.
 #include "model/numbering.h"
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace quorvel::model {
 
@@ -31,8 +33,14 @@ void number_sosa(TreeBox* asc_boxes, int b, const PersonRecord* persons_copy) {
     }
 }
 
-void number_aboville(PersonRecord* persons, int a, int depth) {
-    constexpr int kMaxDepth = 63;
+namespace {
+
+constexpr int kMaxDepth = 63;
+
+// Numbers the children of person a: each child that `claim` accepts gets a's text and its
+// digit, then `descend` goes on below it. Children are taken in birth-year order.
+template <typename Claim, typename Descend>
+void number_family(PersonRecord* persons, int a, int depth, Claim claim, Descend descend) {
     if (depth >= kMaxDepth) return;
     const PersonRecord& parent = persons[a];
     int children[kMaxChildren];
@@ -62,13 +70,93 @@ void number_aboville(PersonRecord* persons, int a, int depth) {
             if (!picked[m] && (best < 0 || years[m] < years[best])) best = m;
         }
         picked[best] = true;
+        const char16_t first = prefix_length > 0 ? parent.aboville_text[0] : kAbovilleDigits[k];
+        if (!claim(children[best], first)) continue;
         PersonRecord& child = persons[children[best]];
-        if (child.aboville_text[0] != 0) continue;
-        for (int u = 0; u < prefix_length; ++u) child.aboville_text[u] = persons[a].aboville_text[u];
-        child.aboville_text[prefix_length] = kAbovilleDigits[k];
+        for (int u = 1; u < prefix_length; ++u) child.aboville_text[u] = parent.aboville_text[u];
+        if (prefix_length > 0) child.aboville_text[prefix_length] = kAbovilleDigits[k];
         child.aboville_text[prefix_length + 1] = 0;
-        number_aboville(persons, children[best], depth + 1);
+        descend(children[best], depth + 1);
     }
+}
+
+// The numbering with the families of the upper generations numbered side by side. Who claims a
+// child first decides its number only when two paths reach it, so such a meeting is noted and
+// the numbering then starts again one family after the other.
+class ParallelAboville {
+public:
+    ParallelAboville(PersonRecord* persons, int records) : persons_(persons), claimed_(static_cast<std::size_t>(records), 0) {}
+
+    // False when two paths met; the texts it wrote are then empty again.
+    bool run(int root) {
+#pragma omp parallel
+#pragma omp single
+        walk(root, 0);
+        if (!met_.load(std::memory_order_relaxed)) return true;
+        for (std::size_t i = 0; i < claimed_.size(); ++i) {
+            if (claimed_[i]) persons_[i].aboville_text[0] = 0;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kTaskDepth = 8;  // families above it are tasks of their own
+
+    bool claim(int c, char16_t first) {
+        std::atomic_ref<char16_t> head(persons_[c].aboville_text[0]);
+        std::atomic_ref<std::uint8_t> mine(claimed_[static_cast<std::size_t>(c)]);
+        if (head.load(std::memory_order_acquire) != 0) {
+            // A text from before the numbering is kept, as one after it would be; one written
+            // by another path means the paths met.
+            if (mine.load(std::memory_order_relaxed) != 0) met_.store(true, std::memory_order_relaxed);
+            return false;
+        }
+        std::uint8_t none = 0;
+        if (!mine.compare_exchange_strong(none, 1, std::memory_order_relaxed)) {
+            met_.store(true, std::memory_order_relaxed);
+            return false;
+        }
+        head.store(first, std::memory_order_release);
+        return true;
+    }
+
+    void walk(int a, int depth) {
+        if (met_.load(std::memory_order_relaxed)) return;
+        number_family(
+            persons_, a, depth, [this](int c, char16_t first) { return claim(c, first); },
+            [this](int c, int below) {
+                if (below < kTaskDepth) {
+#pragma omp task firstprivate(c, below)
+                    walk(c, below);
+                } else {
+                    walk(c, below);
+                }
+            });
+    }
+
+    PersonRecord* persons_;
+    std::vector<std::uint8_t> claimed_;
+    std::atomic<bool> met_{false};
+};
+
+}  // namespace
+
+void number_aboville(PersonRecord* persons, int a, int depth) {
+    number_family(
+        persons, a, depth,
+        [persons](int c, char16_t first) {
+            PersonRecord& child = persons[c];
+            if (child.aboville_text[0] != 0) return false;
+            child.aboville_text[0] = first;
+            return true;
+        },
+        [persons](int c, int below) { number_aboville(persons, c, below); });
+}
+
+void number_aboville_parallel(PersonRecord* persons, int records, int a) {
+    if (a < 0 || a >= records) return;
+    ParallelAboville numbering(persons, records);
+    if (!numbering.run(a)) number_aboville(persons, a, 0);
 }
 
 }  // namespace quorvel::model

@@ -22,4 +22,10 @@ void number_sosa(TreeBox* asc_boxes, int b, const PersonRecord* persons_copy);
 /// up its digit.
 void number_aboville(PersonRecord* persons, int a, int depth);
 
+/// The same numbering from depth 0, for a large chart: the families are numbered on every core.
+/// `records` is the number of records of `persons` (every index a child list holds is below
+/// it). When two paths reach one person, the first path in the order above decides its number:
+/// the numbering is then done again family by family, so the texts are always number_aboville's.
+void number_aboville_parallel(PersonRecord* persons, int records, int a);
+
 }  // namespace quorvel::model

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,4 +106,42 @@ TEST(AbovilleNumbering, YearsAreSignedAndTiesKeepListOrder) {
     EXPECT_EQ(text_of(persons[3]), u"1");
     EXPECT_EQ(text_of(persons[2]), u"2");
     EXPECT_EQ(text_of(persons[4]), u"3");
+}
+
+// The numbering done family by family in parallel gives every text the one-by-one numbering
+// gives, also where two paths reach a person (the first path in birth order decides) and where
+// persons were numbered before.
+TEST(AbovilleNumbering, ParallelNumberingGivesTheSameTexts) {
+    struct Case {
+        const char* what;
+        int meetings;   // persons listed as a child by a second parent
+        int numbered;   // persons that already have a text
+    };
+    for (const Case c : {Case{"a tree", 0, 0}, Case{"two paths meet", 25, 0}, Case{"numbered before", 0, 40}}) {
+        constexpr int kPersons = 12000;
+        std::mt19937 random(31);
+        auto persons = zeroed<PersonRecord>(kPersons + 1);
+        // Person 1 is the origin; each later person is a child of an earlier one.
+        for (int p = 2; p <= kPersons; ++p) {
+            int parent = 1 + static_cast<int>(random() % static_cast<unsigned>(std::min(p - 1, p / 3 + 1)));
+            while (persons[parent].child_count >= kMaxChildren) parent = 1 + static_cast<int>(random() % (p - 1));
+            persons[parent].child[persons[parent].child_count++] = p;
+            persons[p].birth_date.year = static_cast<std::uint16_t>(1700 + random() % 200);
+        }
+        for (int m = 0; m < c.meetings; ++m) {
+            const int parent = 1 + static_cast<int>(random() % kPersons);
+            const int child = 1 + static_cast<int>(random() % kPersons);
+            if (child != parent && persons[parent].child_count < kMaxChildren)
+                persons[parent].child[persons[parent].child_count++] = child;
+        }
+        for (int m = 0; m < c.numbered; ++m) {
+            const int p = 2 + static_cast<int>(random() % (kPersons - 1));
+            std::memcpy(persons[p].aboville_text, u"X9", 6);
+        }
+        auto one_by_one = persons;
+        number_aboville(one_by_one.data(), 1, 0);
+        number_aboville_parallel(persons.data(), kPersons + 1, 1);
+        for (int p = 1; p <= kPersons; ++p)
+            ASSERT_EQ(text_of(persons[p]), text_of(one_by_one[p])) << c.what << ", person " << p;
+    }
 }
