@@ -260,7 +260,8 @@ void BM_Rejoue(benchmark::State& state) {
         for (int k = 1; k <= st->desc_count; ++k) st->persons[st->desc_boxes[k].person].aboville_text[0] = 0;
         start = Clock::now();
         if (st->asc_count > 0) quorvel::model::number_sosa(st->asc_boxes, 1, st->persons_copy);
-        if (st->desc_count > 0) quorvel::model::number_aboville(st->persons, st->desc_boxes[1].person, 0);
+        if (st->desc_count > 0)
+            quorvel::model::number_descendants(st->persons, st->person_capacity + 1, st->desc_boxes[1].person, st->desc_count);
         const double numbered = ms_since(start);
         numbering += numbered;
         layout += whole_layout - numbered;
@@ -293,14 +294,14 @@ BENCHMARK(BM_Rejoue)
     ->ArgNames({"descendants", "type"})
     ->Args({100000, 1})
     ->Args({100000, 3})
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rejoue)
     ->ArgNames({"descendants", "type"})
     ->Args({1000000, 1})
     ->Args({1000000, 3})
-    ->Iterations(1)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

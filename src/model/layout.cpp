@@ -447,11 +447,7 @@ int Layout::run() {
         asc_[1].sosa = Int128(1);
         number_sosa(asc_, 1, st_.persons_copy);
     }
-    if (st_.desc_count >= kParallelBoxes) {
-        number_aboville_parallel(st_.persons, st_.person_capacity + 1, desc_[1].person);
-    } else if (st_.desc_count > 0) {
-        number_aboville(st_.persons, desc_[1].person, 0);
-    }
+    if (st_.desc_count > 0) number_descendants(st_.persons, st_.person_capacity + 1, desc_[1].person, st_.desc_count);
     return 0;
 }
 

@@ -153,8 +153,13 @@ void number_aboville(PersonRecord* persons, int a, int depth) {
         [persons](int c, int below) { number_aboville(persons, c, below); });
 }
 
-void number_aboville_parallel(PersonRecord* persons, int records, int a) {
-    if (a < 0 || a >= records) return;
+void number_descendants(PersonRecord* persons, int records, int a, int boxes) {
+    // Below this many boxes the threads cost more than they save.
+    constexpr int kParallelFrom = 20000;
+    if (boxes < kParallelFrom || a < 0 || a >= records) {
+        number_aboville(persons, a, 0);
+        return;
+    }
     ParallelAboville numbering(persons, records);
     if (!numbering.run(a)) number_aboville(persons, a, 0);
 }

@@ -22,10 +22,11 @@ void number_sosa(TreeBox* asc_boxes, int b, const PersonRecord* persons_copy);
 /// up its digit.
 void number_aboville(PersonRecord* persons, int a, int depth);
 
-/// The same numbering from depth 0, for a large chart: the families are numbered on every core.
-/// `records` is the number of records of `persons` (every index a child list holds is below
-/// it). When two paths reach one person, the first path in the order above decides its number:
-/// the numbering is then done again family by family, so the texts are always number_aboville's.
-void number_aboville_parallel(PersonRecord* persons, int records, int a);
+/// The same numbering from depth 0 for a chart of `boxes` descendant boxes. On a large chart the
+/// families are numbered on every core: `records` is then the number of records of `persons`
+/// (every index a child list holds is below it). Where two paths reach one person the first
+/// path in the order above decides its number, so the numbering is then done again family by
+/// family: the texts are always number_aboville's.
+void number_descendants(PersonRecord* persons, int records, int a, int boxes);
 
 }  // namespace quorvel::model

@@ -140,7 +140,7 @@ TEST(AbovilleNumbering, ParallelNumberingGivesTheSameTexts) {
         }
         auto one_by_one = persons;
         number_aboville(one_by_one.data(), 1, 0);
-        number_aboville_parallel(persons.data(), kPersons + 1, 1);
+        number_descendants(persons.data(), kPersons + 1, 1, 20000);  // as many boxes as a large chart
         for (int p = 1; p <= kPersons; ++p)
             ASSERT_EQ(text_of(persons[p]), text_of(one_by_one[p])) << c.what << ", person " << p;
     }
