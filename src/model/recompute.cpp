@@ -20,9 +20,6 @@ namespace quorvel::model {
 
 namespace {
 
-// Below this many boxes, waking the worker threads costs more than the loops.
-constexpr int kParallelBoxes = 20000;
-
 void show_stop(ChartState& state, std::u16string_view text) {
     state.host.message_box(text, u"quorvel", platform::MB_STOP);
 }
