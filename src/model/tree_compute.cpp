@@ -42,32 +42,44 @@ int clamp_setting(long long v, int lo, int hi) { return static_cast<int>(std::cl
 
 // ---- Steps on the whole table.
 
-bool make_drawing_copy(ChartState& s) {
-    const std::size_t records = static_cast<std::size_t>(s.person_count) + 1;
+// Sets a record's working fields back to "not computed" and cuts links outside the table, which
+// would send every walk out of bounds.
+void reset_working_record(PersonRecord& r, int count) {
+    r.asc_number = Int128(-1);
+    r.desc_number = Int128(-1);
+    r.child_count = 0;
+    std::memset(r.child, 0, sizeof r.child);
+    if (r.father < 0 || r.father > count) r.father = 0;
+    if (r.mother < 0 || r.mother > count) r.mother = 0;
+}
+
+// Records copied and reset per block, so that the reset finds them still in the cache.
+constexpr int kCopyBlock = 256;
+
+// Takes the drawing copy of records 0..person_count, then resets their working fields. Each
+// thread copies and resets its own range, block by block: one pass over the table instead of two.
+bool make_drawing_copy_and_reset(ChartState& s) {
+    const int count = s.person_count;
+    const std::size_t records = static_cast<std::size_t>(count) + 1;
     void* copy = platform::reallocate_large(s.persons_copy, records * sizeof(PersonRecord));
     if (copy == nullptr) {
         s.copy_count = 0;  // no chart is drawn from the old copy
         return false;
     }
     s.persons_copy = static_cast<PersonRecord*>(copy);
-    std::memcpy(static_cast<void*>(s.persons_copy), s.persons, records * sizeof(PersonRecord));
-    s.copy_count = s.person_count;
-    return true;
-}
-
-void reset_working_fields(ChartState& s) {
-    const int count = s.person_count;
+    s.copy_count = count;
     PersonRecord* t = s.persons;
-#pragma omp parallel for schedule(static) if(count >= kParallelRecords)
-    for (int i = 0; i <= count; ++i) {
-        t[i].asc_number = Int128(-1);
-        t[i].desc_number = Int128(-1);
-        t[i].child_count = 0;
-        std::memset(t[i].child, 0, sizeof t[i].child);
-        // Links outside the table would send every walk out of bounds.
-        if (t[i].father < 0 || t[i].father > count) t[i].father = 0;
-        if (t[i].mother < 0 || t[i].mother > count) t[i].mother = 0;
+    PersonRecord* c = s.persons_copy;
+    const int blocks = count / kCopyBlock + 1;
+#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
+    for (int b = 0; b < blocks; ++b) {
+        const int first = b * kCopyBlock;
+        const int last = std::min(count, first + kCopyBlock - 1);
+        std::memcpy(static_cast<void*>(c + first), t + first,
+                    static_cast<std::size_t>(last - first + 1) * sizeof(PersonRecord));
+        for (int i = first; i <= last; ++i) reset_working_record(t[i], count);
     }
+    return true;
 }
 
 void count_for_chooser(ChartState& s) {
@@ -611,7 +623,7 @@ int compute_tree(ChartState& s) {
         s.asc_count = 0;
         return 0;
     }
-    if (!make_drawing_copy(s)) {
+    if (!make_drawing_copy_and_reset(s)) {
         // The file was read whole: only the chart cannot be made.
         s.host.message_box(format_text(texte(kTextChartOutOfMemory), {s.person_count}, 128), u"quorvel",
                            platform::MB_STOP);
@@ -620,7 +632,6 @@ int compute_tree(ChartState& s) {
         s.asc_count = 0;
         return 0;
     }
-    reset_working_fields(s);
 
     TreeWork w{s};
     w.setcousin = s.setcousin;

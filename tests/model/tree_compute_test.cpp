@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -663,6 +664,36 @@ TEST(ComputeTree, WideDescendantGenerationsGiveTheSameChartOnEveryThreadCount) {
             EXPECT_EQ(charts[0].rfind("0 0 ", 0) != 0, loop) << "the loop, and only it, is reported";
             EXPECT_EQ(charts[0], charts[1]);
         }
+    }
+}
+
+TEST(ComputeTree, DrawingCopyHoldsEveryRecordAsRead) {
+    // A table large enough to be copied by many threads in blocks; record 0, the last record and
+    // every block edge must come out as read, links out of range included (the working table
+    // cuts those).
+    TreeFixture f;
+    const int origin = f.add(u"O");
+    for (int i = 2; i <= 20'003; ++i) {
+        const int n = f.add(u"P" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)), i % 7 == 0 ? i / 7 : 0);
+        f.p(n).birth_date.year = static_cast<std::uint16_t>(i);
+    }
+    f.p(5000).mother = 25'000;
+    f.p(0).gedcom_id = 77;
+    const std::vector<PersonRecord> as_read(f.state.persons, f.state.persons + f.state.person_count + 1);
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        TreeFixture g;
+        g.reserve(static_cast<int>(as_read.size()));
+        std::memcpy(static_cast<void*>(g.state.persons), as_read.data(), as_read.size() * sizeof(PersonRecord));
+        g.state.person_count = static_cast<int>(as_read.size()) - 1;
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        EXPECT_EQ(run(g, origin, 1), 0);
+        omp_set_num_threads(saved);
+        ASSERT_EQ(g.state.copy_count, 20'003);
+        for (int i = 0; i <= 20'003; ++i)
+            ASSERT_EQ(0, std::memcmp(&g.state.persons_copy[i], &as_read[i], sizeof(PersonRecord))) << "record " << i;
+        EXPECT_EQ(g.p(5000).mother, 0);
     }
 }
 
