@@ -213,7 +213,8 @@ int make_ancestor_boxes(ChartState& s) {
     const int count = s.person_count;
     constexpr int kGenerations = 128;
     std::vector<std::uint8_t> generation(static_cast<std::size_t>(count) + 1, 0);
-    std::vector<int> start(kGenerations + 2, 0);
+    int start[kGenerations + 2] = {};
+#pragma omp parallel for schedule(static) reduction(+ : start[:kGenerations + 2]) if (count >= kParallelRecords)
     for (int j = 1; j <= count; ++j) {
         const Int128& a = s.persons[j].asc_number;
         if (a.is_negative() || a.is_zero()) continue;
@@ -226,8 +227,7 @@ int make_ancestor_boxes(ChartState& s) {
     for (int j = 1; j <= count; ++j)
         if (generation[j] != 0) order[start[generation[j]]++] = j;
 
-    for (const int j : order) {
-        PersonRecord& r = s.persons[j];
+    auto box_of_record = [&s](PersonRecord& r) {
         mark_unknown_places(r);
         TreeBox box{};
         box.number = r.asc_number;
@@ -235,6 +235,25 @@ int make_ancestor_boxes(ChartState& s) {
         box.mother = r.mother;
         box.person = r.index;
         box.empty = r.sex == SEX_EMPTY ? BOX_EMPTY : BOX_ORDINARY;
+        return box;
+    };
+    const int boxes = static_cast<int>(order.size());
+    const int base = s.asc_count;
+    // With room for every box (a rebuild's case) each box's index is known: they are made on
+    // every thread. Otherwise one by one, as the list's growth rule requires.
+    if (s.asc_boxes != nullptr && base + boxes < s.asc_capacity) {
+#pragma omp parallel for schedule(static) if (boxes >= kParallelRecords)
+        for (int k = 0; k < boxes; ++k) {
+            PersonRecord& r = s.persons[order[k]];
+            s.asc_boxes[base + k] = box_of_record(r);
+            r.child_count = base + k;
+        }
+        s.asc_count = base + boxes;
+        return 0;
+    }
+    for (const int j : order) {
+        PersonRecord& r = s.persons[j];
+        const TreeBox box = box_of_record(r);
         r.child_count = s.asc_count;
         if (!append_box(s.asc_boxes, s.asc_count, s.asc_capacity, box)) {
             for (int i = j; i <= count; ++i) s.persons[i].child_count = 0;

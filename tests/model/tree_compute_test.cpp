@@ -697,5 +697,37 @@ TEST(ComputeTree, DrawingCopyHoldsEveryRecordAsRead) {
     }
 }
 
+TEST(ComputeTree, LargePedigreeGivesTheSameBoxesWhetherTheListsGrowOrNot) {
+    // 14 full generations above the chosen person: enough ancestor boxes to be made on several
+    // threads when the list has room (as in a rebuild), one by one when it must grow.
+    std::string results[2];
+    for (const int threads : {1, 4}) {
+        TreeFixture f;
+        constexpr int kPedigree = (1 << 14) - 1;
+        for (int k = 1; k <= kPedigree; ++k) {
+            const bool parents = 2 * k + 1 <= kPedigree;
+            const int n = f.add(u"A", parents ? 2 * k : 0, parents ? 2 * k + 1 : 0, k % 2 == 0 ? 1 : 2, 1500 + k % 300);
+            if (k % 3 == 0) f.p(n).birth_place[0] = u'P';
+        }
+        const int child = f.add(u"C", 1);
+        f.add(u"G", child);
+        if (threads > 1) {
+            ASSERT_TRUE(grow_boxes(f.state.asc_boxes, f.state.asc_capacity, 40'000));
+            ASSERT_TRUE(grow_boxes(f.state.desc_boxes, f.state.desc_capacity, 40'000));
+        }
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        EXPECT_EQ(run(f, 1, 3), 0);
+        omp_set_num_threads(saved);
+        std::string& out = results[threads == 1 ? 0 : 1];
+        out = asc_outline(f.state) + desc_outline(f.state);
+        for (int i = 1; i <= f.state.person_count; ++i) {
+            out += std::to_string(f.p(i).child_count) + (f.p(i).birth_place[0] == u'?' ? "?" : "") + " ";
+        }
+    }
+    EXPECT_GT(results[0].size(), 400'000u);
+    EXPECT_EQ(results[0], results[1]);
+}
+
 }  // namespace
 }  // namespace quorvel::model
