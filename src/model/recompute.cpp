@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -85,26 +86,23 @@ void build_child_lists(ChartState& state) {
     int given_names = text_length(copy[root].given_names);
     if (n >= 1) {
         desc[1].father = 0;
-#pragma omp parallel for schedule(static) if (n > kParallelBoxes)
-        for (int j = 1; j <= n; ++j) {
-            std::fill(std::begin(desc[j].child), std::end(desc[j].child), 0);
-            desc[j].child_count = 0;
-        }
         // A pass in box order gives each parent its children in increasing order. Each thread
-        // makes that pass for its own range of parents, over the links read once into a compact
-        // array that stays in the cache.
-        std::vector<std::int32_t> parent_of(static_cast<std::size_t>(n) + 1, 0);
-#pragma omp parallel for schedule(static) if (n > kParallelBoxes)
-        for (int m = 1; m <= n; ++m) {
-            const long long f = desc[m].father;
-            parent_of[m] = f < 1 || f > n ? 0 : static_cast<std::int32_t>(f);
-        }
+        // makes that pass for its own range of parents: it clears their lists and reads their
+        // links into a compact array, then scans all the links there, in the cache.
+        std::vector<std::int32_t> parent_of(static_cast<std::size_t>(n) + 1);
 #pragma omp parallel if (n > kParallelBoxes)
         {
             const long long threads = omp_get_num_threads();
             const long long t = omp_get_thread_num();
             const int lo = static_cast<int>(1 + n * t / threads);
             const int hi = static_cast<int>(n * (t + 1) / threads);
+            for (int j = lo; j <= hi; ++j) {
+                std::fill(std::begin(desc[j].child), std::end(desc[j].child), 0);
+                desc[j].child_count = 0;
+                const long long f = desc[j].father;
+                parent_of[j] = f < 1 || f > n ? 0 : static_cast<std::int32_t>(f);
+            }
+#pragma omp barrier
             for (int m = 1; m <= n; ++m) {
                 const int f = parent_of[m];
                 if (f < lo || f > hi) continue;
@@ -114,10 +112,15 @@ void build_child_lists(ChartState& state) {
         }
     }
     // The boxes' records lie scattered over the drawing copy, so the reads wait on memory: many
-    // threads keep many of them in flight.
+    // threads, each fetching the name fields a few boxes ahead, keep many of them in flight.
     const int boxes = n + asc_count;
 #pragma omp parallel for schedule(static) reduction(max : surname, first_name, given_names) if (boxes > kParallelBoxes)
     for (int k = 1; k <= boxes; ++k) {
+        if (k + 6 <= boxes) {
+            const char* ahead = reinterpret_cast<const char*>(&copy[k + 6 <= n ? desc[k + 6].person : asc[k + 6 - n].person]);
+            for (std::size_t at = offsetof(PersonRecord, first_name); at < offsetof(PersonRecord, birth_place); at += 64)
+                __builtin_prefetch(ahead + at);
+        }
         const PersonRecord& p = copy[k <= n ? desc[k].person : asc[k - n].person];
         surname = std::max(surname, text_length(p.surname));
         first_name = std::max(first_name, text_length(p.first_name));
