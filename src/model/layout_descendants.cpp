@@ -138,11 +138,12 @@ bool Merged::check() {
     std::vector<std::size_t> ends(static_cast<std::size_t>(most) + 1, 0);
     int threads = 1;
     bool ok = true;
-    std::size_t move_total = 0;
     int* parent = s_.parent.data();
     std::uint8_t* flags = s_.flags.data();
     int* kid_start = s_.kid_start.data();
-#pragma omp parallel num_threads(most) reduction(+ : move_total) if (most > 1)
+    s_.level.resize(size);
+    int* level = s_.level.data();
+#pragma omp parallel num_threads(most) if (most > 1)
     {
         const int t = omp_get_thread_num();
         const int count = omp_get_num_threads();
@@ -161,11 +162,11 @@ bool Merged::check() {
                 continue;
             }
             if (box.father != 0 || box.mother != 0 || j == 1) flags[j] = kPlacing;
+            level[j] = box.column;
             if (groups_ > 1 && unions_[j] > kMaxUnions) {
                 mine_ok = false;
                 break;
             }
-            std::size_t listed = 0;
             for (int slot = 0; slot < kMaxChildren && box.child[slot] != 0; ++slot) {
                 const int c = box.child[slot];
                 if (c < 1 || c > n_) {
@@ -181,9 +182,7 @@ bool Merged::check() {
                     break;
                 }
                 kids.push_back(c);
-                ++listed;
             }
-            move_total += listed * (listed + 1) / 2;  // at most: each child's own move and the later ones'
         }
         ends[static_cast<std::size_t>(t) + 1] = kids.size();
         if (!mine_ok) {
@@ -192,7 +191,6 @@ bool Merged::check() {
         }
     }
     if (!ok) return false;
-    s_.move_total = move_total;
     for (int t = 0; t < threads; ++t) ends[static_cast<std::size_t>(t) + 1] += ends[static_cast<std::size_t>(t)];
     s_.kids.resize(ends[static_cast<std::size_t>(threads)]);
     int* all = s_.kids.data();
@@ -207,6 +205,17 @@ bool Merged::check() {
         std::copy(kids.begin(), kids.end(), all + offset);
     }
     kid_start[size] = static_cast<int>(s_.kids.size());
+    // Each family's moves go to a part of the move list of its own, as large as it can need:
+    // each child's own move and those of the later children.
+    s_.move_base.resize(size);
+    std::size_t base = 0;
+    for (int j = 1; j <= n_; ++j) {
+        s_.move_base[j] = static_cast<std::uint32_t>(base);
+        const auto k = static_cast<std::size_t>(kid_start[j + 1] - kid_start[j]);
+        base += k * (k + 1) / 2;
+        if (base > std::numeric_limits<std::uint32_t>::max()) return false;
+    }
+    s_.moves.resize(base);
     return true;
 }
 
@@ -231,15 +240,13 @@ void Merged::place_children(int j) {
     const bool placing = (s_.flags[j] & kPlacing) != 0;
     const int* kids = s_.kids.data() + s_.kid_start[j];
     const std::size_t k = static_cast<std::size_t>(s_.kid_start[j + 1] - s_.kid_start[j]);
-    s_.now.assign(k, 0);
-    s_.to_left.assign(k, 0);
-    s_.to_child.assign(k, 0);
-    s_.moved.assign(k, 0);
+    double now[kMaxChildren] = {}, to_left[kMaxChildren] = {}, to_child[kMaxChildren] = {};
+    bool moved[kMaxChildren] = {};
     const double g = z_.g;
     int left = 0;
     for (std::size_t i = 0; i < k; ++i) {
         const int c = kids[i];
-        s_.now[i] = s_.pos[c];
+        now[i] = s_.pos[c];
         if (placing && left != 0) {
             // Columns below the shallower subtree have a box on one side only: they never
             // decide the distance.
@@ -261,11 +268,11 @@ void Merged::place_children(int j) {
             if (move) {
                 shift(left, on_left);
                 shift(c, on_child);
-                for (std::size_t e = 0; e < i; ++e) s_.now[e] += on_left;
-                s_.now[i] += on_child;
-                s_.moved[i] = 1;
-                s_.to_left[i] = on_left;
-                s_.to_child[i] = on_child;
+                for (std::size_t e = 0; e < i; ++e) now[e] += on_left;
+                now[i] += on_child;
+                moved[i] = true;
+                to_left[i] = on_left;
+                to_child[i] = on_child;
             }
         }
         if (left == 0) {
@@ -274,18 +281,20 @@ void Merged::place_children(int j) {
             merge_into(left, c);
         }
     }
-    // Each child took its own move, then those of the later children's placements.
+    // Each child took its own move, then those of the later children's placements; the
+    // family writes them in its own part of the list.
+    std::uint32_t at = s_.move_base[j];
     for (std::size_t i = 0; i < k; ++i) {
         const int c = kids[i];
-        s_.moves_at[c] = static_cast<std::uint32_t>(s_.moves.size());
-        if (s_.moved[i]) s_.moves.push_back(s_.to_child[i]);
+        s_.moves_at[c] = at;
+        if (moved[i]) s_.moves[at++] = to_child[i];
         for (std::size_t e = i + 1; e < k; ++e) {
-            if (s_.moved[e]) s_.moves.push_back(s_.to_left[e]);
+            if (moved[e]) s_.moves[at++] = to_left[e];
         }
-        s_.move_count[c] = static_cast<std::uint8_t>(s_.moves.size() - s_.moves_at[c]);
+        s_.move_count[c] = static_cast<std::uint8_t>(at - s_.moves_at[c]);
     }
     double sum = 0;
-    for (std::size_t i = 0; i < k; ++i) sum += s_.now[i];
+    for (std::size_t i = 0; i < k; ++i) sum += now[i];
     const double position = k > 0 ? sum / static_cast<int>(k) : 0;
     s_.pos[j] = position;
     double* own = column(j);
@@ -314,11 +323,34 @@ void Merged::place() {
     s_.pos.assign(size, 0);
     s_.moves_at.assign(size, 0);
     s_.move_count.assign(size, 0);
-    s_.moves.clear();
-    s_.moves.reserve(s_.move_total);
-    for (int j = n_; j >= 1; --j) {
+    // A family's placement touches its own subtree only: the families of one level are
+    // independent once the deeper levels are placed.
+    std::vector<int>& level_ends = s_.level_ends;
+    level_ends.clear();
+    bool by_level = n_ >= kParallelBoxes;
+    for (int j = 1, last = -1; j <= n_ && by_level; ++j) {
         if (s_.flags[j] & kHidden) continue;
-        place_children(j);
+        const int level = s_.level[j];
+        if (level < last) by_level = false;
+        if (level != last && last >= 0) level_ends.push_back(j - 1);
+        last = level;
+    }
+    if (!by_level) {
+        for (int j = n_; j >= 1; --j) {
+            if (s_.flags[j] & kHidden) continue;
+            place_children(j);
+        }
+    } else {
+        level_ends.push_back(n_);
+        for (std::size_t l = level_ends.size(); l-- > 0;) {
+            const int first = l > 0 ? level_ends[l - 1] + 1 : 1;
+            const int last = level_ends[l];
+#pragma omp parallel for schedule(dynamic, 512) if (last - first >= 4096)
+            for (int j = last; j >= first; --j) {
+                if (s_.flags[j] & kHidden) continue;
+                place_children(j);
+            }
+        }
     }
     // Each box's place in its subtree, then the moves of its subtree and of every subtree
     // above it, nearest first; a subtree that never moved is skipped in one step. The

@@ -43,10 +43,9 @@ struct DescendantScratch {
     std::vector<std::uint32_t> moves_at;
     std::vector<std::uint8_t> move_count;
     std::vector<double> moves;
-    std::size_t move_total = 0;
-    // Scratch of one family.
-    std::vector<double> now, to_left, to_child;
-    std::vector<char> moved;
+    std::vector<std::uint32_t> move_base;  ///< where each family's moves start in `moves`
+    std::vector<int> level;       ///< each non-hidden box's level
+    std::vector<int> level_ends;  ///< last box of each level, when the boxes come level by level
 };
 
 /// Places boxes 1..count of a descendant list whose `column` holds each non-hidden box's level
