@@ -76,7 +76,7 @@ private:
     // Ancestor part.
     void ancestor_lists();
     void remove_child(int box, int person, int also_box, bool also);
-    void copy_ancestor_nodes();
+    int copy_ancestor_nodes();
     int marriage_room(int b, int prev);
     void ancestor_contour_max(int b, int prev);
     void ancestor_contour_min(int b);
@@ -101,6 +101,7 @@ private:
         int father = 0;   // positive links only, else 0
         int mother = 0;
         int column = 0;
+        int father_children = 0;  // uncles and aunts listed by the father's box
         int e_father = 0;  // room for the uncles and aunts on the father's side
         int e2 = 0;        // room for the uncles and aunts on the side that has them
         int room_from = 0; // the box marriage_room last answered for, and its answer
@@ -186,26 +187,33 @@ void Layout::ancestor_lists() {
 
 // The walks below visit each ancestor box once per generation under it: they run on this
 // compact copy of what they read, which stays in the cache where the boxes would not.
-void Layout::copy_ancestor_nodes() {
+// Returns the deepest generation.
+int Layout::copy_ancestor_nodes() {
     const int n = st_.asc_count;
     auto link = [n](long long k) { return k >= 1 && k <= n ? static_cast<int>(k) : 0; };
     nodes_.assign(static_cast<std::size_t>(n) + 1, AncestorNode{});
+    int deepest = 0;
     for (int j = 1; j <= n; ++j) {
-        const TreeBox& box = asc_[j];
+        TreeBox& box = asc_[j];
+        box.column = generation_of(box.number);
+        box.position = 0;
+        deepest = std::max(deepest, box.column);
         AncestorNode& node = nodes_[static_cast<std::size_t>(j)];
         node.father = link(box.father);
         node.mother = link(box.mother);
         node.column = box.column;
         node.even = (box.number.low & 1) == 0;
+        if (node.father > 0) node.father_children = asc_[node.father].child_count;
         if (z_.siblings) {
             if (node.father > 0) {
-                node.e_father = z_.s * asc_[node.father].child_count;
+                node.e_father = z_.s * node.father_children;
                 node.e2 = node.e_father;
             } else if (node.mother > 0) {
                 node.e2 = z_.s * asc_[node.mother].child_count;
             }
         }
     }
+    return deepest;
 }
 
 // 4 when the person of ancestor box b has a dated union with the mother of box `prev`.
@@ -268,15 +276,9 @@ void Layout::shift_ancestors(int b, double d) {
 
 bool Layout::place_ancestors() {
     const int n = st_.asc_count;
-    int deepest = 0;
-    for (int j = 1; j <= n; ++j) {
-        asc_[j].column = generation_of(asc_[j].number);
-        asc_[j].position = 0;
-        deepest = std::max(deepest, asc_[j].column);
-    }
+    const int deepest = copy_ancestor_nodes();
     st_.tree_extent = deepest;
     if (!allocate_contours(deepest)) return false;
-    copy_ancestor_nodes();
     AncestorNode* nodes = nodes_.data();
     double* cmax = st_.contour_max;
     double* cmin = st_.contour_min;
@@ -376,28 +378,34 @@ void Layout::place_ancestor_part_beside() {
     const int n = st_.asc_count;
     const int step = z_.L + 20;
     const int a0 = st_.tree_type % 8 == 7 ? 0 : z_.L;
+    // The ancestor part stands on the descendant root's line.
+    const bool beside = st_.desc_count > 0;
+    const double origin = beside ? desc_[1].position : 0;
     TreeBox& root = asc_[1];
-    st_.asc_pos_min = root.position;
-    st_.asc_pos_max = root.position;
-    if (root.father > 0 && z_.siblings) st_.asc_pos_max = root.position + z_.s * asc_[root.father].child_count;
-    root.column = step * root.column + st_.desc_extent;
+    const AncestorNode& top = nodes_[1];
+    st_.asc_pos_min = top.position;
+    st_.asc_pos_max = top.position;
+    if (top.father > 0 && z_.siblings) st_.asc_pos_max = top.position + z_.s * top.father_children;
+    root.column = step * top.column + st_.desc_extent;
+    if (beside) root.position = top.position + origin;
     const int room = st_.interval + 10 + 4 * (z_.B + (st_.setsosa | st_.setma_gene));
     for (int j = 2; j <= n; ++j) {
-        TreeBox& box = asc_[j];
-        if (box.position < st_.asc_pos_min) {
-            st_.asc_pos_min = box.position;
-        } else if (box.father > 0 && z_.siblings) {
-            const double reach = box.position + room * asc_[box.father].child_count;
+        const AncestorNode& node = nodes_[static_cast<std::size_t>(j)];
+        const double position = node.position;
+        if (position < st_.asc_pos_min) {
+            st_.asc_pos_min = position;
+        } else if (node.father > 0 && z_.siblings) {
+            const double reach = position + room * node.father_children;
             if (reach > st_.asc_pos_max) st_.asc_pos_max = reach;
-        } else if (box.position > st_.asc_pos_max) {
-            st_.asc_pos_max = box.position;
+        } else if (position > st_.asc_pos_max) {
+            st_.asc_pos_max = position;
         }
-        box.column = step * box.column - z_.L + st_.desc_extent + a0;
+        TreeBox& box = asc_[j];
+        box.column = step * node.column - z_.L + st_.desc_extent + a0;
+        if (beside) box.position = position + origin;
     }
     st_.tree_extent = step * st_.tree_extent + st_.desc_extent;
-    if (st_.desc_count > 0) {
-        const double origin = desc_[1].position;
-        for (int j = 1; j <= n; ++j) asc_[j].position += origin;
+    if (beside) {
         st_.asc_pos_min += origin;
         st_.asc_pos_max += origin;
     }
