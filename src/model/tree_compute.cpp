@@ -475,23 +475,25 @@ int make_descendant_boxes(ChartState& s) {
 constexpr int kParallelFrontier = 2048;
 
 // Appends to `next` the stored children c of the frontier's persons for which take(c) is true,
-// in no particular order: every caller's result is the same in any order. The records lie
-// scattered over the table, so many threads (and a prefetch a few persons ahead) keep many reads
-// in flight.
+// in no particular order: every caller's result is the same in any order. Returns the largest
+// child count among the frontier's persons. The records lie scattered over the table, so many
+// threads (and a prefetch a few persons ahead) keep many reads in flight.
 template <typename Take>
-void expand_frontier(const PersonRecord* t, const std::vector<int>& frontier, std::vector<int>& next, Take take) {
+int expand_frontier(const PersonRecord* t, const std::vector<int>& frontier, std::vector<int>& next, Take take) {
     next.clear();
     const int n = static_cast<int>(frontier.size());
+    int largest = 0;
 #pragma omp parallel if (n >= kParallelFrontier)
     {
         std::vector<int> mine;
-#pragma omp for schedule(dynamic, 256) nowait
+#pragma omp for schedule(dynamic, 256) reduction(max : largest) nowait
         for (int k = 0; k < n; ++k) {
             if (k + 8 < n) {
                 __builtin_prefetch(&t[frontier[k + 8]].child_count);
                 __builtin_prefetch(&t[frontier[k + 8]].child[0]);
             }
             const PersonRecord& r = t[frontier[k]];
+            largest = std::max(largest, r.child_count);
             const int stored = stored_children(r);
             for (int j = 0; j < stored; ++j) {
                 const int c = r.child[j];
@@ -501,15 +503,16 @@ void expand_frontier(const PersonRecord* t, const std::vector<int>& frontier, st
 #pragma omp critical(quorvel_tree_frontier)
         next.insert(next.end(), mine.begin(), mine.end());
     }
+    return largest;
 }
 
 // The generation level of every person below the origin over the stored child lists, as the
 // marking and the loop check give them one by one: the length of the longest path from the
 // origin (which is at 1), 0 for a person not below it. Found generation by generation on every
 // thread, the persons of a generation being those whose parents in the part all come before it.
-// Returns false on a loop or on a level that the loop check stops at: the step-by-step walk then
-// runs, with its message.
-bool descendant_levels(const ChartState& s, std::vector<std::uint8_t>& level) {
+// `largest` gets the largest child count in the part. Returns false on a loop or on a level that
+// the loop check stops at: the step-by-step walk then runs, with its message.
+bool descendant_levels(const ChartState& s, std::vector<std::uint8_t>& level, int& largest) {
     const int count = s.person_count;
     const int origin = s.origin;
     const PersonRecord* t = s.persons;
@@ -519,11 +522,12 @@ bool descendant_levels(const ChartState& s, std::vector<std::uint8_t>& level) {
     std::vector<int> next;
     reached[origin] = 1;
     long long in_part = 1;
+    largest = 0;
     while (!frontier.empty()) {
-        expand_frontier(t, frontier, next, [&](int c) {
+        largest = std::max(largest, expand_frontier(t, frontier, next, [&](int c) {
             std::atomic_ref<int>(parents_in_part[c]).fetch_add(1, std::memory_order_relaxed);
             return std::atomic_ref<std::uint8_t>(reached[c]).exchange(1, std::memory_order_relaxed) == 0;
-        });
+        }));
         in_part += static_cast<long long>(next.size());
         frontier.swap(next);
     }
@@ -549,16 +553,20 @@ bool descendant_levels(const ChartState& s, std::vector<std::uint8_t>& level) {
 }
 
 // What the marking, the pruning, the loop check and the generation limit leave, from the levels
-// found beforehand, in two passes over the table. Returns false when a person has more children
-// than a list holds (the table is then left as the marking and pruning leave it).
+// and the largest child count in the part found beforehand, in one pass over the table (each
+// record's changes depend only on its own fields and the levels). Returns false when a person
+// has more children than a list holds: the table is then left as the marking and pruning leave
+// it, and `largest` says how many.
 bool apply_descendant_levels(TreeWork& w, const std::vector<std::uint8_t>& level, int& largest) {
     ChartState& s = w.state;
     PersonRecord* t = s.persons;
     const int count = s.person_count;
     // The last record leaves the table when it is not in the part.
     const int last = level[count] == 0 ? count - 1 : count;
-    largest = 0;
-#pragma omp parallel for schedule(static) reduction(max : largest) if (count >= kParallelRecords)
+    const bool refused = largest > kMaxChildren;
+    const int origin = s.origin;
+    const int limit = w.m_gened;
+#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
     for (int i = 0; i <= count; ++i) {
         PersonRecord& r = t[i];
         if (i >= 1) {
@@ -574,31 +582,20 @@ bool apply_descendant_levels(TreeWork& w, const std::vector<std::uint8_t>& level
         if (i <= last) {
             if (r.father > last) r.father = 0;
             if (r.mother > last) r.mother = 0;
-            if (i >= 1) largest = std::max(largest, r.child_count);
         }
-    }
-    s.person_count = last;
-    if (largest > kMaxChildren) {
-#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
-        for (int i = 0; i <= count; ++i) t[i].desc_number = Int128(level[i] != 0 ? 1 : 0);
-        return false;
-    }
-    t[s.origin].father = 0;
-    t[s.origin].mother = 0;
-    const int limit = w.m_gened;
-#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
-    for (int i = 0; i <= count; ++i) {
-        PersonRecord& r = t[i];
+        if (refused) {
+            r.desc_number = Int128(level[i] != 0 ? 1 : 0);
+            continue;
+        }
         const int lv = i <= last ? level[i] : 0;
-        if (lv > limit) {
+        if (i == origin || lv > limit) {
             r.father = 0;
             r.mother = 0;
-            r.desc_number = Int128(0);
-        } else {
-            r.desc_number = Int128(lv);
         }
+        r.desc_number = Int128(lv > limit ? 0 : lv);
     }
-    return true;
+    s.person_count = last;
+    return !refused;
 }
 
 int build_descendant_part(TreeWork& w, int n0) {
@@ -606,8 +603,8 @@ int build_descendant_part(TreeWork& w, int n0) {
     rebuild_child_lists(w);
     if (w.m_ngd != 0) add_empty_descendant_boxes(w, n0);
     std::vector<std::uint8_t> level;
-    if (descendant_levels(s, level)) {
-        int largest = 0;
+    int largest = 0;
+    if (descendant_levels(s, level, largest)) {
         if (!apply_descendant_levels(w, level, largest)) {
             show_error(s, TreeText::kTooManyChildren, {kMaxChildren, largest});
             s.desc_count = 1;
