@@ -1,6 +1,9 @@
 #include "app/text_dialog_commands.h"
 
+#include <QFile>
+
 #include <cstdio>
+#include <string>
 
 #include "app/command_actions.h"
 #include "app/dialogs/dialog_support.h"
@@ -10,6 +13,7 @@
 #include "app/dialogs/titre.h"
 #include "app/quorvel_view.h"
 #include "model/chart_state.h"
+#include "model/gedcom_reader.h"
 #include "model/settings.h"
 #include "model/view_commands.h"
 #include "platform/language.h"
@@ -35,7 +39,10 @@ void on_place_format(CQuorvelView& view, const DialogRun& run) {
     gedcom2 dialog(platform::LANGUE, &view);
     // The whole path of the first recent file: cut, it would name another file or none.
     dialog.file_name = QString::fromStdU16String(view.recent_files().entry(0));
-    dialog.code_page = state.code_page;
+    // The open file's code page is known; any other file (or one listed before anything was
+    // read) says its own in its header.
+    const std::string path = QFile::encodeName(dialog.file_name).toStdString();
+    dialog.code_page = path == state.gedcom_path ? state.code_page : model::file_code_page(path);
     for (int k = 0; k < gedcom2::kParts; ++k) dialog.t[static_cast<std::size_t>(k)] = *roles[k];
     dialog.setup();
     if (run_text_dialog(dialog, run) != QDialog::Accepted) return;

@@ -56,13 +56,6 @@ void fill_flags(PersonRecord& p, const PlaceFlags& f) {
     if (p.flag_department == 0) p.flag_department = f.department;
 }
 
-int code_page_of(std::string_view text) {
-    if (starts_with(text, "ANSE")) return 0;
-    if (starts_with(text, "ASCI") || starts_with(text, "IBMPC")) return 2;
-    if (starts_with(text, "UTF-8")) return 65001;
-    return 1;
-}
-
 // GedcomLanguage of a LANG value, -1 when the value is not one of the seven.
 int language_of(std::string_view text) {
     static constexpr std::string_view kNames[] = {"Frenc",   "English",    "German", "Spanish",
@@ -82,6 +75,13 @@ int existing_person(const ReadContext& c, std::string_view text) {
 }
 
 }  // namespace
+
+int code_page_of(std::string_view text) {
+    if (starts_with(text, "ANSE")) return 0;
+    if (starts_with(text, "ASCI") || starts_with(text, "IBMPC")) return 2;
+    if (starts_with(text, "UTF-8")) return 65001;
+    return 1;
+}
 
 bool PersonIndex::reserve(std::size_t expected) {
     entries_.reset(new (std::nothrow) Entry[expected > 0 ? expected : 1]);

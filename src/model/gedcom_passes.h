@@ -3,6 +3,7 @@
 // filled. Internal to the reader.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "model/chart_state.h"
 #include "model/gedcom_reader.h"
@@ -49,6 +50,9 @@ struct ReadContext {
 /// Makes index i usable, growing the table by the fixed step when i is not below
 /// person_capacity. False when the table cannot grow (it then keeps its block).
 bool ensure_person(ChartState& state, long long i);
+
+/// CodePage of a CHAR value: ANSEL 0, ASCII and IBMPC 2, UTF-8 65001, anything else 1.
+int code_page_of(std::string_view text);
 
 /// Pass 1: individuals. False when the table could not grow.
 bool read_individuals(ReadContext& context, const GedcomBuffer& buffer);

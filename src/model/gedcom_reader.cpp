@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <string>
 
 #include "model/gedcom_lines.h"
@@ -298,6 +299,28 @@ int lireged(ChartState& state, const std::string& path) {
     if (state.person_count == 0) show_no_individual(state, path);
     state.host.set_status_text(idle_text());
     return state.person_count;
+}
+
+int file_code_page(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return 1;
+    int code_page = 1;
+    char buffer[512];
+    int records = 0;
+    while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+        std::string_view line(buffer);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        gedcom::Line fields;
+        if (!gedcom::split_line(line, fields)) continue;
+        const bool record = fields.level == 0 || fields.level == 100;  // 100: a level-0 line without text
+        if (record && ++records > 1) break;                             // past the header
+        if (gedcom::starts_with(fields.tag, "CHAR")) {
+            code_page = gedcom::code_page_of(fields.text);
+            break;
+        }
+    }
+    std::fclose(file);
+    return code_page;
 }
 
 }  // namespace quorvel::model

@@ -52,4 +52,8 @@ bool uses_direct_numbering(int count, int largest);
 /// cannot grow (desc_count and asc_count then 0; without a snapshot cache_file is null). Progress goes to the status line every 50,000 lines.
 int lireged(ChartState& state, const std::string& path);
 
+/// The CodePage a read of the file at path would set, from the CHAR line of its header: 1 when
+/// it has none or cannot be opened.
+int file_code_page(const std::string& path);
+
 }  // namespace quorvel::model

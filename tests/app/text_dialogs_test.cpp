@@ -423,6 +423,16 @@ TEST(PlaceFormatCommand, WritesTheRolesAndReadsTheFileAgain) {
     ViewFixture f;
     model::ChartState& s = f.view.state();
 
+    // A file listed from an earlier session, before anything is read: its header's code page.
+    f.view.recent_files().add(QString::fromStdString(quorvel::test::gedcom_dir() + "/bourbon.ged").toStdU16String());
+    on_place_format(f.view, as<gedcom2>([](gedcom2& d) {
+        EXPECT_EQ(d.code_page, 65001);
+        EXPECT_EQ(d.part_list(4)->item(0)->text(), QStringLiteral(" Île-de-France"));
+        return int(QDialog::Rejected);
+    }));
+    f.view.recent_files().add(u"-");
+    f.profile.writes.clear();
+
     // Before any file: the roles are written, nothing is redrawn.
     on_place_format(f.view, as<gedcom2>([](gedcom2& d) {
         EXPECT_FALSE(d.file_open());
