@@ -645,13 +645,15 @@ TEST(ComputeTree, WideDescendantGenerationsGiveTheSameChartOnEveryThreadCount) {
             SCOPED_TRACE(testing::Message() << "loop " << loop << " mode " << mode);
             std::string charts[2];
             for (const int threads : {1, 4}) {
-                const int saved = omp_get_max_threads();
-                omp_set_num_threads(threads);
                 TreeFixture f;
                 const int origin = build(f, loop);
                 // The list of the many-thread run has room already (a rebuild's case): its boxes
                 // are made by ranges, the other's one by one as the list grows.
-                if (threads > 1) ASSERT_TRUE(grow_boxes(f.state.desc_boxes, f.state.desc_capacity, 100'000));
+                if (threads > 1) {
+                    ASSERT_TRUE(grow_boxes(f.state.desc_boxes, f.state.desc_capacity, 100'000));
+                }
+                const int saved = omp_get_max_threads();
+                omp_set_num_threads(threads);
                 const int result = run(f, origin, 1, mode);
                 omp_set_num_threads(saved);
                 std::string& chart = charts[threads == 1 ? 0 : 1];
