@@ -513,6 +513,7 @@ int expand_frontier(const PersonRecord* t, const std::vector<int>& frontier, std
 // `largest` gets the largest child count in the part. Returns false on a loop or on a level that
 // the loop check stops at: the step-by-step walk then runs, with its message.
 bool descendant_levels(const ChartState& s, std::vector<std::uint8_t>& level, int& largest) {
+    static_assert(kLoopLimit <= 256, "levels below the loop limit are kept in bytes");
     const int count = s.person_count;
     const int origin = s.origin;
     const PersonRecord* t = s.persons;
