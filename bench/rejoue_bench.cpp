@@ -219,6 +219,11 @@ void BM_Rejoue(benchmark::State& state) {
         if (memfd) std::fclose(memfd);
     }
 
+    // One rebuild outside the timing: the first after the open pays for memory the process has
+    // not touched yet (the drawing copy's growth, the layout's working memory), which a user
+    // pays once per file, not once per option change.
+    st->rejoue(root);
+
     double rejoue_cpu = 0, memcpy_time = 0, snapshot = 0, tree = 0, sort = 0, lists = 0, layout = 0, numbering = 0, rejoue = 0;
     int boxes = 0;
     for (auto _ : state) {
