@@ -103,4 +103,10 @@ inline bool read_reference(std::string_view id, int& number) {
 
 inline bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+/// A line as fgets gives it, without its line end (LF, CR LF or CR).
+inline std::string_view without_line_end(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
+
 }  // namespace quorvel::model::gedcom

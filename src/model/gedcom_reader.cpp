@@ -308,10 +308,8 @@ int file_code_page(const std::string& path) {
     char buffer[512];
     int records = 0;
     while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
-        std::string_view line(buffer);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
         gedcom::Line fields;
-        if (!gedcom::split_line(line, fields)) continue;
+        if (!gedcom::split_line(gedcom::without_line_end(buffer), fields)) continue;
         const bool record = fields.level == 0 || fields.level == 100;  // 100: a level-0 line without text
         if (record && ++records > 1) break;                             // past the header
         if (gedcom::starts_with(fields.tag, "CHAR")) {

@@ -146,10 +146,8 @@ void gedcom2::show_next_places() {
             next_->setEnabled(false);
             return;
         }
-        std::string_view line(buffer);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
         model::gedcom::Line fields;
-        if (!model::gedcom::split_line(line, fields)) continue;
+        if (!model::gedcom::split_line(model::gedcom::without_line_end(buffer), fields)) continue;
         if (fields.level != 2 || !model::gedcom::starts_with(fields.tag, "PLAC") || fields.text.empty()) continue;
         std::array<std::string_view, kParts> parts;
         const int count = split_parts(fields.text, parts);
