@@ -605,28 +605,28 @@ int build_descendant_part(TreeWork& w, int n0) {
     if (w.m_ngd != 0) add_empty_descendant_boxes(w, n0);
     std::vector<std::uint8_t> level;
     int largest = 0;
+    bool accepted = false;
     if (descendant_levels(s, level, largest)) {
-        if (!apply_descendant_levels(w, level, largest)) {
-            show_error(s, TreeText::kTooManyChildren, {kMaxChildren, largest});
-            s.desc_count = 1;
-            return kReturnFailed;
-        }
+        accepted = apply_descendant_levels(w, level, largest);
     } else {
         set_desc_numbers(s, 0);
         mark_descendants(s.persons, s.origin);
         prune_to_descendants(s);
-        const int largest = largest_child_count(s);
-        if (largest > kMaxChildren) {
-            show_error(s, TreeText::kTooManyChildren, {kMaxChildren, largest});
-            s.desc_count = 1;
-            return kReturnFailed;
+        largest = largest_child_count(s);
+        accepted = largest <= kMaxChildren;
+        if (accepted) {
+            set_desc_numbers(s, 0);
+            s.persons[s.origin].father = 0;
+            s.persons[s.origin].mother = 0;
+            s.persons[s.origin].desc_number = Int128(1);
+            check_descendant_loops(w, s.origin);
+            limit_descendant_generations(w);
         }
-        set_desc_numbers(s, 0);
-        s.persons[s.origin].father = 0;
-        s.persons[s.origin].mother = 0;
-        s.persons[s.origin].desc_number = Int128(1);
-        check_descendant_loops(w, s.origin);
-        limit_descendant_generations(w);
+    }
+    if (!accepted) {
+        show_error(s, TreeText::kTooManyChildren, {kMaxChildren, largest});
+        s.desc_count = 1;
+        return kReturnFailed;
     }
     descendant_implex_step(w);
     return make_descendant_boxes(s);
