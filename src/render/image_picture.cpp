@@ -14,12 +14,18 @@ namespace quorvel::render {
 
 namespace {
 
-std::shared_ptr<const DecodedPicture> picture_of(const char16_t* file_name, int bits_per_pixel) {
-    if (!file_name || file_name[0] == 0) return nullptr;
-    // The FillStyle buffer holds 128 units; never read past it, terminated or not.
+// The file name of a FillStyle, as a path; empty when there is none. The buffer holds 128
+// units: never read past it, terminated or not.
+std::string path_of(const char16_t* file_name) {
+    if (!file_name || file_name[0] == 0) return {};
     std::size_t length = 0;
     while (length < static_cast<std::size_t>(model::kFillFileUnits) && file_name[length] != 0) ++length;
-    return cached_picture(platform::utf16_to_utf8(std::u16string_view(file_name, length)), bits_per_pixel);
+    return platform::utf16_to_utf8(std::u16string_view(file_name, length));
+}
+
+std::shared_ptr<const DecodedPicture> picture_of(const std::string& path, int bits_per_pixel) {
+    if (path.empty()) return nullptr;
+    return cached_picture(path, bits_per_pixel);
 }
 
 // Crop: a size of 0 (or, defensively, below 0) or beyond the picture takes the picture's.
@@ -31,24 +37,36 @@ void crop(Image& image, const DecodedPicture& picture) {
 }  // namespace
 
 bool make_picture_fill(Image& image, int mode, int depth, const char16_t* file_name) {
-    const auto picture = picture_of(file_name, depth);
+    const std::string path = path_of(file_name);
+    const auto picture = picture_of(path, depth);
     if (!picture) return false;
+    const int width = image.width, height = image.height;
     crop(image, *picture);
     if (mode == 0) {
-        platform::Bitmap bitmap(image.width, image.height, depth);
-        if (!bitmap.valid()) return true;  // read, but too large to hold: no bitmap, no message
-        bitmap.assign_rows(picture->rows.get(), picture->stride);
-        image.bitmap = std::move(bitmap);
-        image.handle = &image.bitmap;
+        try {
+            platform::Bitmap bitmap(image.width, image.height, depth);
+            if (bitmap.valid()) {
+                bitmap.assign_rows(picture->rows.get(), picture->stride);
+                image.bitmap = std::move(bitmap);
+                image.handle = &image.bitmap;
+            }
+        } catch (const std::bad_alloc&) {
+        }
     } else {
         Image::make_dib(image, picture->rows.get(), depth / 8, picture->stride);
     }
-    return true;
+    if (image.handle || image.dib) return true;
+    // Read, but too large to hold here: said like any picture that cannot be used.
+    image.width = width;
+    image.height = height;
+    note_picture_not_held(path);
+    return false;
 }
 
 int Image::load_picture(Image& image, const char16_t* file_name, platform::DibHeader& info,
                         std::vector<std::uint8_t>& pixels, int bits_per_pixel) {
-    const auto picture = picture_of(file_name, bits_per_pixel);
+    const std::string path = path_of(file_name);
+    const auto picture = picture_of(path, bits_per_pixel);
     if (!picture) return 0;
     crop(image, *picture);
     const int bpp = picture->bit_count;
@@ -62,6 +80,7 @@ int Image::load_picture(Image& image, const char16_t* file_name, platform::DibHe
     try {
         pixels.assign(info.size_image, 0);
     } catch (const std::bad_alloc&) {
+        note_picture_not_held(path);
         return 0;
     }
     for (int y = 0; y < image.height; ++y)

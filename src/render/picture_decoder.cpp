@@ -204,7 +204,7 @@ PictureDecode run_decoder(const std::string& program, Fd& file, int bits_per_pix
     PictureReply reply;
     std::size_t header_got = 0, body_got = 0, body_size = 0;
     auto picture = std::make_shared<DecodedPicture>();
-    bool at_end = false, sound = true;
+    bool at_end = false, sound = true, no_room = false;
     while (!at_end && sound) {
         const int wait_ms = milliseconds_until(deadline);
         if (wait_ms == 0) break;
@@ -238,7 +238,8 @@ PictureDecode run_decoder(const std::string& program, Fd& file, int bits_per_pix
                 if (sound && reply.status == PICTURE_READ) {
                     body_size = reply.stride * static_cast<std::size_t>(reply.height);
                     picture->rows.reset(new (std::nothrow) std::uint8_t[body_size]);
-                    sound = picture->rows != nullptr;
+                    no_room = picture->rows == nullptr;
+                    sound = !no_room;
                 }
             }
         } else {
@@ -248,6 +249,10 @@ PictureDecode run_decoder(const std::string& program, Fd& file, int bits_per_pix
     bool killed = !at_end;
     if (killed) kill(-pid, SIGKILL);
     const int status = wait_for(pid, deadline, killed);
+    if (no_room) {
+        result.outcome = PictureOutcome::no_memory;
+        return result;
+    }
 
     if (WIFSIGNALED(status) && !killed) {
         const int sig = WTERMSIG(status);
@@ -404,8 +409,8 @@ std::shared_ptr<const DecodedPicture> cached_picture(const std::string& path, in
     ++c.counts.ended[static_cast<int>(decoded.outcome)];
     c.last_path = path;
     c.last_outcome = decoded.outcome;
-    // A missing decoder is no fault of this file version: try again next time.
-    if (decoded.outcome == PictureOutcome::no_decoder) return nullptr;
+    // A missing decoder or a lack of memory is no fault of this file version: try again next time.
+    if (decoded.outcome == PictureOutcome::no_decoder || decoded.outcome == PictureOutcome::no_memory) return nullptr;
     // An old version of the same file is of no more use.
     c.entries.remove_if([&](const CacheEntry& e) { return e.key.path == key.path && e.key.depth == key.depth; });
     c.entries.push_front({std::move(key), decoded.picture, decoded.outcome});
@@ -416,6 +421,12 @@ std::shared_ptr<const DecodedPicture> cached_picture(const std::string& path, in
 PictureOutcome last_picture_outcome(const std::string& path) {
     std::lock_guard lock(cache().mutex);
     return cache().last_path == path ? cache().last_outcome : PictureOutcome::unreadable;
+}
+
+void note_picture_not_held(const std::string& path) {
+    std::lock_guard lock(cache().mutex);
+    cache().last_path = path;
+    cache().last_outcome = PictureOutcome::no_memory;
 }
 
 PictureDecodeCounts picture_decode_counts() {

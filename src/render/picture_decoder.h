@@ -35,8 +35,9 @@ enum class PictureOutcome {
     limit,       ///< the decoder went over its CPU-time limit
     timed_out,   ///< the decoder took longer than the wall-clock limit and was killed
     no_decoder,  ///< the decoder program could not be started
+    no_memory,   ///< read, but this process has not the memory to hold the picture
 };
-inline constexpr int kPictureOutcomes = 7;
+inline constexpr int kPictureOutcomes = 8;
 
 /// Limits of one decoder process.
 struct PictureLimits {
@@ -59,13 +60,17 @@ PictureDecode decode_picture_isolated(const std::string& path, int bits_per_pixe
                                       const std::string& decoder = {});
 
 /// The picture at `path` and `bits_per_pixel` as decode_picture_isolated gives it, from the cache
-/// when this version of the file was decoded before (failures are kept too). Null when the
-/// picture cannot be read. Any thread.
+/// when this version of the file was decoded before (failures are kept too, but for a missing
+/// decoder and a lack of memory). Null when the picture cannot be read. Any thread.
 std::shared_ptr<const DecodedPicture> cached_picture(const std::string& path, int bits_per_pixel);
 
 /// How the last cached_picture call for `path` ended (from the cache when it answered from
 /// there), so that a failure can be explained; `unreadable` when another path was asked for since.
 PictureOutcome last_picture_outcome(const std::string& path);
+
+/// Records that the picture at `path`, read, could not be held (no memory for its pixels), for
+/// last_picture_outcome.
+void note_picture_not_held(const std::string& path);
 
 /// Decoder processes started by cached_picture so far, and how they ended (indexed by
 /// PictureOutcome).

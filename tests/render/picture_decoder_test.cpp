@@ -2,9 +2,12 @@
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -156,6 +159,112 @@ TEST_F(PictureDecoder, EachFileVersionIsDecodedOnce) {
     ASSERT_NE(changed, nullptr);
     EXPECT_EQ(changed->width, 6);
     EXPECT_EQ(started(), before + 4);
+}
+
+// A picture with an alpha channel that is opaque up to its last pixel, and palette pictures with
+// a transparent colour: each depth gets what the library's own whole-picture conversion gives.
+TEST_F(PictureDecoder, AlphaAndTransparentColoursConvertAsTheLibraryConvertsThem) {
+    constexpr int w = 37, h = 23;
+    auto rgba = [&] {
+        FIBITMAP* b = FreeImage_Allocate(w, h, 32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                RGBQUAD q{BYTE(x * 7), BYTE(y * 11), BYTE(x + y * 3), 255};
+                FreeImage_SetPixelColor(b, x, y, &q);
+            }
+        FreeImage_GetScanLine(b, h - 1)[(w - 1) * 4 + FI_RGBA_ALPHA] = 0;  // scanned last
+        FreeImage_GetScanLine(b, h - 1)[FI_RGBA_ALPHA] = 128;
+        return b;
+    };
+    auto palette = [&](unsigned bpp) {
+        FIBITMAP* b = FreeImage_Allocate(w, h, bpp);
+        RGBQUAD* colours = FreeImage_GetPalette(b);
+        const unsigned count = 1u << bpp;
+        for (unsigned i = 0; i < count; ++i) colours[i] = RGBQUAD{BYTE(i * 13), BYTE(255 - i * 5), BYTE(i * 29), 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                BYTE index = BYTE((x + y) % count);
+                FreeImage_SetPixelIndex(b, x, y, &index);
+            }
+        std::vector<BYTE> alpha(count, 255);
+        alpha[1] = 0;
+        alpha[count - 1] = 100;
+        FreeImage_SetTransparencyTable(b, alpha.data(), static_cast<int>(count));
+        return b;
+    };
+    const struct Case {
+        const char* name;
+        FIBITMAP* picture;
+    } cases[] = {{"rgba.png", rgba()}, {"palette8.png", palette(8)}, {"palette4.png", palette(4)}};
+    for (const Case& c : cases) {
+        const std::string file = (dir / c.name).string();
+        ASSERT_TRUE(FreeImage_Save(FIF_PNG, c.picture, file.c_str(), 0)) << c.name;
+        FreeImage_Unload(c.picture);
+        FIBITMAP* loaded = FreeImage_Load(FIF_PNG, file.c_str(), 0);
+        ASSERT_NE(loaded, nullptr) << c.name;
+        for (int depth : {16, 24, 32}) {
+            FIBITMAP* want = depth == 16   ? FreeImage_ConvertTo16Bits565(loaded)
+                             : depth == 24 ? FreeImage_ConvertTo24Bits(loaded)
+                                           : FreeImage_ConvertTo32Bits(loaded);
+            const PictureDecode got = decode_picture_isolated(file, depth);
+            ASSERT_EQ(got.outcome, PictureOutcome::read) << c.name << " at " << depth;
+            ASSERT_EQ(got.picture->width, w);
+            ASSERT_EQ(got.picture->height, h);
+            const std::size_t row = static_cast<std::size_t>(w) * depth / 8;
+            for (int y = 0; y < h; ++y)
+                ASSERT_EQ(std::memcmp(got.picture->rows.get() + y * got.picture->stride,
+                                      FreeImage_GetScanLine(want, h - 1 - y), row),
+                          0)
+                    << c.name << " at " << depth << ", row " << y;
+            FreeImage_Unload(want);
+        }
+        FreeImage_Unload(loaded);
+    }
+}
+
+namespace {
+
+// The address space of this process now, in bytes.
+std::size_t mapped_bytes() {
+    unsigned long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Run in a process of its own: a picture read, then not held, as a device bitmap (from the cache)
+// and as a DIB (a new decode at 24 bits). The exit code is 0 when both were said and forgotten.
+int fill_without_memory(const std::string& file) {
+    const auto cached = cached_picture(file, 32);
+    if (!cached || cached->width != 3000) return 10;
+    // Room for neither another copy at 32 bits nor the rows of a decode at 24 bits.
+    const rlimit limit{mapped_bytes() + (std::size_t(16) << 20), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 11;
+    for (int mode : {0, 1}) {
+        char16_t name[model::kFillFileUnits] = {};
+        const std::u16string wide = platform::utf8_to_utf16(file);
+        wide.copy(name, wide.size());
+        platform::RecordingHost host;
+        Image image;
+        Image::create(image, host, mode, 32, 0, 0, model::FILL_PICTURE, 0, 0, 0, 0, name, 0, 0);
+        if (host.messages.size() != 1 || host.messages[0].text != u"Format inconnu de fichier") return 20 + mode;
+        if (name[0] != 0) return 30 + mode;
+        if (last_picture_outcome(file) != PictureOutcome::no_memory) return 40 + mode;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(PictureDecoder, PictureReadButNotHeldIsSaidAndForgotten) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
+#endif
+    const std::string file = write_png("large.png", 3000, 3000);  // 36 MB at 32 bits, 27 MB at 24
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(fill_without_memory(file)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PictureDecoder, FifoIsRefusedWithoutWaitingForAWriter) {

@@ -111,6 +111,11 @@ QString picture_failure_reason(const std::u16string& path) {
             return fill_text("La lecture de l'image a dépassé le temps permis.", "Reading the picture took too long.",
                              "La lettura dell'immagine ha superato il tempo permesso.",
                              "La lectura de la imagen superó el tiempo permitido.");
+        case render::PictureOutcome::no_memory:
+            return fill_text("L'image a été lue, mais la mémoire manque pour la garder.",
+                             "The picture was read, but there is not enough memory to hold it.",
+                             "L'immagine è stata letta, ma manca la memoria per tenerla.",
+                             "La imagen se leyó, pero falta memoria para guardarla.");
         case render::PictureOutcome::no_decoder:
             return fill_text("Le lecteur d'images (quorvel-picture) est introuvable.",
                              "The picture reader (quorvel-picture) cannot be found.",

@@ -180,13 +180,34 @@ FiPtr convert_whole(FiPtr picture, int depth) {
     }
 }
 
-// Converts one line of `b` (FIT_BITMAP, see converts_by_line) to `depth`.
-void convert_line(FIBITMAP* b, int depth, BYTE* to, BYTE* from, int width) {
-    const unsigned bpp = FreeImage_GetBPP(b);
-    RGBQUAD* palette = FreeImage_GetPalette(b);
-    const bool transparent = FreeImage_IsTransparent(b) && bpp <= 8;
-    BYTE* table = FreeImage_GetTransparencyTable(b);
-    const int count = FreeImage_GetTransparencyCount(b);
+// What converting the lines of one picture to `depth` needs, read from the picture once: the
+// library works some of it out anew on every call (whether a 32-bit picture has transparency
+// takes a scan of its pixels up to the first one that is not opaque), which per line made an
+// opaque picture's conversion quadratic.
+struct LineConversion {
+    LineConversion(FIBITMAP* b, int depth_wanted)
+        : depth(depth_wanted),
+          bpp(FreeImage_GetBPP(b)),
+          palette(FreeImage_GetPalette(b)),
+          // Only palette pictures carry their transparency into 32 bits through the table.
+          transparent(bpp <= 8 && FreeImage_IsTransparent(b)),
+          table(FreeImage_GetTransparencyTable(b)),
+          count(FreeImage_GetTransparencyCount(b)),
+          rgb565(bpp == 16 && is_565(b)) {}
+
+    void convert(BYTE* to, BYTE* from, int width) const;
+
+    int depth;
+    unsigned bpp;
+    RGBQUAD* palette;
+    bool transparent;
+    BYTE* table;
+    int count;
+    bool rgb565;
+};
+
+// Converts one line of the picture (FIT_BITMAP, see converts_by_line).
+void LineConversion::convert(BYTE* to, BYTE* from, int width) const {
     const std::size_t same = (static_cast<std::size_t>(width) * bpp + 7) / 8;
     if (static_cast<int>(bpp) == depth) {
         std::memcpy(to, from, same);
@@ -217,7 +238,7 @@ void convert_line(FIBITMAP* b, int depth, BYTE* to, BYTE* from, int width) {
                     else FreeImage_ConvertLine8To32(to, from, width, palette);
                     break;
                 case 16:
-                    if (is_565(b)) FreeImage_ConvertLine16To32_565(to, from, width);
+                    if (rgb565) FreeImage_ConvertLine16To32_565(to, from, width);
                     else FreeImage_ConvertLine16To32_555(to, from, width);
                     break;
                 case 24: FreeImage_ConvertLine24To32(to, from, width); break;
@@ -229,7 +250,7 @@ void convert_line(FIBITMAP* b, int depth, BYTE* to, BYTE* from, int width) {
                 case 4: FreeImage_ConvertLine4To24(to, from, width, palette); break;
                 case 8: FreeImage_ConvertLine8To24(to, from, width, palette); break;
                 case 16:
-                    if (is_565(b)) FreeImage_ConvertLine16To24_565(to, from, width);
+                    if (rgb565) FreeImage_ConvertLine16To24_565(to, from, width);
                     else FreeImage_ConvertLine16To24_555(to, from, width);
                     break;
                 case 32: FreeImage_ConvertLine32To24(to, from, width); break;
@@ -288,9 +309,10 @@ int send(FiPtr picture, int depth) {
     std::vector<BYTE> line(reply.stride, 0);
     const std::size_t pitch = FreeImage_GetPitch(b);
     BYTE* bits = FreeImage_GetBits(b);
+    const LineConversion conversion(b, depth);
     // FreeImage keeps the bottom row first.
     for (int y = height - 1; y >= 0; --y) {
-        convert_line(b, depth, line.data(), bits + static_cast<std::size_t>(y) * pitch, width);
+        conversion.convert(line.data(), bits + static_cast<std::size_t>(y) * pitch, width);
         if (!write_all(line.data(), line.size())) return 1;
     }
     return 0;
