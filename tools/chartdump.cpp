@@ -1,7 +1,9 @@
 // chartdump FILE.ged: reads a GEDCOM file as the program does and prints what it read as JSON on
 // standard output (the contract is in tools/README.md). A test driver, not part of the program.
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "model/gedcom_reader.h"
 #include "platform/host.h"
 #include "platform/text_codec.h"
+#include "platform/write_errors.h"
 
 namespace quorvel::tools {
 
@@ -131,13 +134,17 @@ int run(const std::string& path, const TreeOptions& options, const LayoutOptions
         out += ": " + fields[k].second + (k + 1 < fields.size() ? ",\n" : "\n");
     }
     out += "}\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "chartdump: cannot write the output: %s\n", std::strerror(errno));
+        return 2;
+    }
     return result < 0 ? 1 : 0;
 }
 
 }  // namespace quorvel::tools
 
 int main(int argc, char** argv) {
+    quorvel::platform::fail_writes_past_file_size_limit();
     std::vector<std::string> args(argv + 1, argv + argc);
     quorvel::tools::TreeOptions options;
     quorvel::tools::LayoutOptions layout;

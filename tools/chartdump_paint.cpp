@@ -73,6 +73,7 @@ bool paint_fields(model::ChartState& state, const PaintOptions& o,
         if (f && std::fclose(f) != 0) error = "cannot write " + o.calls;
         if (!ok || !error.empty()) {
             error = "cannot write " + o.calls;
+            std::remove(o.calls.c_str());  // a part of the file would pass for the whole
             return false;
         }
     }
@@ -86,6 +87,7 @@ bool paint_fields(model::ChartState& state, const PaintOptions& o,
         }
         if (!image.save(QString::fromStdString(o.png), "PNG")) {
             error = "cannot write " + o.png;
+            std::remove(o.png.c_str());
             return false;
         }
     }

@@ -3,8 +3,10 @@
 #include <QIcon>
 
 #include "app/quorvel_app.h"
+#include "platform/write_errors.h"
 
 int main(int argc, char** argv) {
+    quorvel::platform::fail_writes_past_file_size_limit();
     // The interface language is decided before anything else, from the machine-wide settings.
     quorvel::app::CQuorvelApp the_app;
 

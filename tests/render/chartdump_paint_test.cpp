@@ -18,8 +18,9 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-quorvel::test::CommandResult chartdump(const std::string& arguments) {
-    return quorvel::test::run_command(quorvel::test::binary_dir() + "/tools/chartdump " + arguments + " '" +
+// `shell` runs first in the same shell (a limit, say).
+quorvel::test::CommandResult chartdump(const std::string& arguments, const std::string& shell = "") {
+    return quorvel::test::run_command(shell + quorvel::test::binary_dir() + "/tools/chartdump " + arguments + " '" +
                                       quorvel::test::data_dir() + "/paint/family.ged' 2>/dev/null");
 }
 
@@ -46,6 +47,14 @@ TEST(ChartdumpPaint, PngHasTheAskedSize) {
     };
     EXPECT_EQ(be32(16), 321u);  // IHDR width and height
     EXPECT_EQ(be32(20), 123u);
+}
+
+TEST(ChartdumpPaint, PictureOverTheFileSizeLimitIsAFailedWrite) {
+    const std::string out = quorvel::test::binary_dir() + "/chartdump_limited.png";
+    // 8 blocks of 512 bytes: a 900 x 700 chart does not fit; the write fails, nothing is killed.
+    std::ofstream(out) << "old";
+    EXPECT_EQ(chartdump("--origin @I3@ --size 900x700 --png '" + out + "'", "ulimit -f 8; ").status, 2);
+    EXPECT_TRUE(read_file(out).empty()) << "a part of the picture is left";
 }
 
 TEST(ChartdumpPaint, BadSizeIsACommandLineError) {

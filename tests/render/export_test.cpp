@@ -15,6 +15,8 @@
 
 #include "platform/bitmap.h"
 #include "platform/host.h"
+#include "platform/profile.h"
+#include "platform/write_errors.h"
 #include "render/export_geometry.h"
 #include "render/export_writers.h"
 
@@ -331,6 +333,31 @@ TEST_F(ExportFiles, AFileCutShortLeavesTheOldFileWhole) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << p;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+// Run in a process of its own that starts as the program does, under a file-size limit: the
+// settings save and the picture export fail and say so, leave no file behind, and the process
+// goes on. Exit code 0 when they did.
+int save_past_the_file_size_limit(const fs::path& dir) {
+    platform::fail_writes_past_file_size_limit();
+    const rlimit limit{4096, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    platform::RecordingHost host;
+    platform::IniProfile profile((dir / "Quorvel.ini").string(), &host);
+    if (profile.write_string("Settings", "titre", std::u16string(20000, u'x'))) return 11;
+    if (host.messages.size() != 1 || host.messages[0].text.find(u"File too large") == std::u16string::npos) return 12;
+    const std::string bmp = (dir / "chart.bmp").string();  // 7,734 bytes
+    if (save_bmp(colour_bitmap(), EXPORT_24, bmp, 0, 0, host)) return 13;
+    if (host.messages.size() != 2) return 14;
+    // Only the settings' lock file is left: no settings, no picture, no temporary file.
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename() != "Quorvel.ini.lock") return 15;
+    return 0;
+}
+
+TEST_F(ExportFiles, PastTheFileSizeLimitSavesFailAndSaySoAndTheProgramGoesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(save_past_the_file_size_limit(dir)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
