@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include "model/zoom.h"
 #include "platform/language.h"
 #include "platform/profile.h"
+#include "platform/write_errors.h"
 
 using namespace quorvel::app;
 namespace platform = quorvel::platform;
@@ -94,6 +96,44 @@ TEST(Printing, PagesAcrossTimesDownAndThePageRange) {
     ASSERT_TRUE(print_chart(printer, f.view.state(), f.view));
     EXPECT_EQ(pdf_pages(f.path("range.pdf")), 2);
     EXPECT_TRUE(f.messages.empty());
+}
+
+// Run in a process of its own under a file-size limit: the PDF file cannot be written whole.
+// Exit code 0 when the print failed, said why and left no file.
+int print_past_the_file_size_limit() {
+    OutputFixture f;
+    f.view.state().m_miseenpage = {2, 2};
+    platform::fail_writes_past_file_size_limit();
+    const rlimit limit{4096, RLIM_INFINITY};  // the chart takes about 13 KB
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(f.path("chart.pdf"));
+    if (print_chart(printer, f.view.state(), f.view)) return 11;
+    if (f.messages.size() != 1) return 12;
+    const std::u16string want = u"The chart could not be printed: " + f.path("chart.pdf").toStdU16String() + u" : File too large.";
+    if (f.messages[0] != want) return 13;
+    if (fs::exists(f.dir / "chart.pdf")) return 14;
+    return 0;
+}
+
+TEST(Printing, AFailedPrintSaysWhyAndLeavesNoFile) {
+    platform::LANGUE = platform::LANG_ENGLISH;
+    {
+        // A folder that does not exist: the printer does not start.
+        OutputFixture f;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(f.path("no/such/folder/chart.pdf"));
+        EXPECT_FALSE(print_chart(printer, f.view.state(), f.view));
+        ASSERT_EQ(f.messages.size(), 1u);
+        EXPECT_EQ(f.messages[0], u"The chart could not be printed: " + f.path("no/such/folder/chart.pdf").toStdU16String() +
+                                     u" : No such file or directory.");
+        EXPECT_FALSE(fs::exists(f.dir / "no"));
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(print_past_the_file_size_limit()), ::testing::ExitedWithCode(0), "");
+    platform::LANGUE = platform::LANG_FRENCH;
 }
 
 TEST(PictureExport, SizeFileAndFolder) {
