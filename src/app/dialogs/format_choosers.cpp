@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QFontDialog>
 #include <QPushButton>
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "app/quorvel_view.h"
 #include "model/format_commands.h"
 #include "platform/language.h"
+#include "platform/qt/qt_dc.h"
 
 namespace quorvel::app {
 
@@ -24,28 +27,48 @@ std::uint32_t to_colorref(const QColor& c) {
            (static_cast<std::uint32_t>(c.blue()) << 16);
 }
 
-QFont to_qfont(const platform::LogFont& lf, bool title) {
-    QFont font(QString::fromUtf16(lf.face_name));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.weight == 0 ? 400 : lf.weight, 1, 1000)));
+// The em height in pixels the chart draws the title with: a positive height asks for the cell,
+// as the drawing layer reads it.
+int title_em_pixels(const platform::LogFont& lf, const QString& family) {
+    if (lf.height < 0) return -lf.height;
+    QFont probe(family);
+    probe.setPixelSize(100);
+    const QFontMetricsF fm(probe);
+    const double cell_per_em = std::max(0.01, (fm.ascent() + fm.descent()) / 100.0);
+    return std::max(1, static_cast<int>(std::lround((lf.height > 0 ? lf.height : 16) / cell_per_em)));
+}
+
+// The font as the chart draws it: a face the machine lacks shows as the face that stands in for
+// it, so the chooser finds it in its list.
+QFont shown_font(const platform::LogFont& lf, bool title) {
+    const QString family = platform::QtDc::resolved_family(lf);
+    QFont font(family);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.weight <= 0 ? 400 : lf.weight, 1, 1000)));
     font.setItalic(lf.italic != 0);
     font.setUnderline(lf.underline != 0);
     font.setStrikeOut(lf.strike_out != 0);
-    font.setPixelSize(title && lf.height != 0 ? std::abs(lf.height) : kBoxFontPixels);
+    font.setPixelSize(title ? title_em_pixels(lf, family) : kBoxFontPixels);
+    // By the face's own style name: the chooser matches styles by name, and faces name their
+    // plain style differently ("Regular", "Book", ...).
+    font.setStyleName(QFontInfo(font).styleName());
     return font;
 }
 
-void from_qfont(const QFont& font, bool title, platform::LogFont& lf) {
-    const std::u16string face = font.family().toStdU16String();
-    std::fill(std::begin(lf.face_name), std::end(lf.face_name), u'\0');
-    std::copy_n(face.begin(), std::min<std::size_t>(face.size(), 31), lf.face_name);
-    lf.weight = font.weight();
-    lf.italic = font.italic() ? 1 : 0;
-    lf.underline = font.underline() ? 1 : 0;
-    lf.strike_out = font.strikeOut() ? 1 : 0;
-    if (title) {
+// Takes over what the user changed from `shown` to `chosen`; what was left alone stays as stored,
+// so confirming an untouched chooser changes nothing (not even a face the machine lacks).
+void take_changes(const QFont& shown, const QFont& chosen, bool title, platform::LogFont& lf) {
+    if (chosen.family() != shown.family()) {
+        const std::u16string face = chosen.family().toStdU16String();
+        std::fill(std::begin(lf.face_name), std::end(lf.face_name), u'\0');
+        std::copy_n(face.begin(), std::min<std::size_t>(face.size(), std::size(lf.face_name) - 1), lf.face_name);
+    }
+    if (chosen.weight() != shown.weight()) lf.weight = chosen.weight();
+    if (chosen.italic() != shown.italic()) lf.italic = chosen.italic() ? 1 : 0;
+    if (chosen.underline() != shown.underline()) lf.underline = chosen.underline() ? 1 : 0;
+    if (chosen.strikeOut() != shown.strikeOut()) lf.strike_out = chosen.strikeOut() ? 1 : 0;
+    if (title && chosen.pointSizeF() != shown.pointSizeF()) {
         // An em height, as the chooser reports it; the face gives its own width.
-        const int pixels = font.pixelSize() > 0 ? font.pixelSize() : static_cast<int>(std::lround(font.pointSizeF() * 96 / 72));
-        lf.height = -std::max(pixels, 1);
+        lf.height = -std::max(QFontInfo(chosen).pixelSize(), 1);
         lf.width = 0;
     }
 }
@@ -67,9 +90,11 @@ void offer_grey_steps() {
 }  // namespace
 
 bool run_font_chooser(QWidget* owner, platform::LogFont& font, std::uint32_t& colour, bool title) {
-    QFontDialog dialog(to_qfont(font, title), owner);
+    QFontDialog dialog(owner);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setOption(QFontDialog::ScalableFonts);
+    dialog.setCurrentFont(shown_font(font, title));
+    const QFont shown = dialog.currentFont();
     QColor chosen_colour = to_qcolor(colour);
     // Qt's font chooser has no colour of its own: a button beside OK opens the colour chooser.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
@@ -81,7 +106,7 @@ bool run_font_chooser(QWidget* owner, platform::LogFont& font, std::uint32_t& co
         });
     }
     if (dialog.exec() != QDialog::Accepted) return false;
-    from_qfont(dialog.selectedFont(), title, font);
+    take_changes(shown, dialog.selectedFont(), title, font);
     colour = to_colorref(chosen_colour);
     return true;
 }

@@ -11,9 +11,10 @@ namespace quorvel::app {
 
 class CQuorvelView;
 
-/// Runs the font chooser owned by `owner` from `font` and `colour` (its colour button included).
-/// On OK the chosen font is put into `font` (the size only for a `title` font, whose size counts)
-/// and the colour into `colour`; returns false on cancel, leaving both as they were.
+/// Runs the font chooser owned by `owner` from `font` and `colour` (its colour button included),
+/// showing the face that really draws a face the machine lacks. On OK what the user changed is
+/// put into `font` (the size only for a `title` font, whose size counts) and the colour into
+/// `colour`; the rest stays as stored. Returns false on cancel, leaving both as they were.
 bool run_font_chooser(QWidget* owner, platform::LogFont& font, std::uint32_t& colour, bool title);
 
 /// Runs the font chooser for font command `id`, starting from its font and colour. On OK the
