@@ -36,15 +36,12 @@ class OutputCommands : public QObject {
             dialog.setMinMax(1, pages());
             dialog.setOption(QAbstractPrintDialog::PrintPageRange);
             if (dialog.exec() != QDialog::Accepted) return;
-        } else {
-            printer_.setPrintRange(QPrinter::AllPages);
         }
         print_chart(printer_, view_.state(), view_);
     }
 
     void preview() {
         prepare();
-        printer_.setPrintRange(QPrinter::AllPages);
         QPrintPreviewDialog dialog(&printer_, view_.window());
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [this](QPrinter* printer) { print_chart(*printer, view_.state(), view_); });
@@ -75,6 +72,9 @@ class OutputCommands : public QObject {
         printer_.setDocName(file.empty() ? QStringLiteral("Quorvel")
                                          : QFileInfo(QString::fromLocal8Bit(file.data(), static_cast<qsizetype>(file.size())))
                                                .fileName());
+        // Every print starts with the whole page grid: a range chosen once must not silently
+        // cut the next posters short.
+        printer_.setPrintRange(QPrinter::AllPages);
         printer_.setFromTo(0, 0);
     }
 

@@ -5,6 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QSpinBox>
+#include <QToolBar>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -23,6 +28,9 @@
 #include <vector>
 
 #include "app/clipboard_copy.h"
+#include "app/command_actions.h"
+#include "app/command_table.h"
+#include "app/output_commands.h"
 #include "app/dialogs/lh.h"
 #include "app/dialogs/dialog_support.h"
 #include "app/dialogs/misenpage.h"
@@ -134,6 +142,55 @@ TEST(Printing, AFailedPrintSaysWhyAndLeavesNoFile) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(print_past_the_file_size_limit()), ::testing::ExitedWithCode(0), "");
     platform::LANGUE = platform::LANG_FRENCH;
+}
+
+// The print command as the user runs it: a page range chosen for one print must not stay for the
+// next one, which the user starts without looking at the dialog's options.
+TEST(PrintCommand, EveryPrintStartsWithAllPages) {
+    OutputFixture f;
+    f.view.state().m_miseenpage = {2, 1};
+    QMainWindow window;
+    FrameWidgets widgets{&window, window.menuBar(), {}, nullptr};
+    for (QToolBar*& bar : widgets.tool_bars) bar = window.addToolBar(QString());
+    CommandActions commands(Language::french, widgets);
+    register_output_commands(commands, f.view);
+
+    // Answers the print dialog: to a PDF file, with the page range `from`..`to` when given.
+    const auto print = [&](const QString& file, int from, int to) {
+        QTimer::singleShot(0, [file, from, to] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no print dialog";
+                return;
+            }
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            auto* first = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+            if (!printers || !name || !range || !first || !last) {
+                ADD_FAILURE() << "the print dialog's widgets were not found";
+                dialog->reject();
+                return;
+            }
+            // Never a real printer: the file entry comes after the system's printers.
+            printers->setCurrentIndex(printers->count() - 1);
+            EXPECT_TRUE(printers->currentText().contains(QStringLiteral("PDF")));
+            name->setText(file);
+            if (from > 0) {
+                range->setChecked(true);
+                first->setValue(from);
+                last->setValue(to);
+            }
+            dialog->accept();
+        });
+        ASSERT_TRUE(commands.dispatch(kCmdPrint));
+    };
+    print(f.path("page2.pdf"), 2, 2);
+    EXPECT_EQ(pdf_pages(f.path("page2.pdf")), 1);
+    print(f.path("again.pdf"), 0, 0);
+    EXPECT_EQ(pdf_pages(f.path("again.pdf")), 2);
+    EXPECT_TRUE(f.messages.empty());
 }
 
 TEST(PictureExport, SizeFileAndFolder) {
