@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
   libfreeimage-dev                           # picture files: fill pictures, exports
   qt6-base-dev qt6-svg-dev                   # the desktop shell
+  qt6-translations-l10n                      # Qt's own dialogs in the interface language
   famfamfam-flag-png                         # country flag pictures
   fonts-liberation2 fonts-dejavu-core        # metric-compatible default fonts
 )

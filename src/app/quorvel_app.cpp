@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScreen>
 #include <clocale>
 #include <iostream>
@@ -43,6 +45,34 @@ void set_runtime_locale(int langue) {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+QString qt_translation_for(int langue) {
+    switch (langue) {
+        case platform::LANG_ENGLISH: return {};
+        case platform::LANG_ITALIAN: return QStringLiteral("qtbase_it");
+        case platform::LANG_SPANISH: return QStringLiteral("qtbase_es");
+        default: return QStringLiteral("qtbase_fr");
+    }
+}
+
+// Qt's own texts (the file, font, colour and print dialogs, standard buttons) in the interface
+// language, for as long as the application runs; a system without them shows them in English.
+class QtTranslation {
+public:
+    explicit QtTranslation(int langue) {
+        const QString name = qt_translation_for(langue);
+        if (name.isEmpty()) return;
+        installed_ = translator_.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                     QCoreApplication::installTranslator(&translator_);
+    }
+    ~QtTranslation() {
+        if (installed_) QCoreApplication::removeTranslator(&translator_);
+    }
+
+private:
+    QTranslator translator_;
+    bool installed_ = false;
+};
+
 // Where the profile reports a failed save: the view's message box once it exists.
 class CQuorvelApp::ProfileHost : public platform::Host {
 public:
@@ -73,6 +103,7 @@ CQuorvelView* CQuorvelApp::view() const { return frame_ ? frame_->view() : nullp
 
 bool CQuorvelApp::InitInstance(const QStringList& arguments) {
     set_runtime_locale(langue_);
+    qt_translation_ = std::make_unique<QtTranslation>(langue_);
     lock_ = std::make_unique<NamedLock>("QuorvelMutexName");
 
     profile_host_ = std::make_unique<ProfileHost>(*this);
@@ -106,6 +137,7 @@ int CQuorvelApp::ExitInstance(int code) {
     profile_.reset();
     profile_host_.reset();
     lock_.reset();
+    qt_translation_.reset();
     return code;
 }
 

@@ -17,6 +17,7 @@ namespace quorvel::app {
 
 class CMainFrame;
 class CQuorvelView;
+class QtTranslation;
 class NamedLock;
 
 /// `LANGUE` from the machine-wide value "LANGUE" (nullopt when there is none): the digit of its
@@ -32,6 +33,10 @@ std::vector<const char*> locale_names_for(int langue);
 /// Runs after Qt has set the locale from the environment.
 void set_runtime_locale(int langue);
 
+/// The name of Qt's own translation for the interface language ("qtbase_fr", "qtbase_it",
+/// "qtbase_es"); empty for English, which Qt speaks without one.
+QString qt_translation_for(int langue);
+
 class CQuorvelApp {
 public:
     /// Reads `LANGUE` from the machine-wide configuration and chooses the resource set. Needs
@@ -41,7 +46,8 @@ public:
     CQuorvelApp(const CQuorvelApp&) = delete;
     CQuorvelApp& operator=(const CQuorvelApp&) = delete;
 
-    /// With the QApplication made: the locale, the named lock, the per-user profile, the main
+    /// With the QApplication made: the locale, Qt's own translation for the standard dialogs
+    /// (when the system has it), the named lock, the per-user profile, the main
     /// window with its view (shown), the file named by `arguments[1]` when there is one, the
     /// recent files of the File menu and the caption. False when the start fails.
     bool InitInstance(const QStringList& arguments);
@@ -61,6 +67,7 @@ private:
     class ProfileHost;
 
     int langue_ = 0;
+    std::unique_ptr<QtTranslation> qt_translation_;
     std::unique_ptr<NamedLock> lock_;
     std::unique_ptr<ProfileHost> profile_host_;
     std::unique_ptr<platform::IniProfile> profile_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -224,4 +227,38 @@ TEST_F(StartUp, TheFrameCommandsWork) {
     // Quit closes the window.
     ASSERT_TRUE(commands.dispatch(57665));
     EXPECT_FALSE(frame->isVisible());
+}
+
+// Qt's own dialogs speak the interface language while the application runs, and stop when it
+// ends (the next start may choose another language).
+TEST_F(StartUp, StandardDialogsSpeakTheInterfaceLanguage) {
+    struct Case {
+        std::optional<std::string> value;
+        const char* cancel;
+        const char* translation;  // Qt's own, which the system may lack
+    };
+    const Case cases[] = {
+        {std::nullopt, "Annuler", "qtbase_fr"}, {"1", "Cancel", nullptr},
+        {"2", "Annulla", "qtbase_it"},         {"3", "Cancelar", "qtbase_es"},
+    };
+    const auto cancel_text = [] {
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        // Without the mnemonic, which depends on the desktop's theme.
+        return buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')).toStdString();
+    };
+    const std::string english = cancel_text();
+    for (const Case& c : cases) {
+        const std::string shown = c.value.value_or("(missing)");
+        if (c.translation) {
+            const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + '/' + c.translation + ".qm";
+            if (!QFile::exists(file)) GTEST_SKIP() << file.toStdString() << " is not installed";
+        }
+        set_langue(c.value);
+        {
+            CQuorvelApp app;
+            start(app);
+            EXPECT_EQ(cancel_text(), c.cancel) << shown;
+        }
+        EXPECT_EQ(cancel_text(), english) << shown;
+    }
 }
