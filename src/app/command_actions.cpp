@@ -243,7 +243,9 @@ bool CommandActions::dispatch(int id) {
     const Handler handler = it->second;
     QPointer<CommandActions> self(this);
     handler(id);
-    if (self) update_actions();
+    if (!self) return true;
+    update_actions();
+    emit command_done(id);
     return true;
 }
 

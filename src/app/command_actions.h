@@ -84,6 +84,10 @@ public:
     /// Sets the text of a recent-file item (kRecentFileIds[index]); '&' is escaped here.
     void set_recent_file_text(int index, const QString& text);
 
+signals:
+    /// A command's handler has run (and the actions' states were updated after it).
+    void command_done(int id);
+
 private:
     void build_menus();
     void build_tool_bars();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -80,6 +81,9 @@ CMainFrame::CMainFrame(int langue, CQuorvelView* view) : view_(view) {
     show_recent_files();
     connect(view_, &CQuorvelView::recent_files_changed, this, &CMainFrame::show_recent_files);
     connect(view_, &CQuorvelView::file_opened, commands_, [this] { commands_->update_actions(); });
+    connect(view_, &CQuorvelView::file_opened, this, &CMainFrame::show_chart_caption);
+    connect(view_, &CQuorvelView::chart_changed, this, &CMainFrame::show_chart_caption);
+    connect(commands_, &CommandActions::command_done, this, &CMainFrame::show_chart_caption);
 
     view_->status_sink = [this](const QString& text) { set_message(text); };
     qApp->installEventFilter(this);
@@ -136,6 +140,12 @@ void CMainFrame::set_caption(const QString& path) {
     // A long path keeps its end, where the file name is.
     if (caption.size() > kCaptionLimit) caption = QStringLiteral("...") + caption.right(kCaptionLimit - 3);
     setWindowTitle(caption);
+}
+
+void CMainFrame::show_chart_caption() {
+    const model::ChartState& state = view_->state();
+    const bool shown = state.desc_count != 0 || state.asc_count != 0;
+    set_caption(shown ? QFile::decodeName(QByteArray::fromStdString(state.gedcom_path)) : QString());
 }
 
 void CMainFrame::refresh_lock_keys() {

@@ -39,6 +39,9 @@ public:
     /// The caption: the language's prefix ("Généalogie : "), followed by `path` when it is not
     /// empty, within 127 characters.
     void set_caption(const QString& path);
+    /// The caption for the chart on screen: the prefix and the path of its file when the chart
+    /// has a box, else the bare prefix. Follows every open, command and rebuild by the mouse.
+    void show_chart_caption();
 
     /// Reads the lock keys again and updates the indicators.
     void refresh_lock_keys();

@@ -112,9 +112,6 @@ bool CQuorvelApp::InitInstance(const QStringList& arguments) {
     auto* view = new CQuorvelView(*profile_);
     view->message_hook = message_hook;
     frame_ = std::make_unique<CMainFrame>(langue_, view);
-    QObject::connect(view, &CQuorvelView::file_opened, frame_.get(), [this](const QString& path, bool has_boxes) {
-        frame_->set_caption(has_boxes ? path : QString());
-    });
 
     // A first window of a comfortable size on the screen it opens on.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -126,9 +123,6 @@ bool CQuorvelApp::InitInstance(const QStringList& arguments) {
     check_update_at_start(*view);  // in the background: the start does not wait for the server
 
     view->OnInitialUpdate(arguments.size() >= 2 ? arguments.at(1) : QString());
-
-    // The caption ends as the bare prefix, also after a file from the command line.
-    frame_->set_caption(QString());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/quorvel_view.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -8,12 +9,14 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "app/dialogs/nom_prenom.h"
 #include "app/output_paint.h"
+#include "model/gedcom_reader.h"
 #include "model/recompute.h"
 #include "model/texte.h"
 
@@ -28,8 +31,6 @@ QString to_qstring(std::u16string_view text) {
 std::u16string to_u16(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
 }
-
-constexpr int kIdleTextKey = 37;  // "For help, press F1"
 
 int clamp_to_int(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
@@ -75,7 +76,7 @@ void CQuorvelView::OnDestroy() {
 void CQuorvelView::OnInitialUpdate(const QString& path) {
     set_scroll_sizes(20, 20, 128, 128);
     if (path.isEmpty()) return;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const int result = open_file(QFile::encodeName(absolute).toStdString());
     if (result < 0) {
         emit file_opened(absolute, false);
@@ -94,10 +95,13 @@ void CQuorvelView::OnInitialUpdate(const QString& path) {
 
 int CQuorvelView::open_file(const std::string& absolute_path) {
     const ProgressScope progress(in_progress_);
+    const int shown_origin = state_->origin;
     state_->origin = 0;
     const int result = model::open_gedcom(*state_, absolute_path);
+    // A file that could not be read at all changed nothing: the chart on screen keeps its origin.
+    if (result == model::kFileNotRead) state_->origin = shown_origin;
     // The work is over: the message line goes back to its idle text.
-    if (status_sink) status_sink(QString::fromUtf16(model::texte(kIdleTextKey)));
+    if (status_sink) status_sink(QString::fromUtf16(model::texte(model::kTextIdle)));
     invalidate();
     return result;
 }
@@ -134,6 +138,14 @@ platform::ChooserAnswer CQuorvelView::choose(model::PersonRecord* persons, int p
     if (chooser_hook) return chooser_hook(persons, person_count);
     // The choice is the user's, even in the middle of a read.
     if (wait_depth_ > 0) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    // The list is loaded once the dialog waits for the user: the message line is idle again. The
+    // timer goes with this call, so it never fires into the work that follows the choice.
+    QTimer list_loaded;
+    list_loaded.setSingleShot(true);
+    connect(&list_loaded, &QTimer::timeout, this, [this] {
+        if (status_sink) status_sink(QString::fromUtf16(model::texte(model::kTextIdle)));
+    });
+    list_loaded.start(0);
     const platform::ChooserAnswer answer = run_person_chooser(window(), persons, person_count);
     if (wait_depth_ > 0) QApplication::restoreOverrideCursor();
     return answer;

@@ -43,7 +43,8 @@ public:
     void OnInitialUpdate(const QString& path);
 
     /// Opens `absolute_path` as a new chart with the origin to be chosen. Returns the result of
-    /// open_gedcom (negative when the file was not read).
+    /// open_gedcom (negative when the file was not read; model::kFileNotRead, with the chart and
+    /// its origin as they were, when it could not be read at all).
     int open_file(const std::string& absolute_path);
 
     /// File-Open: the open dialog (folder "open", help box); nothing changes until a file has
@@ -115,8 +116,10 @@ protected:
 
 private:
     void update_scroll_bars();
-    /// Opens `path` and, when it worked, sets the caption; the list and "open" are the caller's.
-    bool open_and_report(const QString& path, bool& has_boxes);
+    /// Opens `path` and says so (file_opened); the list and "open" are the caller's. Returns
+    /// open_file's result: a file that could not be read at all (model::kFileNotRead) leaves the
+    /// chart on screen as it was; after any other failure the chart is empty.
+    int open_and_report(const QString& path, bool& has_boxes);
     /// The scroll position now and a client point, device pixels.
     model::MousePoint scroll_position() const;
     model::MousePoint device_point(const QPointF& point) const;

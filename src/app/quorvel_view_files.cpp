@@ -1,10 +1,13 @@
 // The chart view's file commands: File-Open with its dialog and the four recent files.
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include "app/dialogs/aideopen.h"
 #include "app/quorvel_view.h"
+#include "model/gedcom_reader.h"
 #include "model/texte.h"
 #include "platform/language.h"
 
@@ -47,9 +50,11 @@ bool has_ged_extension(const std::u16string& path) {
 
 }  // namespace
 
-bool CQuorvelView::open_and_report(const QString& path, bool& has_boxes) {
+int CQuorvelView::open_and_report(const QString& path, bool& has_boxes) {
     has_boxes = false;
-    if (open_file(path.toStdString()) < 0) {
+    const int result = open_file(QFile::encodeName(path).toStdString());
+    if (result == model::kFileNotRead) return result;  // the chart on screen stays as it was
+    if (result < 0) {
         // The reader may have cleared the person table before it failed: show an empty chart
         // rather than boxes whose persons are gone.
         state_->desc_count = 0;
@@ -57,21 +62,21 @@ bool CQuorvelView::open_and_report(const QString& path, bool& has_boxes) {
         state_->previous_origin = 0;
         invalidate();
         emit file_opened(path, false);
-        return false;
+        return result;
     }
     has_boxes = state_->desc_count != 0 || state_->asc_count != 0;
     emit file_opened(path, has_boxes);
-    return true;
+    return result;
 }
 
 void CQuorvelView::on_file_open() {
     const QString folder = QString::fromStdU16String(state_->profile.get_string("Settings", "open", u""));
     const QString chosen = open_file_hook ? open_file_hook(folder) : run_open_dialog(this, folder);
     if (chosen.isEmpty()) return;  // cancelled: the chart stays as it is
-    const QString path = QFileInfo(chosen).absoluteFilePath();
+    const QString path = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
     const platform::WaitCursor wait(*this);
     bool has_boxes = false;
-    if (!open_and_report(path, has_boxes)) return;
+    if (open_and_report(path, has_boxes) < 0) return;
     if (has_boxes) {
         recent_.add(to_u16(path));
         emit recent_files_changed();
@@ -84,6 +89,7 @@ void CQuorvelView::open_recent(int id) {
     const int index = RecentFiles::index_of_command(id);
     if (index < 0 || recent_.is_free(index)) return;
     const std::u16string path = recent_.entry(index);
+    const int shown_previous = state_->previous_origin;
     if (index == 0) {
         // The current file again: the root shown now becomes the previous origin.
         if (!has_ged_extension(path)) return;
@@ -94,7 +100,9 @@ void CQuorvelView::open_recent(int id) {
     }
     const platform::WaitCursor wait(*this);
     bool has_boxes = false;
-    if (!open_and_report(QString::fromStdU16String(path), has_boxes)) return;
+    const int result = open_and_report(QString::fromStdU16String(path), has_boxes);
+    if (result == model::kFileNotRead) state_->previous_origin = shown_previous;
+    if (result < 0) return;
     if (has_boxes && index > 0) {
         recent_.promote(index);
         emit recent_files_changed();

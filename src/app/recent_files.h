@@ -1,7 +1,7 @@
 #pragma once
-// The program's own list of the four most recent GEDCOM files: full paths, kept in the profile
-// values "file1".."file4" of "Settings". The File menu only displays them; nothing reads a path
-// back from a menu text, so long paths and "&" survive.
+// The program's own list of the four most recent GEDCOM files: full paths, each file once, kept
+// in the profile values "file1".."file4" of "Settings". The File menu only displays them;
+// nothing reads a path back from a menu text, so long paths and "&" survive.
 #include <array>
 #include <string>
 #include <string_view>
@@ -29,12 +29,15 @@ public:
     /// The entry index of a File-menu command id, or -1.
     static int index_of_command(int command_id);
 
-    /// A file newly opened (command line, open dialog) whose chart has boxes: every entry moves
-    /// one down (the fourth is dropped) and `path` becomes the first, even when it is already in
-    /// the list. Each changed entry is written to its profile value at once, the last first.
+    /// A file opened (command line, open dialog) whose chart has boxes: `path` becomes the first
+    /// entry and the others follow in their order, without any entry that names the same file
+    /// (the same absolute path once "." and ".." are resolved, or the same file through a link),
+    /// so one file is never listed twice; a fourth entry that no longer fits is dropped, free
+    /// entries fill the end. Each changed entry is written to its profile value at once, the last
+    /// first.
     void add(std::u16string_view path);
-    /// Entry `index` reopened and its chart has boxes: the entries above it move one down and it
-    /// becomes the first; the entries below stay. Index 0 (and an index out of range) changes
+    /// Entry `index` reopened and its chart has boxes: add(entry(index)), so the entries above it
+    /// move one down and the entries below stay. Index 0 (and an index out of range) changes
     /// nothing.
     void promote(int index);
 

@@ -166,22 +166,31 @@ void GedcomBuffer::release() {
     length_ = 0;
 }
 
-int read_whole_file(GedcomBuffer& buffer, const std::string& path) {
+int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* reason) {
     buffer.release();
+    const auto fail = [reason](int error, const char* text = nullptr) {
+        if (reason) *reason = text ? text : std::strerror(error);
+        return 0;
+    };
     // Without O_NONBLOCK a FIFO would block the open until a writer comes; whatever is not a
     // regular file (FIFO, device, folder) is refused once opened.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return 0;
+    if (fd < 0) return fail(errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
         ::close(fd);
-        return 0;
+        return fail(error);
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size < 0) {
+        ::close(fd);
+        return S_ISDIR(info.st_mode) ? fail(EISDIR) : fail(0, "not a regular file");
     }
     const auto size = static_cast<std::size_t>(info.st_size);
     char* data = static_cast<char*>(std::malloc(size + gedcom::kLinePadding));
     if (data == nullptr) {
         ::close(fd);
-        return 0;
+        return fail(ENOMEM);
     }
     advise_huge_pages(data, size);
     std::size_t done = read_in_pieces(fd, data, size) ? size : 0;
@@ -191,9 +200,10 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path) {
         const ssize_t got = ::pread(fd, data + done, size - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
+            const int error = errno;
             std::free(data);
             ::close(fd);
-            return 0;
+            return fail(error);
         }
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
@@ -255,9 +265,11 @@ bool uses_direct_numbering(int count, int largest) { return largest / 2 < count 
 
 int lireged(ChartState& state, const std::string& path) {
     GedcomBuffer buffer;
-    if (!read_whole_file(buffer, path)) {
-        show_stop(state, u"lireged : openCL : 137");
-        return -1;
+    std::string reason;
+    if (!read_whole_file(buffer, path, &reason)) {
+        show_stop(state, u"lireged : openCL : 137\n" + platform::utf8_to_utf16(path) + u"\n" +
+                             platform::utf8_to_utf16(reason));
+        return kFileNotRead;
     }
     gedcom::ReadContext context{state, true, 0, {}};
     const int count = count_individuals(buffer, context.largest);

@@ -27,14 +27,16 @@ public:
     void release();
 
 private:
-    friend int read_whole_file(GedcomBuffer& buffer, const std::string& path);
+    friend int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* reason);
     char* data_ = nullptr;
     std::size_t length_ = 0;
 };
 
 /// Reads the file at path into buffer (replacing its contents) with one read into one block.
-/// Returns 1 on success, 0 when the file cannot be opened, sized, allocated or read.
-int read_whole_file(GedcomBuffer& buffer, const std::string& path);
+/// Returns 1 on success, 0 when the file cannot be opened, sized, allocated or read; `reason`,
+/// when given, then receives why in the system's words (UTF-8), or "not a regular file" for a
+/// FIFO, a device or a socket.
+int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* reason = nullptr);
 
 /// Number of level-0 INDI records of buffer; largest receives the largest identifier number
 /// among them (0 when none). An identifier's number is the run of digits after its leading
@@ -47,10 +49,12 @@ bool uses_direct_numbering(int count, int largest);
 
 /// Reads the GEDCOM file at path into state.persons (records 1..person_count), sets code_page
 /// and (on a LANG line) gedcom_language, writes the snapshot to state.cache_file and shows the
-/// idle status text. Returns person_count (0 when the file has no individual), or -1 after a
-/// stop message when the file cannot be read (table untouched) or the table or the snapshot
-/// cannot grow (desc_count and asc_count then 0; without a snapshot cache_file is null). Progress goes to the status line every 50,000 lines.
+/// idle status text. Returns person_count (0 when the file has no individual); kFileNotRead
+/// after a stop message that names the file and the reason when the file cannot be read (the
+/// state untouched); -1 after a stop message when the table or the snapshot cannot grow (desc_count and asc_count then 0; without a snapshot cache_file is null). Progress goes to the status line every 50,000 lines.
 int lireged(ChartState& state, const std::string& path);
+/// lireged's result for a file that could not be read at all.
+inline constexpr int kFileNotRead = -2;
 
 /// The CodePage a read of the file at path would set, from the CHAR line of its header: 1 when
 /// it has none or cannot be opened.

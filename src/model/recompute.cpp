@@ -15,6 +15,7 @@
 #include "model/gedcom_reader.h"
 #include "model/layout.h"
 #include "model/sort.h"
+#include "model/texte.h"
 #include "model/tree_compute.h"
 
 namespace quorvel::model {
@@ -70,6 +71,18 @@ int reload_snapshot(ChartState& state) {
     state.person_count = count;
     return 0;
 }
+
+// However a rebuild ends, its progress texts do not stay in the message line.
+class IdleTextAtEnd {
+public:
+    explicit IdleTextAtEnd(platform::Host& host) : host_(host) {}
+    ~IdleTextAtEnd() { host_.set_status_text(texte(kTextIdle)); }
+    IdleTextAtEnd(const IdleTextAtEnd&) = delete;
+    IdleTextAtEnd& operator=(const IdleTextAtEnd&) = delete;
+
+private:
+    platform::Host& host_;
+};
 
 }  // namespace
 
@@ -132,7 +145,9 @@ void build_child_lists(ChartState& state) {
 }
 
 int open_gedcom(ChartState& state, const std::string& path) {
-    if (lireged(state, path) <= 0) return -1;
+    const int read = lireged(state, path);
+    if (read == kFileNotRead) return kFileNotRead;
+    if (read <= 0) return -1;
     state.gedcom_path = path;
     compute_tree(state);
     if (state.desc_count == 0 && state.asc_count == 0) return 0;
@@ -141,6 +156,7 @@ int open_gedcom(ChartState& state, const std::string& path) {
 }
 
 int ChartState::rejoue(int new_origin) {
+    const IdleTextAtEnd idle(host);
     origin = new_origin;
     std::optional<platform::WaitCursor> wait;
     if (cache_file) {

@@ -11,8 +11,10 @@ class ChartState;
 
 /// Reads the GEDCOM file at `path` and builds its first chart for `state.origin` (0 = ask the
 /// person chooser). On a successful read the path is kept whole in `state.gedcom_path`.
-/// Returns 0 on success and when the chart is empty; -1 when the file was not read (the
-/// reader's message was shown) or the box sort's work memory could not be had.
+/// Returns 0 on success and when the chart is empty; kFileNotRead (model/gedcom_reader.h) when
+/// the file could not be read at all (after the reader's message; nothing else changed); -1 when
+/// the file was read but held nothing or filled no table (after the reader's message), or the box
+/// sort's work memory could not be had.
 int open_gedcom(ChartState& state, const std::string& path);
 
 /// The descendant child lists and the longest-text lengths, after the box sort: descendant box 1

@@ -7,6 +7,8 @@ namespace quorvel::model {
 /// Keys of the interface text table: 1 to 87, some without a text.
 using TextKey = int;
 
+/// The message line when nothing else is shown ("For help, press F1").
+inline constexpr TextKey kTextIdle = 37;
 /// A file read whole held no individual (%s: the file).
 inline constexpr TextKey kTextNoIndividual = 85;
 /// The same for a file saved as UTF-16 (%s: the file).

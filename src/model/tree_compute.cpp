@@ -82,9 +82,8 @@ bool make_drawing_copy_and_reset(ChartState& s) {
     return true;
 }
 
-void count_for_chooser(ChartState& s) {
-    PersonRecord* t = s.persons;
-    for (int i = 1; i <= s.person_count; ++i) {
+void count_for_chooser(PersonRecord* t, int count) {
+    for (int i = 1; i <= count; ++i) {
         if (t[i].surname[0] != 0 || t[i].first_name[0] != 0) {
             if (t[i].asc_number.is_negative()) count_ancestors(t, i);
             if (t[i].father > 0) add_to_child_list(t[t[i].father], i);
@@ -93,7 +92,7 @@ void count_for_chooser(ChartState& s) {
             t[i].desc_number = Int128(0);
         }
     }
-    for (int i = 1; i <= s.person_count; ++i)
+    for (int i = 1; i <= count; ++i)
         if (t[i].desc_number.is_negative()) count_descendants(t, i);
 }
 
@@ -634,6 +633,11 @@ int build_descendant_part(TreeWork& w, int n0) {
 
 }  // namespace
 
+void prepare_chooser_table(PersonRecord* table, int count) {
+    for (int i = 0; i <= count; ++i) reset_working_record(table[i], count);
+    count_for_chooser(table, count);
+}
+
 int compute_tree(ChartState& s) {
     if (s.persons == nullptr) {  // the table could not be allocated at all: nothing to draw
         s.desc_count = 0;
@@ -664,7 +668,7 @@ int compute_tree(ChartState& s) {
     }
     std::optional<platform::WaitCursor> wait;
     if (s.origin == 0) {
-        count_for_chooser(s);
+        count_for_chooser(s.persons, s.person_count);
         s.host.set_status_text(tree_text(TreeText::kListLoading));
         s.desc_count = 0;
         s.asc_count = 0;

@@ -24,4 +24,9 @@ enum TreeType : int {
 /// cannot grow or a person of the descendant part has more than 35 children (after the message).
 int compute_tree(ChartState& state);
 
+/// Gives `table` (records 0..count, as loaded from the snapshot) what the person chooser is shown
+/// when compute_tree asks it: working fields reset, every named person's ancestors and
+/// descendants counted.
+void prepare_chooser_table(PersonRecord* table, int count);
+
 }  // namespace quorvel::model

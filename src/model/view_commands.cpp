@@ -7,6 +7,7 @@
 
 #include "model/chart_state.h"
 #include "model/layout.h"
+#include "model/origin_choice.h"
 #include "model/settings.h"
 
 namespace quorvel::model {
@@ -120,7 +121,7 @@ int carry_out(ChartState& state, const CommandEffect& effect) {
             if (state.desc_count != 0 || state.asc_count != 0) layout_tree(state);
             if (state.view) state.view->invalidate();
             return 0;
-        case Followup::rebuild: return state.rejoue(effect.person);
+        case Followup::rebuild: return effect.person == 0 ? rejoue_asking(state) : state.rejoue(effect.person);
     }
     return 0;
 }

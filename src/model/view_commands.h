@@ -14,7 +14,7 @@ enum class Followup {
     none,     ///< nothing (the command changed nothing, or the change shows at the next paint)
     repaint,  ///< the whole view is painted again
     layout,   ///< the chart is laid out again (children sorted by `tri`), then repainted
-    rebuild,  ///< rejoue(person): the chart is recomputed for `person` (0 = ask)
+    rebuild,  ///< rejoue(person): the chart is recomputed for `person` (0 = ask, rejoue_asking)
 };
 
 struct CommandEffect {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ std::vector<std::u16string> entries(const RecentFiles& list) {
 
 std::vector<std::u16string> stored(const platform::Profile& profile) {
     std::vector<std::u16string> out;
-    for (const char* name : {"file1", "file2", "file3", "file4"}) out.push_back(profile.get_string("Settings", name, u"?"));
+    for (const char* name : {"file1", "file2", "file3", "file4"}) out.push_back(profile.get_string("Settings", name, u"-"));  // a missing value is a free entry
     return out;
 }
 
@@ -36,19 +38,65 @@ TEST(RecentFiles, MissingValuesAreFreeEntries) {
     EXPECT_FALSE(list.is_free(1));
 }
 
-TEST(RecentFiles, ANewFileShiftsEveryEntryDownAndKeepsDuplicates) {
+TEST(RecentFiles, ANewFileShiftsEveryEntryDown) {
     platform::MemoryProfile profile(kFull);
     profile.record_writes = true;
     RecentFiles list(profile);
-    // Opening the file that is second gives it twice: first and third.
-    list.add(u"/b/B.ged");
-    const std::vector<std::u16string> expected{u"/b/B.ged", u"/a/A.ged", u"/b/B.ged", u"/c/C.ged"};
+    list.add(u"/e/E.ged");
+    const std::vector<std::u16string> expected{u"/e/E.ged", u"/a/A.ged", u"/b/B.ged", u"/c/C.ged"};
     EXPECT_EQ(entries(list), expected);
     EXPECT_EQ(stored(profile), expected);
     // Each entry is written as it changes, from the bottom of the list upwards.
     ASSERT_EQ(profile.writes.size(), 4u);
     EXPECT_EQ(profile.writes[0].name, "file4");
     EXPECT_EQ(profile.writes[3].name, "file1");
+}
+
+// However the path of a listed file is written, opening it again moves it to the top: the list
+// never names one file twice.
+TEST(RecentFiles, AFileAlreadyListedMovesToTheTopInsteadOfComingTwice) {
+    struct Case {
+        const char* profile;
+        std::u16string added;
+        std::vector<std::u16string> expected;
+    };
+    const Case cases[] = {
+        {kFull, u"/b/B.ged", {u"/b/B.ged", u"/a/A.ged", u"/c/C.ged", u"/d/D.ged"}},
+        {kFull, u"/d/D.ged", {u"/d/D.ged", u"/a/A.ged", u"/b/B.ged", u"/c/C.ged"}},
+        {kFull, u"/a/A.ged", {u"/a/A.ged", u"/b/B.ged", u"/c/C.ged", u"/d/D.ged"}},
+        {kFull, u"/c/./x/../C.ged", {u"/c/./x/../C.ged", u"/a/A.ged", u"/b/B.ged", u"/d/D.ged"}},
+        {kFull, u"//c//C.ged", {u"//c//C.ged", u"/a/A.ged", u"/b/B.ged", u"/d/D.ged"}},
+        // Another name is another file, even in another case.
+        {kFull, u"/c/c.ged", {u"/c/c.ged", u"/a/A.ged", u"/b/B.ged", u"/c/C.ged"}},
+        // A list written twice by an earlier version loses its second copy; free entries fill it.
+        {"[Settings]\nfile1=/a/A.ged\nfile2=/b/B.ged\nfile3=/a/./A.ged\n", u"/b/B.ged",
+         {u"/b/B.ged", u"/a/A.ged", u"-", u"-"}},
+        {"[Settings]\nfile2=/b/B.ged\n", u"/e/E.ged", {u"/e/E.ged", u"-", u"/b/B.ged", u"-"}},
+    };
+    for (const Case& c : cases) {
+        const std::string shown(c.added.begin(), c.added.end());
+        platform::MemoryProfile profile(c.profile);
+        RecentFiles list(profile);
+        list.add(c.added);
+        EXPECT_EQ(entries(list), c.expected) << shown;
+        EXPECT_EQ(stored(profile), c.expected) << shown;
+    }
+}
+
+TEST(RecentFiles, ALinkToAListedFileNamesThatFile) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quorvel_recent_link";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "real");
+    std::ofstream(dir / "real" / "family.ged") << "0 HEAD\n";
+    std::filesystem::create_directory_symlink(dir / "real", dir / "link");
+    platform::MemoryProfile profile;
+    RecentFiles list(profile);
+    list.add((dir / "real" / "family.ged").u16string());
+    list.add(u"/other.ged");
+    list.add((dir / "link" / "family.ged").u16string());
+    EXPECT_EQ(entries(list),
+              (std::vector<std::u16string>{(dir / "link" / "family.ged").u16string(), u"/other.ged", u"-", u"-"}));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RecentFiles, AReopenedEntryMovesToTheTopAndOnlyTheEntriesAboveItMove) {

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <optional>
@@ -179,21 +180,26 @@ TEST_F(StartUp, AFileOnTheCommandLineIsMadeAbsoluteOpenedAndListedFirst) {
     EXPECT_EQ(app.frame()->commands().action(32793)->text(), absolute);
     EXPECT_EQ(app.frame()->commands().action(32790)->text(), QStringLiteral("-"));
     EXPECT_EQ(app.profile()->get_string("Settings", "open", u""), (dir.path() + "/").toStdU16String());
-    // The start ends with the bare caption, although the file is shown.
-    EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : "));
+    // The caption names the file shown.
+    EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : ") + absolute);
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(StartUp, ACommandLineFileKeepsTheRecentFilesOfEarlierRuns) {
-    {
-        CQuorvelApp first;
-        start(first, {QStringLiteral("quorvel"), kSample});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString other = dir.filePath("other.ged");
+    ASSERT_TRUE(QFile::copy(kSample, other));
+    for (const QString& file : {kSample, other, kSample}) {
+        CQuorvelApp app;
+        start(app, {QStringLiteral("quorvel"), file});
     }
-    CQuorvelApp second;
-    start(second, {QStringLiteral("quorvel"), kSample});
-    const RecentFiles& recent = second.view()->recent_files();
+    CQuorvelApp last;
+    start(last);
+    // The same file started twice is listed once, at the top.
+    const RecentFiles& recent = last.view()->recent_files();
     EXPECT_EQ(recent.entry(0), kSample.toStdU16String());
-    EXPECT_EQ(recent.entry(1), kSample.toStdU16String());
+    EXPECT_EQ(recent.entry(1), other.toStdU16String());
     EXPECT_EQ(recent.entry(2), u"-");
 }
 
@@ -201,7 +207,8 @@ TEST_F(StartUp, AFileThatCannotBeReadIsReportedAndTheProgramGoesOn) {
     CQuorvelApp app;
     start(app, {QStringLiteral("quorvel"), QStringLiteral("/nonexistent/folder/missing.ged")});
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], u"lireged : openCL : 137");
+    EXPECT_EQ(messages[0], u"lireged : openCL : 137\n/nonexistent/folder/missing.ged\n" +
+                               QString::fromLocal8Bit(std::strerror(ENOENT)).toStdU16String());
     EXPECT_TRUE(app.frame()->isVisible());
     EXPECT_EQ(app.view()->state().desc_count, 0);
     EXPECT_TRUE(app.view()->recent_files().is_free(0));

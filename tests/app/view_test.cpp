@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,7 +88,8 @@ TEST(ChartView, AFileThatCannotBeReadIsReportedAndLeavesNoChart) {
     ViewFixture f;
     EXPECT_LT(f.view.open_file("/nonexistent/missing.ged"), 0);
     ASSERT_EQ(f.messages.size(), 1u);
-    EXPECT_EQ(f.messages[0], u"lireged : openCL : 137");
+    EXPECT_EQ(f.messages[0], u"lireged : openCL : 137\n/nonexistent/missing.ged\n" +
+                                 QString::fromLocal8Bit(std::strerror(ENOENT)).toStdU16String());
     EXPECT_EQ(f.view.state().desc_count, 0);
     EXPECT_EQ(f.view.state().asc_count, 0);
 }

@@ -2,7 +2,9 @@
 // checked against values read by hand in the files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -134,7 +136,8 @@ TEST(Chartdump, AFileThatCannotBeReadPrintsTheMessage) {
     const Dump d = chartdump("/nonexistent/quorvel.ged");
     EXPECT_EQ(d.status, 1);
     EXPECT_NE(d.text.find("\"person_count\": 0,"), std::string::npos);
-    EXPECT_NE(d.text.find("{\"text\": \"lireged : openCL : 137\", \"caption\": \"quorvel\", \"type\": 16}"),
+    EXPECT_NE(d.text.find("{\"text\": \"lireged : openCL : 137\\u000a/nonexistent/quorvel.ged\\u000a" +
+                          std::string(std::strerror(ENOENT)) + "\", \"caption\": \"quorvel\", \"type\": 16}"),
               std::string::npos);
     EXPECT_NE(d.text.find("\"persons\": []\n}"), std::string::npos);
 }

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -146,26 +148,45 @@ TEST(GedcomReader, FilesWithoutIndividualsSaySoOnce) {
     EXPECT_EQ(italian->host.messages[0].text, platform::utf8_to_utf16("Nessuna persona trovata nel file " + italian->path));
 }
 
-// A missing file, a folder and a FIFO (which would block an open forever) are refused with the
-// read-failure message, leaving the table as it was.
-TEST(GedcomReader, MissingAndNonRegularFilesAreRefused) {
+// A missing file, a folder, a FIFO (which would block an open forever) and a file that may not be
+// read are refused with the read-failure message, which names the file and the system's reason,
+// leaving the table as it was.
+TEST(GedcomReader, FilesThatCannotBeReadAreNamedWithTheReason) {
     char folder[] = "/tmp/quorvel_reader_dir_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string fifo = std::string(folder) + "/pipe.ged";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {std::string("/nonexistent/quorvel.ged"), std::string(folder), fifo}) {
+    const std::string locked = std::string(folder) + "/locked.ged";
+    std::fclose(std::fopen(locked.c_str(), "w"));
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"/nonexistent/quorvel.ged", std::strerror(ENOENT)},
+        {folder, std::strerror(EISDIR)},
+        {fifo, "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {locked, std::strerror(EACCES)},
+    };
+    for (const Case& c : cases) {
+        // The superuser reads any file.
+        if (c.path == locked && geteuid() == 0) continue;
         Read r;
         r.state.persons[1].gedcom_id = 77;
         r.state.person_count = 1;
-        EXPECT_EQ(lireged(r.state, path), -1) << path;
-        ASSERT_EQ(r.host.messages.size(), 1u) << path;
-        EXPECT_EQ(r.host.messages[0].text, u"lireged : openCL : 137");
+        EXPECT_EQ(lireged(r.state, c.path), kFileNotRead) << c.path;
+        ASSERT_EQ(r.host.messages.size(), 1u) << c.path;
+        EXPECT_EQ(r.host.messages[0].text,
+                  platform::utf8_to_utf16("lireged : openCL : 137\n" + c.path + "\n" + c.reason));
         EXPECT_EQ(r.host.messages[0].caption, u"quorvel");
         EXPECT_EQ(r.host.messages[0].type, platform::MB_STOP);
         EXPECT_EQ(r.state.persons[1].gedcom_id, 77);  // untouched
         EXPECT_EQ(r.state.person_count, 1);
     }
     std::remove(fifo.c_str());
+    std::remove(locked.c_str());
     rmdir(folder);
 }
 

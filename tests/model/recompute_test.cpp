@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "model/chart_state.h"
+#include "model/gedcom_reader.h"
 #include "model/options_reset.h"
 #include "platform/chooser.h"
 #include "platform/host.h"
@@ -100,8 +102,10 @@ TEST(OpenGedcom, BuildsSortsListsAndLaysOutTheFirstChart) {
 TEST(OpenGedcom, UnreadableFileFailsAndKeepsThePath) {
     Session s;
     ASSERT_EQ(s.open(kFamily, 3, 3), 0);
-    EXPECT_EQ(open_gedcom(s.st, kFamily + ".missing"), -1);
+    const std::vector<int> shown = s.desc_persons();
+    EXPECT_EQ(open_gedcom(s.st, kFamily + ".missing"), kFileNotRead);
     EXPECT_EQ(s.st.gedcom_path, kFamily);
+    EXPECT_EQ(s.desc_persons(), shown);
     ASSERT_FALSE(s.host.messages.empty());
     EXPECT_EQ(s.host.messages.back().type, platform::MB_STOP);
 }
@@ -170,6 +174,34 @@ TEST(Rejoue, NothingToRebuild) {
     EXPECT_EQ(s.st.desc_count, 0);
     EXPECT_EQ(s.st.asc_count, 0);
     EXPECT_EQ(s.view.invalidations, 1);
+}
+
+// However a rebuild ends, the message line does not keep its progress texts.
+TEST(Rejoue, EveryRebuildEndsOnTheIdleText) {
+    struct Case {
+        const char* what;
+        std::function<int(Session&)> rebuild;
+        int result;
+    };
+    const Case cases[] = {
+        {"a chart", [](Session& s) { return s.st.rejoue(2); }, 0},
+        {"the chooser closed", [](Session& s) { return s.st.rejoue(0); }, 0},
+        {"a damaged snapshot",
+         [](Session& s) {
+             std::fclose(s.st.cache_file);
+             s.st.cache_file = platform::open_temporary_file();
+             return s.st.rejoue(1);
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        ASSERT_EQ(s.open(kFamily, 1, 1), 0);
+        s.host.status_texts.clear();
+        EXPECT_EQ(c.rebuild(s), c.result) << c.what;
+        ASSERT_FALSE(s.host.status_texts.empty()) << c.what;
+        EXPECT_EQ(s.host.status_texts.back(), u"Pour l'aide, appuyer sur F1") << c.what;
+    }
 }
 
 TEST(Rejoue, DamagedSnapshotIsReported) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/chart_state.h"
@@ -179,6 +181,118 @@ TEST(TreeCommands, PreviousOriginKeyDoesNothingWithoutOneWhereTheMenuAsks) {
     EXPECT_EQ(new_origin(chart.st), (CommandEffect{Followup::rebuild, 0}));
     for (int id : tree_type_ids()) EXPECT_NE(tree_type_of_command(id), 0) << id;
     for (int id : cousin_mode_ids()) EXPECT_GE(cousin_mode_of_command(id), 0) << id;
+}
+
+// Everything the chart on screen is drawn and rebuilt from, byte for byte.
+struct ChartBytes {
+    std::string persons, copy, desc, asc;
+    std::vector<int> values;
+    bool operator==(const ChartBytes&) const = default;
+};
+
+template <typename T>
+std::string bytes_of(const T* block, int count) {
+    if (block == nullptr || count < 0) return {};
+    return std::string(reinterpret_cast<const char*>(block), sizeof(T) * (static_cast<std::size_t>(count) + 1));
+}
+
+ChartBytes chart_bytes(const ChartState& st) {
+    return {bytes_of(st.persons, st.person_count),
+            bytes_of(st.persons_copy, st.copy_count),
+            bytes_of(st.desc_boxes, st.desc_count),
+            bytes_of(st.asc_boxes, st.asc_count),
+            {st.desc_count, st.asc_count, st.origin, st.asc_root, st.tree_type, st.previous_origin, st.person_count,
+             st.copy_count, st.filter_mode, st.filter_root[0], st.filter_root[1]}};
+}
+
+// Answers like a scripted chooser and keeps a copy of the table it was shown.
+struct CopyingChooser : platform::ScriptedChooser {
+    std::string shown;
+    platform::ChooserAnswer choose(PersonRecord* persons, int person_count) override {
+        shown = bytes_of(persons, person_count);
+        return ScriptedChooser::choose(persons, person_count);
+    }
+};
+
+// The chooser of a new origin, closed without a choice, leaves the chart as it was: its boxes,
+// its tables, its origin, its type and the origin F2 goes back to.
+TEST(TreeCommands, ANewOriginNotChosenLeavesTheChartAsItWas) {
+    struct Case {
+        const char* what;
+        int person;
+        int type;
+        int previous_origin;
+        std::function<CommandEffect(const ChartState&)> command;
+    };
+    const Case cases[] = {
+        {"new origin, descendants", 1, 1, 4, new_origin},
+        {"new origin, both parts", 3, 3, 0, new_origin},
+        {"new origin, brothers and sisters", 3, 7, 2, new_origin},
+        {"previous representation without a previous origin", 3, 3, 0, previous_representation},
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.open(c.person, c.type);
+        chart.st.previous_origin = c.previous_origin;
+        chart.st.filter_mode = 1;  // a descendant filter is kept too
+        chart.st.filter_root[0] = 2;
+        const ChartBytes before = chart_bytes(chart.st);
+        const int asked = chart.chooser.calls;
+        chart.host.status_texts.clear();
+
+        const CommandEffect effect = c.command(chart.st);
+        ASSERT_EQ(effect, (CommandEffect{Followup::rebuild, 0})) << c.what;
+        EXPECT_EQ(carry_out(chart.st, effect), 0) << c.what;
+
+        EXPECT_EQ(chart.chooser.calls, asked + 1) << c.what;
+        EXPECT_NE(chart.chooser.seen_persons, chart.st.persons) << c.what;  // a table of its own
+        EXPECT_TRUE(chart_bytes(chart.st) == before) << c.what;
+        EXPECT_TRUE(chart.host.messages.empty()) << c.what;
+        ASSERT_FALSE(chart.host.status_texts.empty()) << c.what;
+        EXPECT_EQ(chart.host.status_texts.front(), u"chargement liste") << c.what;
+        EXPECT_EQ(chart.host.status_texts.back(), u"Pour l'aide, appuyer sur F1") << c.what;
+    }
+}
+
+// A person chosen on the chooser's own table gives the chart that asking on the chart's table
+// gave, from the same list.
+TEST(TreeCommands, ANewOriginChosenMakesTheChartTheRebuildWouldHaveMade) {
+    for (const auto& [person, type] : {std::pair{2, 1}, std::pair{3, 3}, std::pair{4, 2}, std::pair{3, 15}}) {
+        Chart asked_first;
+        Chart asked_in_rebuild;
+        CopyingChooser first_list, rebuild_list;
+        asked_first.st.chooser = &first_list;
+        asked_in_rebuild.st.chooser = &rebuild_list;
+        for (Chart* chart : {&asked_first, &asked_in_rebuild}) {
+            auto* chooser = static_cast<CopyingChooser*>(chart->st.chooser);
+            chooser->answers = {{true, 1, 3}, {true, person, type}};
+            chart->st.origin = 0;
+            ASSERT_EQ(open_gedcom(chart->st, quorvel::test::data_dir() + "/recompute_family.ged"), 0);
+        }
+        EXPECT_EQ(carry_out(asked_first.st, new_origin(asked_first.st)), 0);
+        EXPECT_EQ(asked_in_rebuild.st.rejoue(0), 0);
+
+        const std::string shown = std::to_string(person) + "/" + std::to_string(type);
+        EXPECT_EQ(first_list.calls, 2) << shown;
+        EXPECT_EQ(first_list.shown, rebuild_list.shown) << shown;
+        EXPECT_TRUE(chart_bytes(asked_first.st) == chart_bytes(asked_in_rebuild.st)) << shown;
+        EXPECT_EQ(asked_first.st.tree_type, type) << shown;
+        EXPECT_GT(asked_first.st.desc_count + asked_first.st.asc_count, 0) << shown;
+    }
+}
+
+// Without a snapshot to give the chooser a table of its own, the chart's table is asked on, as
+// the rebuild always did.
+TEST(TreeCommands, ANewOriginWithoutASnapshotIsAskedOnTheChartsTable) {
+    Chart chart;
+    chart.open(3, 3);
+    std::fclose(chart.st.cache_file);
+    chart.st.cache_file = nullptr;
+    chart.chooser.answers.push_back({true, 2, 1});
+    EXPECT_EQ(carry_out(chart.st, new_origin(chart.st)), 0);
+    EXPECT_EQ(chart.chooser.seen_persons, chart.st.persons);
+    EXPECT_EQ(chart.st.tree_type, 1);
+    EXPECT_GT(chart.st.desc_count, 0);
 }
 
 TEST(FormatCommands, FontsWriteTheirFieldsInOrderAndOnlyTheTitleItsSize) {

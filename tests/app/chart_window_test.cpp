@@ -1,0 +1,294 @@
+// The main window around a chart: what a cancelled choice, a file that cannot be opened and the
+// end of the work leave on screen (chart, caption, commands, message line, recent files).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/command_actions.h"
+#include "app/command_table.h"
+#include "app/main_frame.h"
+#include "app/quorvel_app.h"
+#include "app/quorvel_view.h"
+#include "model/chart_state.h"
+#include "platform/host.h"
+
+using namespace quorvel::app;
+namespace platform = quorvel::platform;
+namespace model = quorvel::model;
+
+namespace {
+
+const QString kSample = QString::fromStdString(std::string(QUORVEL_SOURCE_DIR) + "/resources/sample/quorvel-sample.ged");
+const QString kIdle = QStringLiteral("Pour l'aide, appuyer sur F1");
+
+template <typename T>
+std::string bytes_of(const T* block, int count) {
+    if (block == nullptr || count < 0) return {};
+    return std::string(reinterpret_cast<const char*>(block), sizeof(T) * (static_cast<std::size_t>(count) + 1));
+}
+
+// What the user sees of the window and what the chart is drawn and rebuilt from.
+struct WindowState {
+    std::string persons, copy, desc, asc;
+    std::vector<int> values;
+    QString caption;
+    std::map<int, std::pair<bool, bool>> actions;  // id -> enabled, checked
+    std::vector<std::u16string> recent;
+    QImage picture;
+    bool operator==(const WindowState&) const = default;
+};
+
+WindowState window_state(CQuorvelApp& app) {
+    CQuorvelView& view = *app.view();
+    view.viewport()->repaint();
+    const model::ChartState& st = view.state();
+    WindowState w{bytes_of(st.persons, st.person_count),
+                  bytes_of(st.persons_copy, st.copy_count),
+                  bytes_of(st.desc_boxes, st.desc_count),
+                  bytes_of(st.asc_boxes, st.asc_count),
+                  {st.desc_count, st.asc_count, st.origin, st.asc_root, st.tree_type, st.previous_origin},
+                  app.frame()->windowTitle(),
+                  {},
+                  {},
+                  view.picture()};
+    app.frame()->commands().update_actions();
+    for (const auto& [id, action] : app.frame()->commands().actions())
+        w.actions[id] = {action->isEnabled(), action->isChecked()};
+    for (int i = 0; i < RecentFiles::kCount; ++i) w.recent.push_back(view.recent_files().entry(i));
+    return w;
+}
+
+// Each test starts from an empty profile, in French.
+class ChartWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively();
+        QFile::remove(qEnvironmentVariable("XDG_CONFIG_DIRS") + "/tamsord/quorvel.conf");
+    }
+
+    // Starts the program on `file`, recording its messages instead of showing them.
+    void start(CQuorvelApp& app, const QString& file) {
+        app.message_hook = [this](std::u16string_view text, std::u16string_view, int) {
+            messages.emplace_back(text);
+            return platform::ID_OK;
+        };
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("quorvel"), file}));
+        ASSERT_GT(app.view()->state().desc_count, 1);
+    }
+
+    std::vector<std::u16string> messages;
+};
+
+// F3 opens the chooser; closed without a choice it leaves everything as it was, as the open
+// dialog's Cancel does.
+TEST_F(ChartWindow, TheChooserOfANewOriginClosedLeavesTheWindowAsItWas) {
+    struct Case {
+        const char* what;
+        int command;
+        int previous_origin;
+    };
+    for (const Case& c : {Case{"a previous origin to go back to", kCmdNewOrigin, 2},
+                          Case{"nothing to go back to", kCmdNewOrigin, 0}}) {
+        CQuorvelApp app;
+        start(app, kSample);
+        CQuorvelView& view = *app.view();
+        view.state().previous_origin = c.previous_origin;
+        const WindowState before = window_state(app);
+        EXPECT_EQ(before.caption, QStringLiteral("Généalogie : ") + kSample) << c.what;
+        int asked = 0;
+        view.chooser_hook = [&](model::PersonRecord* persons, int) {
+            ++asked;
+            EXPECT_NE(persons, view.state().persons) << c.what;  // the chart's table is not touched
+            return platform::ChooserAnswer{};
+        };
+        ASSERT_TRUE(app.frame()->commands().dispatch(c.command)) << c.what;
+        EXPECT_EQ(asked, 1) << c.what;
+        EXPECT_TRUE(window_state(app) == before) << c.what;
+        EXPECT_EQ(app.frame()->message(), kIdle) << c.what;
+        // F3 is still there, and F2 still goes back.
+        EXPECT_TRUE(app.frame()->commands().action(kCmdNewOrigin)->isEnabled()) << c.what;
+        EXPECT_TRUE(messages.empty()) << c.what;
+    }
+}
+
+// The real chooser: its list is loaded when it shows, so the message line is idle while it waits;
+// Escape closes it and the chart stays.
+TEST_F(ChartWindow, EscapeInTheRealChooserKeepsTheChartAndTheMessageLineIsIdleMeanwhile) {
+    CQuorvelApp app;
+    start(app, kSample);
+    CQuorvelView& view = *app.view();
+    const WindowState before = window_state(app);
+    view.chooser_hook = nullptr;
+    QString while_open;
+    bool shown = false;
+    QObject waiting;  // no look is left pending after the test
+    std::function<void()> look = [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            QTimer::singleShot(5, &waiting, look);
+            return;
+        }
+        // Once the events queued while it opened have run, as the user would see it.
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            shown = true;
+            while_open = app.frame()->message();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    };
+    QTimer::singleShot(0, &waiting, look);
+    ASSERT_TRUE(app.frame()->commands().dispatch(kCmdNewOrigin));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(while_open, kIdle);
+    EXPECT_TRUE(window_state(app) == before);
+    EXPECT_EQ(app.frame()->message(), kIdle);
+}
+
+// After a new origin is chosen and the chart rebuilt, the progress texts are gone.
+TEST_F(ChartWindow, ARebuildEndsWithTheIdleText) {
+    CQuorvelApp app;
+    start(app, kSample);
+    std::vector<QString> texts;
+    CQuorvelView& view = *app.view();
+    const auto frame_sink = view.status_sink;
+    view.status_sink = [&](const QString& text) {
+        texts.push_back(text);
+        frame_sink(text);
+    };
+    for (int command : {kCmdNewOrigin, 32930 /* ancestors and descendants */}) {
+        texts.clear();
+        ASSERT_TRUE(app.frame()->commands().dispatch(command)) << command;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("Calcul de l'arbre")), texts.end()) << command;
+        EXPECT_EQ(app.frame()->message(), kIdle) << command;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// A file that cannot be opened, from the recent files or the open dialog: the message names it
+// and the reason, and the chart on screen, its caption and the list stay as they were.
+TEST_F(ChartWindow, AFileThatCannotBeOpenedIsNamedWithItsReasonAndTheChartStays) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("pipe.ged");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString locked = dir.filePath("locked.ged");
+    ASSERT_TRUE(QFile::copy(kSample, locked));
+    ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0), 0);
+    const QString gone = dir.filePath("deleted.ged");
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {gone, QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {dir.path() + "/folder.ged", QString::fromLocal8Bit(std::strerror(EISDIR))},
+        {fifo, QStringLiteral("not a regular file")},
+        {locked, QString::fromLocal8Bit(std::strerror(EACCES))},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ged"));
+    for (const bool from_recent : {true, false}) {
+        for (const Case& c : cases) {
+            if (c.path == locked && geteuid() == 0) continue;  // the superuser reads any file
+            const std::string shown = c.path.toStdString() + (from_recent ? " (recent)" : " (open)");
+            messages.clear();
+            CQuorvelApp app;
+            start(app, kSample);
+            CQuorvelView& view = *app.view();
+            if (from_recent) {
+                // The file was opened once, then went away: it is second in the list.
+                view.recent_files().add(c.path.toStdU16String());
+                view.recent_files().add(kSample.toStdU16String());
+                app.frame()->show_recent_files();
+            } else {
+                view.open_file_hook = [&c](const QString&) { return c.path; };
+            }
+            view.state().previous_origin = 3;
+            const WindowState before = window_state(app);
+            ASSERT_TRUE(app.frame()->commands().dispatch(from_recent ? 32790 : kCmdOpen)) << shown;
+            ASSERT_EQ(messages.size(), 1u) << shown;
+            EXPECT_EQ(QString::fromStdU16String(messages[0]), "lireged : openCL : 137\n" + c.path + "\n" + c.reason)
+                << shown;
+            EXPECT_TRUE(window_state(app) == before) << shown;
+            EXPECT_EQ(app.frame()->message(), kIdle) << shown;
+        }
+    }
+}
+
+// The caption names the file whose chart is shown, however it was opened, and only then.
+TEST_F(ChartWindow, TheCaptionNamesTheFileOfTheChartOnScreen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(kSample, dir.filePath("family.ged")));
+    const QString family = dir.filePath("family.ged");
+    CQuorvelApp app;
+    start(app, kSample);
+    EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : ") + kSample);
+    CQuorvelView& view = *app.view();
+
+    // Another file by the open dialog, then the first one again from the list.
+    view.open_file_hook = [&](const QString&) { return family; };
+    ASSERT_TRUE(app.frame()->commands().dispatch(kCmdOpen));
+    EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : ") + family);
+    ASSERT_TRUE(app.frame()->commands().dispatch(32790));
+    EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : ") + kSample);
+
+    // No person chosen for a file just opened: an empty window, the bare caption.
+    view.chooser_hook = [](model::PersonRecord*, int) { return platform::ChooserAnswer{}; };
+    ASSERT_TRUE(app.frame()->commands().dispatch(kCmdOpen));
+    EXPECT_EQ(view.state().desc_count + view.state().asc_count, 0);
+    EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : "));
+    EXPECT_TRUE(messages.empty());
+}
+
+// One file is listed once, whichever way its path was written when it was opened.
+TEST_F(ChartWindow, TheRecentFilesNeverListOneFileTwice) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+    ASSERT_TRUE(QFile::copy(kSample, dir.filePath("family.ged")));
+    const QString family = QDir::cleanPath(dir.filePath("family.ged"));
+    const QString other = dir.filePath("other.ged");
+    ASSERT_TRUE(QFile::copy(kSample, other));
+    {
+        CQuorvelApp first;
+        start(first, family);
+    }
+    {
+        // The same file on the command line, written otherwise, from another folder.
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.filePath("sub"));
+        CQuorvelApp second;
+        start(second, QStringLiteral("../sub/.//../family.ged"));
+        QDir::setCurrent(previous);
+        EXPECT_EQ(second.frame()->windowTitle(), QStringLiteral("Généalogie : ") + family);
+        // Another file, then the first again through the open dialog.
+        second.view()->open_file_hook = [&](const QString&) { return other; };
+        ASSERT_TRUE(second.frame()->commands().dispatch(kCmdOpen));
+        second.view()->open_file_hook = [&](const QString&) { return dir.path() + "/./family.ged"; };
+        ASSERT_TRUE(second.frame()->commands().dispatch(kCmdOpen));
+    }
+    CQuorvelApp third;
+    start(third, family);
+    const RecentFiles& recent = third.view()->recent_files();
+    EXPECT_EQ(QString::fromStdU16String(recent.entry(0)), family);
+    EXPECT_EQ(QString::fromStdU16String(recent.entry(1)), other);
+    EXPECT_EQ(recent.entry(2), u"-");
+    EXPECT_EQ(third.frame()->commands().action(32791)->text(), QStringLiteral("-"));
+    EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
