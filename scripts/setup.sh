@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs (only what is missing) and configures the build.
-# Usage: scripts/setup.sh [preset]   (preset: default, debug or asan; default: default)
+# Usage: scripts/setup.sh [preset]   (preset: default, debug, asan or tsan; default: default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +13,11 @@ packages=(
   famfamfam-flag-png                         # country flag pictures
   fonts-liberation2 fonts-dejavu-core        # metric-compatible default fonts
 )
+
+# The ThreadSanitizer build uses clang with LLVM's OpenMP runtime and its archer tool.
+if [ "${1:-default}" = tsan ]; then
+  packages+=(clang-14 libomp-14-dev libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

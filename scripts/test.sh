@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test. Usage: scripts/test.sh [preset]  (default or asan)
+# Sets up, builds and runs every test. Usage: scripts/test.sh [preset]  (default, asan or tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

@@ -40,11 +40,17 @@ QString list_date_text(const model::EventDate& date) {
     return record_text(buffer);
 }
 
-QCollator list_collator() {
-    // The interface language's locale, as the program runs in, whatever the session's.
+namespace {
+
+// The interface language's locale, as the program runs in, whatever the session's.
+QLocale list_locale() {
     const QString name = QString::fromLatin1(locale_names_for(platform::LANGUE).front());
-    return QCollator(QLocale(name.section(QLatin1Char('.'), 0, 0)));
+    return QLocale(name.section(QLatin1Char('.'), 0, 0));
 }
+
+}  // namespace
+
+QCollator list_collator() { return QCollator(list_locale()); }
 
 namespace {
 
@@ -54,14 +60,20 @@ std::u16string_view field(const char16_t* text, std::size_t units) {
     return {text, n};
 }
 
-// The rank of each text in `shared`'s order; texts it holds equal share a rank.
-std::vector<std::uint32_t> collation_ranks(const std::vector<std::u16string_view>& texts, const QCollator& shared) {
+// The rank of each text in the collation of `locale` with `sensitivity`; texts it holds equal
+// share a rank.
+std::vector<std::uint32_t> collation_ranks(const std::vector<std::u16string_view>& texts, const QLocale& locale,
+                                           Qt::CaseSensitivity sensitivity) {
     const std::size_t n = texts.size();
     std::vector<std::optional<QCollatorSortKey>> keys(n);
     const bool parallel = n >= kParallelSort;
 #pragma omp parallel if (parallel)
     {
-        const QCollator collator = shared;  // one per thread: a collator is not shared across threads
+        // Each thread makes its own collator. A copy would not do: QCollator is implicitly
+        // shared, so copies use one ICU collator, which is neither safe to use from several
+        // threads nor set up before its first use.
+        QCollator collator{QLocale(locale)};
+        collator.setCaseSensitivity(sensitivity);
 #pragma omp for schedule(static)
         for (std::size_t i = 0; i < n; ++i) {
             const std::u16string_view t = texts[i];
@@ -91,10 +103,9 @@ struct Ranks {
     std::vector<std::uint32_t> exact;
 
     explicit Ranks(const std::vector<std::u16string_view>& texts) {
-        QCollator collator = list_collator();
-        exact = collation_ranks(texts, collator);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        folded = collation_ranks(texts, collator);
+        const QLocale locale = list_locale();
+        exact = collation_ranks(texts, locale, Qt::CaseSensitive);
+        folded = collation_ranks(texts, locale, Qt::CaseInsensitive);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -246,6 +247,44 @@ TEST(PersonChooser, SearchLooksAfterTheFirstItemAndNeverFromCode) {
     EXPECT_EQ(c.dialog.result(), QDialog::Accepted);
     EXPECT_EQ(c.dialog.chosen_person, 2);
     EXPECT_EQ(c.dialog.chosen_type, model::TREE_BOTH);
+}
+
+// A list above the parallel threshold is collated on every thread: each thread must have a
+// collator of its own (one shared ICU collator crashed the program on a large file). The order
+// must be the one a single collator gives, every time.
+TEST(PersonChooser, LargeListSortsOnEveryThreadAsOneCollatorOrdersIt) {
+    constexpr int kCount = 30000;
+    Table t(kCount);
+    const std::u16string_view stems[] = {u"\u00c9mond", u"emond", u"Dupont", u"DUPONT", u"\u00e7a", u"Zola", u"\u00f6rn", u"Orn"};
+    for (int i = 1; i <= kCount; ++i) {
+        // Many distinct surnames and given names, with accents and case variants side by side.
+        std::u16string surname(stems[i % 8]);
+        for (int v = i; v > 0; v /= 26) surname += static_cast<char16_t>(u'a' + v % 26);
+        std::u16string given(stems[(i / 8) % 8]);
+        given += static_cast<char16_t>(u'A' + i % 5);
+        t.person(i, surname, given, 0, 0);
+    }
+    std::vector<int> expected(kCount);
+    for (int i = 0; i < kCount; ++i) expected[static_cast<std::size_t>(i)] = i + 1;
+    QCollator exact = list_collator();
+    QCollator folded = list_collator();
+    folded.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        for (const QCollator* collator : {&folded, &exact}) {
+            for (const auto& [x, y] : {std::pair{record_text(t[a].surname), record_text(t[b].surname)},
+                                       std::pair{record_text(t[a].given_names), record_text(t[b].given_names)}}) {
+                const int c = collator->compare(x, y);
+                if (c != 0) return c < 0;
+            }
+        }
+        return false;
+    });
+    for (int run = 0; run < 50; ++run) {
+        std::vector<int> entries(kCount);
+        for (int i = 0; i < kCount; ++i) entries[static_cast<std::size_t>(i)] = kCount - i;
+        sort_by_name(entries, [&](int n) -> const model::PersonRecord& { return t[n]; });
+        ASSERT_EQ(entries, expected) << "run " << run;
+    }
 }
 
 // The real dialog answers the tree computation of a real file.

@@ -94,10 +94,10 @@ struct BoxFixture {
     }
     /// Marries a and b as union slots of both, with a date and place.
     void marry(int a, int b, int year, const std::u16string& place) {
-        for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-            edit(x, [&](model::PersonRecord& r) {
+        for (const auto& couple : {std::pair{a, b}, std::pair{b, a}}) {
+            edit(couple.first, [&](model::PersonRecord& r) {
                 const int k = r.union_count++;
-                r.spouse[k] = y;
+                r.spouse[k] = couple.second;
                 r.marriage_date[k] = model::EventDate{0, 0, static_cast<std::uint16_t>(year), 0, 0};
                 set_text(r.marriage_place[k], model::kPlaceUnits, place);
             });
