@@ -634,6 +634,7 @@ int build_descendant_part(TreeWork& w, int n0) {
 }  // namespace
 
 void prepare_chooser_table(PersonRecord* table, int count) {
+#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
     for (int i = 0; i <= count; ++i) reset_working_record(table[i], count);
     count_for_chooser(table, count);
 }
