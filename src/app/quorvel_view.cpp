@@ -57,8 +57,10 @@ CQuorvelView::CQuorvelView(platform::Profile& profile, QWidget* parent)
     state_->chooser = this;
     chooser_hook = default_chooser_hook;
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Always there, so the window's size, which the chart is fitted to, is the same at every
+    // zoom: each zoom step doubles the picture exactly and a click keeps its point.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);  // the name under the mouse, without a button held
     setFocusPolicy(Qt::StrongFocus);

@@ -25,7 +25,8 @@ int layout_tree(ChartState& state);
 int fit_aspect(const ChartState& state, int width, int height, double& out_height, double& out_width);
 
 /// The view's scroll range at the current zoom: the inset client size (client less one pixel on
-/// each side) times `zoom`, narrowed to the chart's aspect ratio when the chart has boxes.
+/// each side) times `zoom`; when the chart has boxes, on the axis where fit_aspect narrows the
+/// drawing, the drawing's size plus one client size, if that is less.
 struct ScrollExtent {
     std::int64_t width;
     std::int64_t height;
@@ -34,8 +35,7 @@ struct ScrollExtent {
 };
 ScrollExtent scroll_extent(const ChartState& state, platform::ClientSize client);
 
-/// Sets the view's scroll range for the current zoom (the inset client size times `zoom`,
-/// narrowed to the chart's aspect ratio like fit_aspect) and its scroll position, then
+/// Sets the view's scroll range for the current zoom (scroll_extent) and its scroll position, then
 /// repaints the whole view. With no box it only repaints; with no view it does nothing.
 void update_scroll_sizes(ChartState& state);
 

@@ -1,5 +1,6 @@
 // Drawing sizes of the laid-out chart: the undistorted drawing area (fit_aspect) and the view's
 // scroll range at the current zoom (update_scroll_sizes). Read the extents the layout wrote.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -55,12 +56,16 @@ ScrollExtent scroll_extent(const ChartState& state, platform::ClientSize client)
     // A zero height leaves no ratio to compare: the zoomed client size is used as it is.
     if ((state.desc_count != 0 || state.asc_count != 0) && state.pos_max != state.pos_min &&
         state.tree_extent != 0 && e.height != 0) {
+        // The chart as the painter fits it at this zoom (fit_aspect's rule), with one window of
+        // room beyond it, never more than the zoomed window: a zoom about any point of the chart
+        // can then keep that point under the mouse, also where the chart is smaller than the
+        // window, as in the fitted picture of zoom 1.
         const Shape s = shape_of(state);
-        const std::int64_t q = e.width / e.height;
-        if (static_cast<double>(q) > 1.5 * s.ratio) {
-            e.width = truncate_to_int64(e.height * 1.5 * s.across / s.span);
-        } else if (0.7 * s.ratio > static_cast<double>(q)) {
-            e.height = truncate_to_int64(e.width * s.span / (0.7 * s.across));
+        const double aspect = static_cast<double>(e.width) / static_cast<double>(e.height);
+        if (aspect > 1.5 * s.ratio) {
+            e.width = std::min(e.width, truncate_to_int64(e.height * 1.5 * s.across / s.span) + client.width);
+        } else if (0.7 * s.ratio > aspect) {
+            e.height = std::min(e.height, truncate_to_int64(e.width * s.span / (0.7 * s.across)) + client.height);
         }
     }
     return e;

@@ -258,6 +258,7 @@ TEST(FitAspect, ShrinksTheSideThatWouldDistortTheChart) {
     }
 }
 
+// Narrowed to the drawing plus one client size: a click on the chart can keep its point.
 TEST(UpdateScrollSizes, ZoomedClientSizeNarrowedToTheChartShape) {
     struct Case {
         const char* name;
@@ -272,8 +273,9 @@ TEST(UpdateScrollSizes, ZoomedClientSizeNarrowedToTheChartShape) {
              Case{"equal positions: unadjusted", 802, 602, 1, 7, 7, 50, 1600, 1200},
              Case{"no extent: unadjusted", 802, 602, 1, -5, 45, 0, 1600, 1200},
              Case{"zero height: unadjusted", 802, 2, 1, -5, 45, 50, 1600, 0},
-             Case{"wide window: width narrowed", 3002, 302, 1, -5, 45, 50, 1500, 600},
-             Case{"tall window: height narrowed", 302, 3002, 1, -5, 45, 50, 600, 514},
+             Case{"wide window: width narrowed", 3002, 302, 1, -5, 45, 50, 1500 + 3002, 600},
+             Case{"tall window: height narrowed", 302, 3002, 1, -5, 45, 50, 600, 514 + 3002},
+             Case{"narrowed by less than a window: unadjusted", 1202, 302, 1, -5, 45, 50, 2400, 600},
          }) {
         Chart chart;
         chart.st.zoom = 2;

@@ -99,12 +99,14 @@ TEST(Zoom, ScrollRangeFollowsTheZoomAndTheChartShape) {
     EXPECT_EQ(chart.view.positions.back().x, 300);
     EXPECT_EQ(chart.view.positions.back().y, 200);
 
-    // A tall chart: the width shrinks to 1.5 x its aspect.
+    // A tall chart: the drawing's width shrinks to 1.5 x its aspect, and the range keeps one
+    // window beyond it.
     Chart tall;
     tall.shape(0, 9990, 950);  // across 1000, span 10000
+    tall.st.scroll_x = 300;
     ASSERT_TRUE(zoom_in(tall.st));
-    EXPECT_EQ(tall.view.scroll_sizes[0].total_width, static_cast<std::int64_t>(1200 * 1.5 * 1000 / 10000));
-    EXPECT_EQ(tall.view.positions.back().x, 0);  // narrower than the window: no horizontal scroll
+    EXPECT_EQ(tall.view.scroll_sizes[0].total_width, static_cast<std::int64_t>(1200 * 1.5 * 1000 / 10000) + 802);
+    EXPECT_EQ(tall.view.positions.back().x, 300);
 }
 
 TEST(Zoom, ZoomOutKeepsThePositionInsideTheSmallerArea) {
