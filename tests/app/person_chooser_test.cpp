@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCollator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -344,4 +346,60 @@ TEST(PersonChooser, ListsARealFileAndItsChoiceMakesTheChart) {
     EXPECT_EQ(s.asc_root, chosen);
     EXPECT_EQ(s.tree_type, model::TREE_ANCESTORS);
     EXPECT_GT(s.asc_count, 1);
+}
+
+// Every text of the chooser is shown whole in each language: labels and buttons get the room
+// their texts need, and the date fields hold long dates whole. They are right-aligned, so a field
+// too narrow hides a date's start ("/12/1997 et 01/02/1998").
+TEST(PersonChooser, NoTextIsCutInAnyLanguage) {
+    Table t(7);
+    t.person(1, u"Durand", u"Pierre", 2, 1);
+    t.person(2, u"Durand", u"Jacques", 0, 2);
+    t.person(3, u"Lefèvre", u"Marie", 0, 2);
+    for (int k = 0; k < 3; ++k) t.person(4 + k, u"Roux", u"Anne", 0, 0);
+    t[1].father = 2;
+    t[1].mother = 3;
+    t[1].union_count = 3;
+    for (int k = 0; k < 3; ++k) {
+        t[1].spouse[k] = 4 + k;
+        t[4 + k].union_count = 1;
+        t[4 + k].spouse[0] = 1;
+    }
+    using model::kRepublicanMonth;
+    const model::EventDate dates[] = {
+        {model::DATE_BETWEEN, 0, 1997, 12, 31, 1998, 2, 1},  // "Entre 31/12/1997 et 01/02/1998"
+        {model::DATE_BETWEEN, 0, 8, 13 | kRepublicanMonth, 5, 12, 1 | kRepublicanMonth, 28},
+        {model::DATE_ABOUT, 0, 1888, 8, 28, 0, 0, 0},
+        {model::DATE_BEFORE, 0, 65535, 11, 30, 0, 0, 0},
+    };
+    const int date_fields[] = {1016, 1017, 1046, 1048, 1021, 1022, 1023};
+    for (int langue : {platform::LANG_FRENCH, platform::LANG_ENGLISH, platform::LANG_ITALIAN, platform::LANG_SPANISH}) {
+        SCOPED_TRACE("language " + std::to_string(langue));
+        nom_prenom dialog(langue);
+        dialog.persons = t.records.data();
+        dialog.person_count = t.count();
+        ASSERT_TRUE(dialog.OnInitDialog());
+        dialog.show();
+        QApplication::processEvents();
+
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            const QString text = QString(button->text()).remove(QLatin1Char('&'));
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(text) + 4) << text.toStdString();
+        }
+        for (const model::EventDate& date : dates) {
+            const QString text = list_date_text(date);
+            for (int id : date_fields) {
+                QLineEdit* field = dialog.edit(id);
+                field->setText(text);
+                field->grab();  // lays the text out as a paint does
+                const int middle = field->height() / 2;
+                EXPECT_EQ(field->cursorPositionAt(QPoint(1, middle)), 0) << id << " " << text.toStdString();
+                EXPECT_EQ(field->cursorPositionAt(QPoint(field->width() - 2, middle)), text.size())
+                    << id << " " << text.toStdString();
+            }
+        }
+        dialog.hide();
+    }
 }

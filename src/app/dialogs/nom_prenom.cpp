@@ -1,6 +1,7 @@
 #include "app/dialogs/nom_prenom.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -12,6 +13,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/language_pick.h"
 #include "platform/language.h"
@@ -72,6 +74,50 @@ constexpr int kTypeButtons[5] = {1019, 1020, 1030, 1031, 1037};
 constexpr int kTypes[5] = {1, 2, 3, 7, 15};
 constexpr int kSearchUnits = 128;
 constexpr std::uint8_t kNoList = 255;
+
+// The widest text the chooser's date fields can be given, in `metrics`: every qualifier, both
+// calendars and every month, with each digit counted as the font's widest.
+int widest_date_text(const QFontMetrics& metrics) {
+    QChar widest_digit = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest_digit))
+            widest_digit = QLatin1Char(digit);
+    std::vector<std::uint8_t> months;
+    for (std::uint8_t m = 1; m <= 12; ++m) months.push_back(m);
+    for (std::uint8_t m = 1; m <= 13; ++m) months.push_back(static_cast<std::uint8_t>(m | model::kRepublicanMonth));
+    const auto width = [&](const model::EventDate& date) {
+        QString text = list_date_text(date);
+        for (QChar& c : text)
+            if (c.isDigit()) c = widest_digit;
+        return metrics.horizontalAdvance(text);
+    };
+    int widest = 0;
+    model::EventDate date;
+    date.day = date.day2 = 10;        // two digits
+    date.year = date.year2 = 10000;   // as many digits as a year can have
+    for (std::uint8_t q = model::DATE_EXACT; q <= model::DATE_FROM; ++q) {
+        date.qualifier = q;
+        for (std::uint8_t month : months) {
+            date.month = month;
+            if (q != model::DATE_BETWEEN) {
+                widest = std::max(widest, width(date));
+                continue;
+            }
+            for (std::uint8_t month2 : months) {
+                date.month2 = month2;
+                widest = std::max(widest, width(date));
+            }
+        }
+    }
+    return widest;
+}
+
+// Makes `edit` wide enough to show a text `text_width` wide whole: QLineEdit's own size rule,
+// with that text in place of its default width of 17 'x', and room for the cursor.
+void make_room_for(QLineEdit* edit, int text_width) {
+    const int frame = edit->sizeHint().width() - edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    edit->setMinimumWidth(text_width + frame + 1);
+}
 
 bool counted(const model::PersonRecord& p) {
     return !p.desc_number.is_zero() || !p.asc_number.is_zero() || p.union_count != 0;
@@ -173,6 +219,11 @@ void nom_prenom::build(int langue) {
     counts->addWidget(label(t.ancestors));
     counts->addWidget(add_edit(kAscTotal, true, true), 1);
     grid->addLayout(counts, row, 0, 1, 4);
+    // Dates are right-aligned: a field narrower than its text would hide the text's start.
+    const int widest_date = widest_date_text(edit(kBirthDate)->fontMetrics());
+    for (int id : {kBirthDate, kDeathDate, kFatherBirth, kMotherBirth, kMarriageDate[0], kMarriageDate[1],
+                   kMarriageDate[2]})
+        make_room_for(edit(id), widest_date);
     grid->setColumnStretch(2, 2);
     grid->setColumnStretch(3, 3);
     grid->setRowStretch(row + 1, 1);
