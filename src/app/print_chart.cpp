@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -17,8 +18,12 @@ namespace quorvel::app {
 
 namespace {
 
-bool prints_to_pdf_file(const QPrinter& printer) {
-    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+// Whether the pages go into a PDF file; a print preview draws them with an engine of its own,
+// whatever file the printer names.
+bool prints_to_pdf_file(QPrinter& printer) {
+    const QPaintEngine* engine = printer.paintEngine();
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() && engine &&
+           engine->type() == QPaintEngine::Pdf;
 }
 
 // Whether the PDF file at `path` was written to its end: its last lines give the offset of its

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,6 +105,31 @@ TEST(Printing, PagesAcrossTimesDownAndThePageRange) {
     ASSERT_TRUE(print_chart(printer, f.view.state(), f.view));
     EXPECT_EQ(pdf_pages(f.path("range.pdf")), 2);
     EXPECT_TRUE(f.messages.empty());
+}
+
+TEST(Printing, APreviewLeavesTheFileThePrinterNamesAlone) {
+    OutputFixture f;
+    f.view.state().m_miseenpage = {2, 1};
+    const QString named = f.path("earlier.pdf");
+    {
+        QFile earlier(named);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier print");
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(named);
+    QPrintPreviewWidget preview(&printer);
+    bool printed = false;
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                     [&](QPrinter* p) { printed = print_chart(*p, f.view.state(), f.view); });
+    preview.updatePreview();
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(preview.pageCount(), 2);
+    EXPECT_TRUE(f.messages.empty());
+    QFile earlier(named);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "an earlier print");
 }
 
 // Run in a process of its own under a file-size limit: the PDF file cannot be written whole.
