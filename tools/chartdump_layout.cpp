@@ -18,9 +18,10 @@ namespace quorvel::tools {
 namespace {
 
 // A recompute step's person: "0" asks the chooser (0); -1 when the file has no such person.
-int step_origin(const model::PersonRecord* persons, int count, const std::string& text) {
+int step_origin(const model::PersonIdentifiers& identifiers, const model::PersonRecord* persons, int count,
+                const std::string& text) {
     if (text == "0") return 0;
-    const int found = find_origin(persons, count, text);
+    const int found = find_origin(identifiers, persons, count, text);
     return found > 0 ? found : -1;
 }
 
@@ -28,14 +29,15 @@ int step_origin(const model::PersonRecord* persons, int count, const std::string
 // the recompute steps on the table as read.
 class LayoutChooser : public platform::PersonChooser {
 public:
-    LayoutChooser(const TreeOptions& tree, const LayoutOptions& layout) : tree_(tree), layout_(layout) {}
+    LayoutChooser(const TreeOptions& tree, const LayoutOptions& layout, const model::PersonIdentifiers& identifiers)
+        : tree_(tree), layout_(layout), identifiers_(identifiers) {}
 
     platform::ChooserAnswer choose(model::PersonRecord* persons, int person_count) override {
         if (answered_) return {};
         answered_ = true;
-        for (const auto& step : layout_.steps) step_origins.push_back(step_origin(persons, person_count, step.origin));
+        for (const auto& step : layout_.steps) step_origins.push_back(step_origin(identifiers_, persons, person_count, step.origin));
         if (tree_.origin.empty()) return {};
-        const int origin = find_origin(persons, person_count, tree_.origin);
+        const int origin = find_origin(identifiers_, persons, person_count, tree_.origin);
         if (origin <= 0) {
             origin_missing = true;
             return {};
@@ -49,6 +51,7 @@ public:
 private:
     const TreeOptions& tree_;
     const LayoutOptions& layout_;
+    const model::PersonIdentifiers& identifiers_;
     bool answered_ = false;
 };
 
@@ -114,7 +117,7 @@ bool chain_fields(const std::string& path, const TreeOptions& tree, const Layout
     DumpHost host;
     model::ChartState st(host);
     if (!apply_settings(st, tree, error)) return false;
-    LayoutChooser chooser(tree, options);
+    LayoutChooser chooser(tree, options, st.identifiers);
     st.chooser = &chooser;
     st.origin = 0;
     const int opened = model::open_gedcom(st, path);

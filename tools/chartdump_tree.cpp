@@ -41,7 +41,13 @@ std::string DumpHost::take() {
     return text;
 }
 
-int find_origin(const model::PersonRecord* persons, int count, const std::string& origin) {
+int find_origin(const model::PersonIdentifiers& identifiers, const model::PersonRecord* persons, int count,
+                const std::string& origin) {
+    // Identifiers that do not number their persons are matched as written.
+    if (!identifiers.empty()) {
+        const int found = identifiers.find(origin);
+        if (found != 0 || (!origin.empty() && origin[0] == '@')) return found;
+    }
     if (!origin.empty() && origin[0] == '@') {
         std::size_t first = 1;
         while (first < origin.size() && (origin[first] < '0' || origin[first] > '9')) ++first;
@@ -143,7 +149,7 @@ bool tree_fields(model::ChartState& state, const TreeOptions& options, const std
                  std::vector<std::pair<std::string, std::string>>& fields, std::string& error) {
     platform::ScriptedChooser chooser;
     if (!options.origin.empty()) {
-        const int origin = find_origin(state.persons, state.person_count, options.origin);
+        const int origin = find_origin(state.identifiers, state.persons, state.person_count, options.origin);
         if (origin == 0) {
             error = "no person " + options.origin + " in the file";
             return false;

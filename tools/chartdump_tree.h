@@ -32,9 +32,11 @@ public:
     JsonArray messages{true};
 };
 
-/// The person an origin names: a GEDCOM identifier such as "@I12@" (matched by the number in it)
-/// or a person index in 1..count. 0 when there is none such.
-int find_origin(const model::PersonRecord* persons, int count, const std::string& origin);
+/// The person an origin names: a GEDCOM identifier such as "@I12@" (matched by the number in it,
+/// or as written when the file's identifiers do not number its persons) or a person index in
+/// 1..count. 0 when there is none such.
+int find_origin(const model::PersonIdentifiers& identifiers, const model::PersonRecord* persons, int count,
+                const std::string& origin);
 
 /// One box as JSON: every field but the screen rectangle, with the person's GEDCOM number and
 /// name; `laid_out` adds the column, the position (six decimals) and the person's Aboville text.

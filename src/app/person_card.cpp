@@ -96,6 +96,9 @@ public:
         : state_(state), card_(card), person_(person) {
         const model::PersonRecord* copy = state.persons_copy;
         gedcom_id_ = copy != nullptr && person >= 0 ? copy[person].gedcom_id : 0;
+        // Identifiers that do not number their persons are matched as written.
+        by_identifier_ = !state.identifiers.empty();
+        if (by_identifier_ && copy != nullptr && person >= 0) identifier_ = state.identifiers.of(copy[person].index);
     }
 
     void read(std::string_view raw) {
@@ -103,8 +106,10 @@ public:
         if (line.level == 0) {
             inside_ = false;
             int number = 0;
-            if (!line.tag.empty() && line.tag[0] == '@' && line.value.substr(0, 4) == "INDI" &&
-                model::gedcom::read_reference(line.tag, number))
+            if (line.tag.empty() || line.tag[0] != '@' || line.value.substr(0, 4) != "INDI") return;
+            if (by_identifier_)
+                inside_ = !identifier_.empty() && model::gedcom::identifier_of(line.tag) == identifier_;
+            else if (model::gedcom::read_reference(line.tag, number))
                 inside_ = gedcom_id_ != 0 && number == gedcom_id_;
             return;
         }
@@ -181,6 +186,8 @@ private:
     PersonCard& card_;
     int person_;
     int gedcom_id_ = 0;
+    bool by_identifier_ = false;
+    std::string_view identifier_;  // the person's own, when identifiers do not number persons
     bool inside_ = false;
     const EventRow* event_ = nullptr;
 };

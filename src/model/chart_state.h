@@ -13,6 +13,7 @@
 #include "model/int128.h"
 #include "model/layout_descendants.h"
 #include "model/person.h"
+#include "model/person_identifiers.h"
 #include "model/tree_box.h"
 #include "platform/chooser.h"
 #include "platform/dc.h"
@@ -119,6 +120,9 @@ public:
     std::FILE* cache_file = nullptr;       ///< snapshot stream, null until the first read
     int code_page = 1;                     ///< CodePage of the current file
     int gedcom_language = 0;               ///< GedcomLanguage of the current file
+    /// Identifiers of the persons when the file's identifiers do not number them (person k is
+    /// the k-th individual); empty when each person's number comes from its identifier.
+    PersonIdentifiers identifiers;
 
     // ---- Chart.
     int origin = 0;           ///< origin person; 0 = ask with the person chooser

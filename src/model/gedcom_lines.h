@@ -101,6 +101,40 @@ inline bool read_reference(std::string_view id, int& number) {
     return true;
 }
 
+/// The number of an individual's identifier, read as read_reference reads it, and whether that
+/// number can be the person's own: false when the identifier has no digits, when they do not fit
+/// an int, when they are all zeros, or when a minus sign comes before them (@I-5@ is not I5).
+/// number receives what read_reference gives, whatever the answer.
+inline bool numbers_a_person(std::string_view id, int& number) {
+    std::size_t i = (!id.empty() && id[0] == '@') ? 1 : 0;
+    while (i < id.size() && !is_digit(id[i]) && id[i] != '@') ++i;
+    if (i == id.size() || !is_digit(id[i])) return false;
+    const bool minus = i > 0 && id[i - 1] == '-';
+    long long value = 0;
+    for (; i < id.size() && is_digit(id[i]); ++i) {
+        value = value * 10 + (id[i] - '0');
+        if (value > INT_MAX) return false;
+    }
+    number = static_cast<int>(value);
+    return value != 0 && !minus;
+}
+
+/// The whole text of a cross-reference as written, for files whose identifiers do not number
+/// their persons: from the first "@" to the next one, both included (@Abraham_Simpson@), after
+/// leading blanks; a text that does not begin with "@" runs to the next blank.
+inline std::string_view identifier_of(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    text.remove_prefix(i);
+    if (!text.empty() && text[0] == '@') {
+        const std::size_t close = text.find('@', 1);
+        if (close != std::string_view::npos) return text.substr(0, close + 1);
+    }
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    return text.substr(0, end);
+}
+
 inline bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 /// A line as fgets gives it, without its line end (LF, CR LF or CR).

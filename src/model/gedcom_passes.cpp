@@ -66,15 +66,109 @@ int language_of(std::string_view text) {
 }
 
 // Person index of a reference that must already exist (direct numbering: an index up to the
-// largest INDI number; reading order: the highest index carrying the number). 0 when none.
+// largest INDI number; reading order: the highest index carrying the number, or the identifier
+// when identifiers do not number). 0 when none.
 int existing_person(const ReadContext& c, std::string_view text) {
+    if (c.by_identifier) return c.people.find(identifier_of(text));
     int number = 0;
     if (!read_reference(text, number)) return 0;
     if (c.direct) return number <= c.largest ? number : 0;
     return c.ids.find(number);
 }
 
+// Number of a family's identifier when identifiers do not number: the one it got when first met
+// (by a FAMC line or its own record), else the next. 0 for no identifier, -1 when the index
+// cannot grow.
+int family_of(ReadContext& c, std::string_view text) {
+    const std::string_view id = identifier_of(text);
+    if (id.empty()) return 0;
+    if (const int known = c.families.find(id)) return known;
+    const int number = c.family_count + 1;
+    if (!c.families.set(id, number)) return -1;
+    c.family_count = number;
+    return number;
+}
+
+std::uint64_t hash_of(std::string_view key) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (const char ch : key) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
 }  // namespace
+
+bool identifiers_differ(const GedcomBuffer& buffer, std::vector<int> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::vector<std::string_view> first(numbers.size());
+    LineCursor cursor(buffer.data(), buffer.size());
+    std::string_view raw;
+    Line line;
+    while (cursor.next(raw)) {
+        if (!split_line(raw, line) || line.level != 0) continue;
+        if (line.tag.empty() || line.tag[0] != '@' || !starts_with(line.text, "INDI")) continue;
+        int number = 0;
+        if (!read_reference(line.tag, number)) continue;
+        const auto it = std::lower_bound(numbers.begin(), numbers.end(), number);
+        if (it == numbers.end() || *it != number) continue;
+        std::string_view& seen = first[static_cast<std::size_t>(it - numbers.begin())];
+        const std::string_view id = identifier_of(line.tag);
+        if (seen.data() == nullptr)
+            seen = id;
+        else if (seen != id)
+            return true;
+    }
+    return false;
+}
+
+bool TextIndex::reserve(std::size_t expected) {
+    std::size_t capacity = 64;
+    while (capacity < expected * 2) capacity *= 2;
+    slots_.reset(new (std::nothrow) Slot[capacity]());
+    mask_ = slots_ ? capacity - 1 : 0;
+    used_ = 0;
+    return slots_ != nullptr;
+}
+
+TextIndex::Slot* TextIndex::slot_of(std::string_view key) const {
+    for (std::size_t i = hash_of(key) & mask_;; i = (i + 1) & mask_) {
+        Slot& slot = slots_[i];
+        if (slot.data == nullptr || (slot.size == key.size() && std::memcmp(slot.data, key.data(), key.size()) == 0))
+            return &slot;
+    }
+}
+
+int TextIndex::find(std::string_view key) const {
+    if (!slots_ || key.empty()) return 0;
+    const Slot* slot = slot_of(key);
+    return slot->data != nullptr ? slot->number : 0;
+}
+
+bool TextIndex::set(std::string_view key, int number) {
+    if (key.empty()) return true;
+    if (!slots_ && !reserve(0)) return false;
+    if ((used_ + 1) * 2 > mask_ + 1 && !grow()) return false;
+    Slot* slot = slot_of(key);
+    if (slot->data == nullptr) {
+        slot->data = key.data();
+        slot->size = static_cast<std::uint32_t>(key.size());
+        ++used_;
+    }
+    slot->number = number;
+    return true;
+}
+
+bool TextIndex::grow() {
+    const std::size_t capacity = (mask_ + 1) * 2;
+    std::unique_ptr<Slot[]> old(new (std::nothrow) Slot[capacity]());
+    if (!old) return false;
+    old.swap(slots_);
+    const std::size_t old_capacity = mask_ + 1;
+    mask_ = capacity - 1;
+    for (std::size_t k = 0; k < old_capacity; ++k)
+        if (old[k].data != nullptr) *slot_of(std::string_view(old[k].data, old[k].size)) = old[k];
+    return true;
+}
 
 int code_page_of(std::string_view text) {
     if (starts_with(text, "ANSE")) return 0;
@@ -88,6 +182,7 @@ bool PersonIndex::reserve(std::size_t expected) {
     capacity_ = entries_ ? expected : 0;
     size_ = 0;
     sorted_ = true;
+    repeats_ = false;
     zero_ = 0;
     return entries_ != nullptr;
 }
@@ -98,16 +193,28 @@ void PersonIndex::set(int number, int index) {
         return;
     }
     if (size_ == capacity_) return;  // pass 1 sets at most one number per counted individual
-    if (size_ > 0 && entries_[size_ - 1].number > number) sorted_ = false;
+    if (size_ > 0 && entries_[size_ - 1].number >= number) {
+        if (entries_[size_ - 1].number > number)
+            sorted_ = false;
+        else
+            repeats_ = true;
+    }
     entries_[size_++] = {number, index};
 }
 
-void PersonIndex::seal() {
-    if (sorted_) return;
-    // Stable: among equal numbers the highest index stays last.
-    std::stable_sort(entries_.get(), entries_.get() + size_,
-                     [](const Entry& a, const Entry& b) { return a.number < b.number; });
-    sorted_ = true;
+void PersonIndex::seal(std::vector<int>& repeated) {
+    if (!sorted_) {
+        // Stable: among equal numbers the highest index stays last.
+        std::stable_sort(entries_.get(), entries_.get() + size_,
+                         [](const Entry& a, const Entry& b) { return a.number < b.number; });
+        sorted_ = true;
+        repeats_ = true;  // not known: the numbers were not met in order
+    }
+    if (!repeats_) return;
+    for (std::size_t k = 1; k < size_; ++k)
+        if (entries_[k].number == entries_[k - 1].number &&
+            (repeated.empty() || repeated.back() != entries_[k].number))
+            repeated.push_back(entries_[k].number);
 }
 
 int PersonIndex::find(int number) const {
@@ -153,6 +260,17 @@ bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
                 person = 0;  // other records land in the dummy record 0
                 continue;
             }
+            if (c.by_identifier) {
+                person = s.person_count + 1;
+                s.person_count = person;
+                if (!ensure_person(s, person)) return false;
+                int number = 0;
+                s.persons[person].gedcom_id = numbers_a_person(line.tag, number) ? number : 0;
+                s.persons[person].index = person;
+                const std::string_view id = identifier_of(line.tag);
+                if (!c.people.set(id, person) || !s.identifiers.add(id)) return false;
+                continue;
+            }
             int number = 0;
             const bool readable = read_reference(line.tag, number);
             if (c.direct) {
@@ -163,6 +281,9 @@ bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
                 s.person_count = person;
             }
             if (!ensure_person(s, person)) return false;
+            // A number met again: the same individual written twice, or two identifiers that
+            // give one number (then the identifiers cannot number the persons).
+            if (c.direct && s.persons[person].index != 0) c.repeated.push_back(number);
             s.persons[person].gedcom_id = readable ? number : 0;
             s.persons[person].index = person;
             if (!c.direct) c.ids.set(s.persons[person].gedcom_id, person);
@@ -173,7 +294,14 @@ bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
         if (line.level == 1) {
             if (first == 'F') {  // family links leave the current event as it is
                 int family = 0;
-                if (!starts_with(line.tag, "FAMC") || !read_reference(line.text, family)) continue;
+                if (!starts_with(line.tag, "FAMC")) continue;
+                if (c.by_identifier) {
+                    family = family_of(c, line.text);
+                    if (family < 0) return false;
+                    if (family == 0) continue;
+                } else if (!read_reference(line.text, family)) {
+                    continue;
+                }
                 if ((s.biologique == 1 && p.famc == 0) || (s.biologique == 0 && p.famc >= 0)) p.famc = family;
                 p.has_famc = 1;
                 continue;
@@ -246,7 +374,7 @@ bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
             }
         }
     }
-    if (!c.direct) c.ids.seal();
+    if (!c.direct && !c.by_identifier) c.ids.seal(c.repeated);
     return true;
 }
 
@@ -275,7 +403,7 @@ private:
         const char first = line.tag.empty() ? '\0' : line.tag[0];
         if (line.level == 0) {
             event_ = kNoEvent;
-            if (first == '@' && starts_with(line.text, "FAM")) start_family(line.tag);
+            if (first == '@' && starts_with(line.text, "FAM")) return start_family(line.tag);
             return true;
         }
         if (line.level == 1) {
@@ -311,7 +439,7 @@ private:
         return true;
     }
 
-    void start_family(std::string_view id) {
+    bool start_family(std::string_view id) {
         husband_ = wife_ = last_child_ = 0;
         pending_date_ = EventDate{};
         has_pending_place_ = false;
@@ -319,12 +447,25 @@ private:
         pending_flags_ = PlaceFlags{};
         event_ = kMarriage;
         family_ = 0;
-        read_reference(id, family_);
+        if (!c_.by_identifier) {
+            read_reference(id, family_);
+            return true;
+        }
+        family_ = family_of(c_, id);
+        return family_ >= 0;
     }
 
     // Person index of a partner; reading order makes a new empty person for an unknown number.
     // 0 when the reference cannot be used, -1 when the table cannot grow.
     int partner_index(std::string_view text) {
+        if (c_.by_identifier) {
+            const std::string_view id = identifier_of(text);
+            if (id.empty()) return 0;
+            if (const int known = c_.people.find(id)) return known;
+            const int index = s_.person_count + 1;
+            s_.person_count = index;
+            return ensure_person(s_, index) ? index : -1;
+        }
         int number = 0;
         if (!read_reference(text, number)) return 0;
         int index;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "model/chart_state.h"
 #include "model/gedcom_reader.h"
@@ -22,8 +23,9 @@ public:
     /// later index replaces an earlier one with the same number. Numbers other than 0 only
     /// before seal().
     void set(int number, int index);
-    /// Ends the filling: sorts by number when pass 1 did not meet them in increasing order.
-    void seal();
+    /// Ends the filling: sorts by number when pass 1 did not meet them in increasing order, and
+    /// appends to repeated each number that two persons carry.
+    void seal(std::vector<int>& repeated);
     /// The person index recorded for number, 0 when none.
     int find(int number) const;
 
@@ -36,16 +38,57 @@ private:
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     bool sorted_ = true;
+    bool repeats_ = false;  // a number met twice in a row while filling
     int zero_ = 0;  // persons made up by family lines carry 0, like identifiers without digits
+};
+
+/// Identifier text -> number, for files whose identifiers do not number their persons. The keys
+/// are views into the file buffer, which outlives the passes. Open addressing: one probe or two
+/// per look-up and no allocation per line.
+class TextIndex {
+public:
+    /// Empties the index and makes room for `expected` keys. False when the memory cannot be had.
+    bool reserve(std::size_t expected);
+    /// The number recorded for key, 0 when none.
+    int find(std::string_view key) const;
+    /// Records number for key (a key met again takes the later number). False when the index
+    /// cannot grow.
+    bool set(std::string_view key, int number);
+
+private:
+    struct Slot {
+        const char* data;  // null: free
+        std::uint32_t size;
+        std::int32_t number;
+    };
+    bool grow();
+    Slot* slot_of(std::string_view key) const;
+    std::unique_ptr<Slot[]> slots_;
+    std::size_t mask_ = 0;
+    std::size_t used_ = 0;
 };
 
 /// What both passes share.
 struct ReadContext {
+    explicit ReadContext(ChartState& s) : state(s) {}
     ChartState& state;
-    bool direct = true;  ///< direct numbering (index = identifier number)
-    int largest = 0;     ///< largest INDI identifier number counted
-    PersonIndex ids;     ///< reading-order numbering only
+    bool direct = true;          ///< direct numbering (index = identifier number)
+    int largest = 0;             ///< largest INDI identifier number counted
+    PersonIndex ids;             ///< reading-order numbering only
+    /// Reading order with every reference resolved by its whole text: the identifiers do not
+    /// number the persons. Then `people` maps an individual's identifier to its person and
+    /// `families` a family's identifier to its number (1, 2, 3... in the order first met).
+    bool by_identifier = false;
+    TextIndex people;
+    TextIndex families;
+    int family_count = 0;
+    /// Numbers that pass 1 met on more than one individual (numbering by number only).
+    std::vector<int> repeated;
 };
+
+/// True when two different individuals' identifiers among those carrying one of the numbers give
+/// that number (@I5@ and @P5@, @I5@ and @I05@); the same identifier written twice is not.
+bool identifiers_differ(const GedcomBuffer& buffer, std::vector<int> numbers);
 
 /// Makes index i usable, growing the table by the fixed step when i is not below
 /// person_capacity. False when the table cannot grow (it then keeps its block).

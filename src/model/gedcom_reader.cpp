@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "model/gedcom_lines.h"
@@ -218,8 +219,10 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* 
 namespace {
 
 // Counts the INDI records among the lines that start in data[begin, end) (begin a line start).
-int count_in_range(const char* data, std::size_t size, std::size_t begin, std::size_t end, int& largest) {
+int count_in_range(const char* data, std::size_t size, std::size_t begin, std::size_t end, int& largest,
+                   bool& numbered) {
     largest = 0;
+    numbered = true;
     int count = 0;
     gedcom::LineCursor cursor(data + begin, size - begin);
     std::string_view raw;
@@ -230,36 +233,79 @@ int count_in_range(const char* data, std::size_t size, std::size_t begin, std::s
         if (line.tag.empty() || line.tag[0] != '@' || !gedcom::starts_with(line.text, "INDI")) continue;
         ++count;
         int number = 0;
-        if (gedcom::read_reference(line.tag, number) && number > largest) largest = number;
+        if (!gedcom::numbers_a_person(line.tag, number)) numbered = false;
+        if (number > largest) largest = number;
     }
     return count;
 }
 
 }  // namespace
 
-int count_individuals(const GedcomBuffer& buffer, int& largest) {
+int count_individuals(const GedcomBuffer& buffer, int& largest, bool* numbered) {
     const char* data = buffer.data();
     const std::size_t size = buffer.size();
+    bool all_numbered = true;
+    if (numbered == nullptr) numbered = &all_numbered;
     constexpr std::size_t kPiece = std::size_t(4) << 20;
-    if (size < 16 * kPiece) return count_in_range(data, size, 0, size, largest);
+    if (size < 16 * kPiece) return count_in_range(data, size, 0, size, largest, *numbered);
     // A large text is counted by all threads, each its pieces; a piece owns the lines that start
     // in it, from the first line start at or after its beginning.
     const auto pieces = static_cast<long long>((size + kPiece - 1) / kPiece);
     int count = 0;
     int most = 0;
-#pragma omp parallel for schedule(dynamic) reduction(+ : count) reduction(max : most)
+    bool every = true;
+#pragma omp parallel for schedule(dynamic) reduction(+ : count) reduction(max : most) reduction(&& : every)
     for (long long k = 0; k < pieces; ++k) {
         std::size_t begin = static_cast<std::size_t>(k) * kPiece;
         const std::size_t end = size - begin < kPiece ? size : begin + kPiece;
         while (begin > 0 && begin < end && data[begin - 1] != '\n') ++begin;
         if (begin >= end) continue;
         int piece_largest = 0;
-        count += count_in_range(data, size, begin, end, piece_largest);
+        bool piece_numbered = true;
+        count += count_in_range(data, size, begin, end, piece_largest, piece_numbered);
         most = piece_largest > most ? piece_largest : most;
+        every = every && piece_numbered;
     }
     largest = most;
+    *numbered = every;
     return count;
 }
+
+namespace {
+
+// Makes the context's index ready for its numbering and clears the table.
+bool start_pass(gedcom::ReadContext& context, int count) {
+    ChartState& state = context.state;
+    const auto expected = static_cast<std::size_t>(count);
+    if (context.by_identifier) {
+        if (!context.people.reserve(expected) || !context.families.reserve(expected / 2)) return false;
+    } else if (!context.direct && !context.ids.reserve(expected)) {
+        return false;
+    }
+    state.identifiers.clear();
+    state.code_page = 1;
+    init_persons(state.persons, 0, state.person_capacity);
+    state.person_count = 0;
+    return true;
+}
+
+// Both passes. A number that two different identifiers give is only seen in pass 1: the file is
+// then read again, its references resolved by their whole text. False when memory runs out.
+bool read_persons(gedcom::ReadContext& context, const GedcomBuffer& buffer, int count) {
+    try {
+        if (!start_pass(context, count) || !gedcom::read_individuals(context, buffer)) return false;
+        if (!context.repeated.empty() && gedcom::identifiers_differ(buffer, context.repeated)) {
+            context.by_identifier = true;
+            context.direct = false;
+            if (!start_pass(context, count) || !gedcom::read_individuals(context, buffer)) return false;
+        }
+        return gedcom::read_families(context, buffer);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace
 
 bool uses_direct_numbering(int count, int largest) { return largest / 2 < count || largest < 1024; }
 
@@ -271,9 +317,11 @@ int lireged(ChartState& state, const std::string& path) {
                              platform::utf8_to_utf16(reason));
         return kFileNotRead;
     }
-    gedcom::ReadContext context{state, true, 0, {}};
-    const int count = count_individuals(buffer, context.largest);
-    context.direct = uses_direct_numbering(count, context.largest);
+    gedcom::ReadContext context(state);
+    bool numbered = true;
+    const int count = count_individuals(buffer, context.largest, &numbered);
+    context.by_identifier = !numbered;
+    context.direct = numbered && uses_direct_numbering(count, context.largest);
 
     if (state.person_capacity < count || state.persons == nullptr) {
         void* grown = platform::reallocate_large(static_cast<void*>(state.persons),
@@ -285,16 +333,7 @@ int lireged(ChartState& state, const std::string& path) {
         state.persons = static_cast<PersonRecord*>(grown);
         state.person_capacity = count;
     }
-    if (!context.direct && !context.ids.reserve(static_cast<std::size_t>(count))) {
-        show_growth_failure(state);
-        return -1;
-    }
-
-    state.code_page = 1;
-    init_persons(state.persons, 0, state.person_capacity);
-    state.person_count = 0;
-
-    if (!gedcom::read_individuals(context, buffer) || !gedcom::read_families(context, buffer)) {
+    if (!read_persons(context, buffer, count)) {
         show_growth_failure(state);
         return -1;
     }

@@ -41,15 +41,19 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* 
 /// Number of level-0 INDI records of buffer; largest receives the largest identifier number
 /// among them (0 when none). An identifier's number is the run of digits after its leading
 /// non-digits (123 for @IND123@); one without a readable number is counted but not measured.
-int count_individuals(const GedcomBuffer& buffer, int& largest);
+/// numbered, when given, becomes false when some identifier cannot number its person (no
+/// digits, 0, a minus sign, more than an int holds): the file is then read in reading order with
+/// references resolved by their whole text.
+int count_individuals(const GedcomBuffer& buffer, int& largest, bool* numbered = nullptr);
 
 /// True when the person index is the identifier's own number (numbers dense enough, or all
 /// below 1024); false for reading-order numbering (1, 2, 3... in the order of the records).
 bool uses_direct_numbering(int count, int largest);
 
 /// Reads the GEDCOM file at path into state.persons (records 1..person_count), sets code_page
-/// and (on a LANG line) gedcom_language, writes the snapshot to state.cache_file and shows the
-/// idle status text. Returns person_count (0 when the file has no individual); kFileNotRead
+/// and (on a LANG line) gedcom_language, keeps the identifiers in state.identifiers when they do
+/// not number the persons (empties it otherwise), writes the snapshot to state.cache_file and
+/// shows the idle status text. Returns person_count (0 when the file has no individual); kFileNotRead
 /// after a stop message that names the file and the reason when the file cannot be read (the
 /// state untouched); -1 after a stop message when the table or the snapshot cannot grow (desc_count and asc_count then 0; without a snapshot cache_file is null). Progress goes to the status line every 50,000 lines.
 int lireged(ChartState& state, const std::string& path);

@@ -169,6 +169,23 @@ TEST(PersonCard, ReadsOnlyThePersonsRecordByTheTagRules) {
     EXPECT_EQ(carl.personal.at(1026), std::u16string(255, u'o'));
 }
 
+// Identifiers that do not number their persons (one number twice, a name): each card is the
+// record of the person's own identifier.
+TEST(PersonCard, IdentifiersWithoutAUsableNumberFindTheirOwnRecord) {
+    QTemporaryDir dir;
+    CardFixture f(write_file(dir, "named.ged",
+                             "0 @I5@ INDI\n1 NAME Abe /Simpson/\n1 OCCU Farmer\n"
+                             "0 @P5@ INDI\n1 NAME Mona /Simpson/\n1 OCCU Activist\n"
+                             "0 @Homer_Simpson@ INDI\n1 NAME Homer /Simpson/\n1 OCCU Safety inspector\n"
+                             "0 @F1@ FAM\n1 HUSB @I5@\n1 WIFE @P5@\n1 CHIL @Homer_Simpson@\n"));
+    const char16_t* occupations[] = {u"Farmer", u"Activist", u"Safety inspector"};
+    for (int k = 1; k <= 3; ++k) {
+        PersonCard card;
+        ASSERT_EQ(read_person_card(f.view.state(), k, card), CardSource::read);
+        expect_card(card, {{"p", 1026, occupations[k - 1]}}, "reading order");
+    }
+}
+
 TEST(PersonCard, WithoutAFileNothingIsShownAndAnUnreadableFileIsReported) {
     QTemporaryDir dir;
     const std::string path = write_file(dir, "one.ged", "0 @I1@ INDI\n1 NAME A /B/\n1 SEX M\n");

@@ -110,6 +110,17 @@ TEST(Chartdump, RealAndFixtureFilesReadAsTheyAreWritten) {
                   "\"flag_country\": 0, \"flag_region\": 0, \"flag_department\": 0"}},
              {4, {"{\"spouse\": 5,", "\"place\": \"Rennes\"}", "\"flag_country\": 207, \"flag_region\": 488, \"flag_department\": 535"}},
          }},
+        // Identifiers that are names: reading order, each reference finding its own record.
+        {"data/named_identifiers.ged", "\"person_count\": 11,\n\"code_page\": 65001,\n\"gedcom_language\": 1,\n",
+         {
+             {1, {"\"gedcom_id\": 0, \"sex\": 1, \"surname\": \"Simpson\", \"given_names\": \"Abraham\"",
+                  "\"spouses\": [{\"spouse\": 2,", "\"children\": [3], \"child_count\": 1"}},
+             {3, {"\"given_names\": \"Homer Jay\"", "\"birth_text\": \"12/05/1956\"", "\"father\": 1, \"mother\": 2",
+                  "{\"spouse\": 4, \"date\": {\"qualifier\": 0, \"year\": 1980, \"month\": 4, \"day\": 1,",
+                  "\"place\": \"Las Vegas\"}", "\"children\": [9, 10, 11], \"child_count\": 3"}},
+             {4, {"\"surname\": \"Bouvier\", \"given_names\": \"Marjorie\"", "\"father\": 5, \"mother\": 6"}},
+             {11, {"\"given_names\": \"Margaret Evelyn\"", "\"father\": 3, \"mother\": 4"}},
+         }},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.file);

@@ -11,7 +11,8 @@ using namespace quorvel::model;
 
 // A text large enough to be read and counted in pieces by several threads: lines of every
 // length, so that piece boundaries fall at every place in a line, records that only look like
-// individuals, CR LF ends, and identifiers whose largest number sits in the middle.
+// individuals, CR LF ends, identifiers whose largest number sits in the middle, and one late
+// identifier that numbers no person, which only one piece sees.
 TEST(GedcomReaderLarge, PiecesReadAndCountAsOneWhole) {
     std::string text;
     std::string expected;
@@ -20,7 +21,8 @@ TEST(GedcomReaderLarge, PiecesReadAndCountAsOneWhole) {
     int individuals = 0;
     for (int k = 1; text.size() < (std::size_t(80) << 20); ++k) {
         const int number = k == 400000 ? 9999999 : k;
-        std::string record = "0 @I" + std::to_string(number) + "@ INDI\n1 NAME " +
+        const std::string id = k == 700000 ? "@I0@" : "@I" + std::to_string(number) + "@";
+        std::string record = "0 " + id + " INDI\n1 NAME " +
                              std::string(static_cast<std::size_t>(k % 97), 'n') + " /S/\n";
         if (k % 5 == 0) record += "1 @I99999999@ INDI\n0 @F" + std::to_string(k) + "@ FAM\n";
         if (k % 7 == 0) record += "0 @X" + std::to_string(k) + "@ INDIVIDUAL\n";
@@ -41,6 +43,8 @@ TEST(GedcomReaderLarge, PiecesReadAndCountAsOneWhole) {
     ASSERT_EQ(buffer.size(), expected.size());
     EXPECT_EQ(std::memcmp(buffer.data(), expected.data(), expected.size()), 0);
     int found_largest = -1;
-    EXPECT_EQ(count_individuals(buffer, found_largest), individuals + individuals / 7);
+    bool numbered = true;
+    EXPECT_EQ(count_individuals(buffer, found_largest, &numbered), individuals + individuals / 7);
     EXPECT_EQ(found_largest, 9999999);
+    EXPECT_FALSE(numbered);
 }

@@ -490,3 +490,114 @@ TEST(GedcomReader, MarriagePlaceFlagsFollowOnlyAWrittenUnion) {
         EXPECT_EQ((*r)[c.wife].flag_country, c.flag);
     }
 }
+
+// Identifiers that cannot number their persons: the file is read in reading order and every
+// reference finds the record whose identifier it writes, whatever number hides in it.
+TEST(GedcomReader, IdentifiersWithoutAUsableNumberKeepEveryPerson) {
+    const struct {
+        const char* what;
+        const char* husband;
+        const char* wife;
+        const char* child;
+    } cases[] = {
+        {"more than an int holds", "@I2147483648@", "@I4294967297@", "@I999999999999@"},
+        {"a minus sign beside the same number", "@I5@", "@I-5@", "@I6@"},
+        {"zero", "@I0@", "@I0000@", "@I1@"},
+        {"names", "@Abraham_Simpson@", "@Mona_Simpson@", "@Homer_Simpson@"},
+        {"one number written three ways", "@I5@", "@P5@", "@I05@"},
+        {"a letter after the number", "@I7@", "@I7a@", "@I8@"},
+        {"sparse numbers, one of them twice", "@I5000@", "@P5000@", "@I1@"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string("0 HEAD\n") +                                   //
+                                 "0 " + c.husband + " INDI\n1 NAME Abe /Husband/\n" +          //
+                                 "0 " + c.wife + " INDI\n1 NAME Mona /Wife/\n" +               //
+                                 "0 " + c.child + " INDI\n1 NAME Homer /Child/\n1 FAMC @F1@\n" +  //
+                                 "0 @F1@ FAM\n1 WIFE " + c.wife + "\n1 CHIL " + c.child + "\n1 HUSB " + c.husband +
+                                 "\n0 TRLR\n";
+        auto r = read_gedcom(text, 1);
+        ASSERT_EQ(r->result, 3);
+        EXPECT_TRUE(r->host.messages.empty());
+        const char* ids[] = {c.husband, c.wife, c.child};
+        const char16_t* surnames[] = {u"Husband", u"Wife", u"Child"};
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(std::u16string((*r)[k].surname), surnames[k - 1]) << k;
+            EXPECT_EQ(r->state.identifiers.of(k), ids[k - 1]);
+            EXPECT_EQ(r->state.identifiers.find(ids[k - 1]), k);
+        }
+        EXPECT_EQ((*r)[3].father, 1);
+        EXPECT_EQ((*r)[3].mother, 2);
+        EXPECT_EQ((*r)[3].famc, 1);
+        EXPECT_EQ((*r)[1].union_count, 1);
+        EXPECT_EQ((*r)[1].spouse[0], 2);
+        EXPECT_EQ((*r)[2].child_count, 1);
+        EXPECT_EQ((*r)[0].surname[0], u'\0');  // nothing lands in the dummy record
+    }
+}
+
+TEST(GedcomReader, NumberedIdentifiersKeepTheirNumbers) {
+    // The same identifier written twice is one individual written twice, not two identifiers:
+    // direct numbering reads both records into one person, reading order keeps both.
+    auto direct = read_gedcom("0 @I1@ INDI\n0 @I2@ INDI\n0 @I2@ INDI\n1 NAME Again /Two/\n");
+    EXPECT_EQ(direct->result, 2);
+    EXPECT_EQ(std::u16string((*direct)[2].surname), u"Two");
+    EXPECT_TRUE(direct->state.identifiers.empty());
+    auto sparse = read_gedcom("0 @I5000@ INDI\n0 @I3000@ INDI\n0 @I3000@ INDI\n");
+    EXPECT_EQ(sparse->result, 3);
+    EXPECT_EQ((*sparse)[3].gedcom_id, 3000);
+    EXPECT_TRUE(sparse->state.identifiers.empty());
+
+    // A named file read before leaves nothing behind.
+    Read r;
+    r.path = write_temp("0 @Abe@ INDI\n");
+    ASSERT_EQ(lireged(r.state, r.path), 1);
+    EXPECT_FALSE(r.state.identifiers.empty());
+    std::remove(r.path.c_str());
+    r.path = write_temp("0 @I4@ INDI\n");
+    ASSERT_EQ(lireged(r.state, r.path), 4);
+    EXPECT_TRUE(r.state.identifiers.empty());
+    std::remove(r.path.c_str());
+}
+
+TEST(GedcomReader, ReferencesByIdentifierMissingPersonsAndFamilies) {
+    // A partner that no record describes becomes a new, empty person; a child that none
+    // describes is refused. Families are told apart by their whole identifier, so a child who
+    // names its parents' family is not claimed by another family with the same digits.
+    auto r = read_gedcom(
+        "0 @Abe@ INDI\n0 @Mona@ INDI\n0 @Herb@ INDI\n1 FAMC @G1@\n0 @Homer@ INDI\n1 FAMC @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @Abe@\n1 WIFE @Mona@\n1 CHIL @Homer@\n1 CHIL @Herb@\n"
+        "0 @G1@ FAM\n1 HUSB @Abe@\n1 WIFE @Gaby@\n1 CHIL @Herb@\n1 CHIL @Ghost@\n1 CHIL @Homer@\n",
+        1);
+    ASSERT_EQ(r->result, 5);
+    EXPECT_EQ((*r)[4].father, 1);
+    EXPECT_EQ((*r)[4].mother, 2);
+    EXPECT_EQ((*r)[3].father, 1);
+    EXPECT_EQ((*r)[3].mother, 5);
+    EXPECT_EQ((*r)[5].gedcom_id, 0);
+    EXPECT_EQ(r->state.identifiers.of(5), "");
+    EXPECT_EQ((*r)[1].union_count, 2);
+    EXPECT_EQ((*r)[1].spouse[1], 5);
+    EXPECT_EQ((*r)[5].child_count, 1);
+}
+
+TEST(GedcomReader, CountIndividualsTellsWhetherIdentifiersNumberThePersons) {
+    const struct {
+        const char* id;
+        bool numbered;
+    } cases[] = {
+        {"@I1@", true},           {"@PERSON12@", true},  {"@I2147483647@", true}, {"@I5a@", true},
+        {"@I2147483648@", false}, {"@I0@", false},       {"@I000@", false},       {"@I-5@", false},
+        {"@-5@", false},          {"@X@", false},        {"@@", false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write_temp(std::string("0 @I3@ INDI\n0 ") + c.id + " INDI\n0 @I2@ INDI\n");
+        GedcomBuffer buffer;
+        ASSERT_EQ(read_whole_file(buffer, path), 1);
+        std::remove(path.c_str());
+        int largest = 0;
+        bool numbered = !c.numbered;
+        EXPECT_EQ(count_individuals(buffer, largest, &numbered), 3) << c.id;
+        EXPECT_EQ(numbered, c.numbered) << c.id;
+    }
+}

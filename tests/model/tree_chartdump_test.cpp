@@ -45,4 +45,25 @@ TEST(TreeChartdump, BoxListsOriginAndSettings) {
     EXPECT_EQ(chartdump("--set no_such_setting=1").status, 2);
 }
 
+// Identifiers that are names are taken as written, by the first chart and by a rebuild step.
+TEST(TreeChartdump, OriginNamedByAnIdentifierWithoutNumber) {
+    const std::string file = " '" + quorvel::test::data_dir() + "/named_identifiers.ged' 2>/dev/null";
+    const std::string tool = quorvel::test::binary_dir() + "/tools/chartdump ";
+    const DumpRun tree = quorvel::test::run_command(tool + "--tree-only --origin @Homer_Simpson@ --type 2" + file);
+    ASSERT_EQ(tree.status, 0);
+    EXPECT_NE(tree.out.find("\"origin\": 3,\n"), std::string::npos);
+    EXPECT_NE(tree.out.find("\"name\": \"Simpson Abraham\""), std::string::npos);
+
+    const DumpRun chain =
+        quorvel::test::run_command(tool + "--origin @Abraham_Simpson@ --type 1 --rejoue @Maggie_Simpson@" + file);
+    ASSERT_EQ(chain.status, 0);
+    EXPECT_NE(chain.out.find("\"origin\": 1,\n"), std::string::npos);
+    EXPECT_NE(chain.out.find("\"rejoue\": \"@Maggie_Simpson@\""), std::string::npos);
+    EXPECT_NE(chain.out.find("\"origin\": 11,"), std::string::npos) << chain.out.substr(0, 2000);
+
+    for (const char* missing : {"@Abraham@", "@I1@", "Abraham_Simpson"})
+        EXPECT_EQ(quorvel::test::run_command(tool + "--origin " + missing + file).status, 2) << missing;
+    EXPECT_EQ(quorvel::test::run_command(tool + "--tree-only --origin 4" + file).status, 0);
+}
+
 }  // namespace
