@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -15,16 +16,86 @@ namespace quorvel::platform {
 
 namespace {
 
-// The stream's bytes in an anonymous mapping of its own, grown by mremap (the pages move, they
-// are not copied). Huge pages make the first write of a large snapshot far cheaper than a
-// memfd, whose shared memory gets 4 KB pages only.
+// The stream's bytes in pages of kPage bytes, each kept packed: a bit per 8-byte word saying
+// whether it is zero, then the words that are not. A snapshot of the person table is mostly the
+// unused tails of fixed-size texts and lists, so it packs to a fraction of its size, and writing
+// it touches that fraction of fresh memory instead of all of it. A page of zeros (a gap left by
+// a seek past the end) stores nothing.
+constexpr std::size_t kPage = std::size_t(64) << 10;
+constexpr std::size_t kPageWords = kPage / 8;
+constexpr std::size_t kMaskWords = kPageWords / 64;
+// Packing and unpacking run on every thread from this many whole pages on.
+constexpr std::size_t kParallelPages = 16;
+
+// One write's packed pages, in one block of their exact size: mapped on its own when large, so
+// that a snapshot's memory goes back to the system when the stream is closed or rewritten, and a
+// write that the memory cannot hold is refused whole.
+struct Block {
+    std::uint64_t* words = nullptr;
+    std::size_t bytes = 0;
+    bool mapped = false;
+    std::size_t live = 0;  // pages that still point into it
+};
+
+struct PackedPage {
+    const std::uint64_t* words = nullptr;  // kMaskWords mask words, then the words that are not zero; null: all zero
+    Block* block = nullptr;
+};
+
+constexpr std::size_t kMappedBlock = std::size_t(1) << 20;
+
+Block* new_block(std::size_t bytes) {
+    auto* block = new (std::nothrow) Block;
+    if (block == nullptr) return nullptr;
+    block->bytes = bytes;
+    if (bytes >= kMappedBlock) {
+        void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            delete block;
+            return nullptr;
+        }
+#ifdef MADV_HUGEPAGE
+        ::madvise(mapped, bytes, MADV_HUGEPAGE);
+#endif
+        block->words = static_cast<std::uint64_t*>(mapped);
+        block->mapped = true;
+    } else {
+        block->words = static_cast<std::uint64_t*>(std::malloc(bytes));
+        if (block->words == nullptr) {
+            delete block;
+            return nullptr;
+        }
+    }
+    return block;
+}
+
+void free_block(Block* block) {
+    if (block == nullptr) return;
+    if (block->mapped)
+        ::munmap(block->words, block->bytes);
+    else
+        std::free(block->words);
+    delete block;
+}
+
+// A page no longer points into its block: the block goes when no page does.
+void drop_page(PackedPage& page) {
+    if (page.block != nullptr && --page.block->live == 0) free_block(page.block);
+    page = PackedPage{};
+}
+
 struct MemoryFile {
-    char* data = nullptr;
+    std::vector<PackedPage> pages;
     std::size_t size = 0;      // bytes written so far: the end of the stream
-    std::size_t capacity = 0;  // bytes mapped
     std::size_t position = 0;
     std::FILE* stream = nullptr;  // the stdio stream around it, for read_block
     TemporaryFileReads reads;
+    // The last page unpacked for a part of it: stdio reads an unbuffered stream a byte at a time.
+    std::size_t cached_page = SIZE_MAX;
+    std::unique_ptr<std::uint64_t[]> cache;
+    ~MemoryFile() {
+        for (PackedPage& page : pages) drop_page(page);
+    }
 };
 
 // The open in-memory streams: read_block finds a stream's bytes here (stdio does not hand out
@@ -47,75 +118,210 @@ MemoryFile* find(std::FILE* stream) {
     return nullptr;
 }
 
-constexpr std::size_t kGrain = std::size_t(2) << 20;
-
-void advise(void* data, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    ::madvise(data, bytes, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
+std::uint64_t load_word(const char* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
 }
 
-// Maps at least `needed` bytes, keeping the contents; false when the memory is refused.
-bool reserve(MemoryFile& file, std::size_t needed) {
-    if (needed <= file.capacity) return true;
-    std::size_t capacity = file.capacity * 2 > needed ? file.capacity * 2 : needed;
-    if (capacity > SIZE_MAX - kGrain) return false;
-    capacity = (capacity + kGrain - 1) & ~(kGrain - 1);
-    void* mapped = file.data == nullptr
-                       ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                       : ::mremap(file.data, file.capacity, capacity, MREMAP_MAYMOVE);
-    if (mapped == MAP_FAILED) return false;
-    advise(mapped, capacity);
-    file.data = static_cast<char*>(mapped);
-    file.capacity = capacity;
-    return true;
+// A page packed on its own, before its block is made: the words, and how many (0: all zero).
+struct LoosePage {
+    std::unique_ptr<std::uint64_t[]> words;
+    std::size_t count = 0;
+};
+
+// Packs one page of bytes (read unaligned); `ok` becomes false when the memory is refused.
+LoosePage pack_page(const char* bytes, bool& ok) {
+    std::uint64_t packed[kMaskWords + kPageWords];
+    std::size_t n = kMaskWords;
+    for (std::size_t m = 0; m < kMaskWords; ++m) {
+        std::uint64_t mask = 0;
+        const char* group = bytes + m * 64 * 8;
+        for (std::size_t j = 0; j < 64; ++j) {
+            const std::uint64_t w = load_word(group + j * 8);
+            packed[n] = w;  // kept only when it is not zero: the count moves past it then
+            const std::uint64_t used = w != 0;
+            n += used;
+            mask |= used << j;
+        }
+        packed[m] = mask;
+    }
+    LoosePage page;
+    if (n == kMaskWords) return page;
+    // One word more than used: the unpacking reads one ahead of the last word it takes.
+    page.words.reset(new (std::nothrow) std::uint64_t[n + 1]);
+    if (!page.words) {
+        ok = false;
+        return page;
+    }
+    std::memcpy(page.words.get(), packed, n * 8);
+    page.words[n] = 0;
+    page.count = n + 1;
+    return page;
 }
 
-// A snapshot is written and read back in one piece of a gigabyte or more (written mostly to
-// pages never touched before): the threads share the copy and the first touch of the pages.
-void copy_bytes(char* to, const char* from, std::size_t bytes) {
-    constexpr std::size_t kPiece = std::size_t(4) << 20;
-    if (bytes == 0) return;  // an empty stream may have no buffer: memcpy from null is undefined
-    if (bytes < 4 * kPiece) {
-        std::memcpy(to, from, bytes);
+// Writes the page's kPage bytes to `to` (unaligned).
+void unpack_page(const PackedPage& page, char* to) {
+    if (!page.words) {
+        std::memset(to, 0, kPage);
         return;
     }
-    const auto pieces = static_cast<long long>((bytes + kPiece - 1) / kPiece);
-#pragma omp parallel for schedule(dynamic)
-    for (long long k = 0; k < pieces; ++k) {
-        const std::size_t at = static_cast<std::size_t>(k) * kPiece;
-        std::memcpy(to + at, from + at, bytes - at < kPiece ? bytes - at : kPiece);
+    const std::uint64_t* mask = page.words;
+    const std::uint64_t* in = mask + kMaskWords;
+    for (std::size_t m = 0; m < kMaskWords; ++m) {
+        char* group = to + m * 64 * 8;
+        const std::uint64_t bits = mask[m];
+        if (bits == 0) {
+            std::memset(group, 0, 64 * 8);
+            continue;
+        }
+        if (bits == ~std::uint64_t(0)) {
+            std::memcpy(group, in, 64 * 8);
+            in += 64;
+            continue;
+        }
+        for (std::size_t j = 0; j < 64; ++j) {
+            const std::uint64_t used = (bits >> j) & 1;
+            const std::uint64_t w = used ? *in : 0;
+            std::memcpy(group + j * 8, &w, 8);
+            in += used;
+        }
     }
+}
+
+const PackedPage kZeroPage{};
+
+const PackedPage& page_at(const MemoryFile& file, std::size_t p) {
+    return p < file.pages.size() ? file.pages[p] : kZeroPage;
+}
+
+// The unpacked bytes of page p, through the one-page cache; nullptr when memory is refused.
+const char* cached(MemoryFile& file, std::size_t p) {
+    if (!file.cache) {
+        file.cache.reset(new (std::nothrow) std::uint64_t[kPageWords]);
+        if (!file.cache) return nullptr;
+    }
+    if (file.cached_page != p) {
+        unpack_page(page_at(file, p), reinterpret_cast<char*>(file.cache.get()));
+        file.cached_page = p;
+    }
+    return reinterpret_cast<const char*>(file.cache.get());
+}
+
+// Copies bytes [from, from + bytes) of the stream (within its size) to `to`: whole pages are
+// unpacked straight into place, on every thread when there are many; the partial pages at
+// either end go through the cache. False when memory is refused.
+bool read_bytes(MemoryFile& file, std::size_t from, char* to, std::size_t bytes) {
+    if (bytes == 0) return true;
+    const std::size_t end = from + bytes;
+    const std::size_t first_whole = (from + kPage - 1) / kPage;
+    const std::size_t last_whole = end / kPage;  // one past
+    if (first_whole >= last_whole) {
+        for (std::size_t at = from; at < end;) {
+            const std::size_t p = at / kPage;
+            const std::size_t n = std::min(end, (p + 1) * kPage) - at;
+            const char* page = cached(file, p);
+            if (page == nullptr) return false;
+            std::memcpy(to + (at - from), page + (at - p * kPage), n);
+            at += n;
+        }
+        return true;
+    }
+    if (from < first_whole * kPage && !read_bytes(file, from, to, first_whole * kPage - from)) return false;
+    const auto whole = static_cast<long long>(last_whole - first_whole);
+#pragma omp parallel for schedule(static) if (whole >= static_cast<long long>(kParallelPages))
+    for (long long k = 0; k < whole; ++k) {
+        const std::size_t p = first_whole + static_cast<std::size_t>(k);
+        unpack_page(page_at(file, p), to + (p * kPage - from));
+    }
+    const std::size_t tail = last_whole * kPage;
+    return tail >= end || read_bytes(file, tail, to + (tail - from), end - tail);
 }
 
 ssize_t memory_read(void* cookie, char* buffer, std::size_t bytes) {
     auto& file = *static_cast<MemoryFile*>(cookie);
     if (file.position >= file.size) return 0;
     const std::size_t n = bytes < file.size - file.position ? bytes : file.size - file.position;
-    std::memcpy(buffer, file.data + file.position, n);
+    if (!read_bytes(file, file.position, buffer, n)) {
+        errno = ENOMEM;
+        return -1;
+    }
     file.position += n;
     ++file.reads.calls;
     file.reads.bytes += n;
     return static_cast<ssize_t>(n);
 }
 
-// Writes at the position; a gap left by a seek past the end reads as zeros (fresh pages).
-// Writes all of the bytes or none: on refused memory it returns 0, the error return of a
-// cookie write (stdio would take -1 as a count, and its caller would be told that every byte
-// was written).
+// Writes at the position; a gap left by a seek past the end reads as zeros (empty pages).
+// Writes all of the bytes or none: every page is packed anew before any replaces its old one,
+// and on refused memory it returns 0, the error return of a cookie write (stdio would take -1
+// as a count, and its caller would be told that every byte was written).
 ssize_t memory_write(void* cookie, const char* buffer, std::size_t bytes) {
     auto& file = *static_cast<MemoryFile*>(cookie);
     if (bytes == 0) return 0;
-    if (file.position > SIZE_MAX - bytes || !reserve(file, file.position + bytes)) {
+    const auto refuse = [] {
         errno = ENOMEM;
-        return 0;
+        return ssize_t(0);
+    };
+    if (file.position > SIZE_MAX - kPage - bytes) return refuse();
+    const std::size_t from = file.position;
+    const std::size_t end = from + bytes;
+    const std::size_t first = from / kPage;
+    const std::size_t count = (end + kPage - 1) / kPage - first;
+    std::vector<LoosePage> fresh;
+    std::unique_ptr<char[]> edge;
+    try {
+        if (file.pages.size() < first + count) file.pages.resize(first + count);
+        fresh.resize(count);
+    } catch (const std::bad_alloc&) {
+        return refuse();
     }
-    copy_bytes(file.data + file.position, buffer, bytes);
-    file.position += bytes;
-    if (file.position > file.size) file.size = file.position;
+    // The partial pages at either end are unpacked, changed and packed again, one by one.
+    bool ok = true;
+    for (const std::size_t p : {first, first + count - 1}) {
+        const std::size_t lo = std::max(from, p * kPage);
+        const std::size_t hi = std::min(end, (p + 1) * kPage);
+        if (lo == p * kPage && hi == (p + 1) * kPage) continue;
+        if (!edge) edge.reset(new (std::nothrow) char[kPage]);
+        if (!edge) return refuse();
+        unpack_page(file.pages[p], edge.get());
+        std::memcpy(edge.get() + (lo - p * kPage), buffer + (lo - from), hi - lo);
+        fresh[p - first] = pack_page(edge.get(), ok);
+        if (count == 1) break;
+    }
+    const auto pages = static_cast<long long>(count);
+    const bool parallel = pages >= static_cast<long long>(kParallelPages);
+#pragma omp parallel for schedule(dynamic, 4) reduction(&& : ok) if (parallel)
+    for (long long k = 0; k < pages; ++k) {
+        const std::size_t p = first + static_cast<std::size_t>(k);
+        if (p * kPage < from || (p + 1) * kPage > end) continue;  // an edge, done above
+        fresh[static_cast<std::size_t>(k)] = pack_page(buffer + (p * kPage - from), ok);
+    }
+    if (!ok) return refuse();
+    // The packed pages move into one block; only then do they replace the old ones.
+    std::vector<std::size_t> at(count + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) at[k + 1] = at[k] + fresh[k].count;
+    Block* block = nullptr;
+    if (at[count] != 0) {
+        block = new_block(at[count] * 8);
+        if (block == nullptr) return refuse();
+    }
+#pragma omp parallel for schedule(dynamic, 16) if (parallel)
+    for (long long k = 0; k < pages; ++k) {
+        const LoosePage& loose = fresh[static_cast<std::size_t>(k)];
+        if (loose.count != 0) std::memcpy(block->words + at[static_cast<std::size_t>(k)], loose.words.get(), loose.count * 8);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        PackedPage& page = file.pages[first + k];
+        drop_page(page);
+        if (fresh[k].count == 0) continue;
+        page.words = block->words + at[k];
+        page.block = block;
+        ++block->live;
+    }
+    if (file.cached_page >= first && file.cached_page < first + count) file.cached_page = SIZE_MAX;
+    file.position = end;
+    if (end > file.size) file.size = end;
     return static_cast<ssize_t>(bytes);
 }
 
@@ -144,7 +350,6 @@ int memory_close(void* cookie) {
         auto& files = registry();
         files.erase(std::remove(files.begin(), files.end(), file), files.end());
     }
-    if (file->data != nullptr) ::munmap(file->data, file->capacity);
     delete file;
     return 0;
 }
@@ -210,7 +415,7 @@ std::size_t read_block(std::FILE* stream, void* buffer, std::size_t bytes) {
     if (at < 0) return 0;
     const auto from = static_cast<std::size_t>(at);
     const std::size_t n = from < file->size ? std::min(bytes, file->size - from) : 0;
-    copy_bytes(static_cast<char*>(buffer), file->data + from, n);
+    if (!read_bytes(*file, from, static_cast<char*>(buffer), n)) return 0;
     if (n > 0) {
         ++file->reads.calls;
         file->reads.bytes += n;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model/chart_state.h"
 #include "model/gedcom_reader.h"
@@ -50,15 +51,21 @@ std::size_t mapped_bytes() {
     return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Runs in a child process (it limits its own address space): reads a file of 30,000 persons,
-// then reads it again with too little memory left for a new snapshot of about 48 MB. Returns
-// the exit code: 0 when the failures were reported as they should be.
+// Runs in a child process (it limits its own address space): reads a file of 100,000 persons
+// with long names, then reads it again with too little memory left for a new snapshot (the
+// stream keeps the words that are not zero: about 40 MB here, beside the old snapshot, which is
+// kept until the new one is whole). Returns the exit code: 0 when the failures were
+// reported as they should be.
 int read_with_memory_running_out() {
+    constexpr int kPersons = 100000;
     const fs::path path = fs::temp_directory_path() / ("quorvel_snapshot_" + std::to_string(::getpid()) + ".ged");
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (f == nullptr) return 10;
-        for (int i = 1; i <= 30000; ++i) std::fprintf(f, "0 @I%d@ INDI\n1 NAME Jean /Martin/\n", i);
+        // Names that fill their fields: each text is stored twice as long as the file has it.
+        for (int i = 1; i <= kPersons; ++i)
+            std::fprintf(f, "0 @I%d@ INDI\n1 NAME Jeanbaptistemariejosephemmanuelx%06d Louis Henri Charles Philippe /%s%06d/\n",
+                         i, i, "de la Tour d'Auvergne-Lauraguais de Montmorency-Laval du ", i);
         if (std::fclose(f) != 0) return 11;
     }
     struct Remove {
@@ -67,26 +74,28 @@ int read_with_memory_running_out() {
     } remove_file{path};
     platform::RecordingHost host;
     ChartState st{host};
-    if (lireged(st, path.string()) != 30000 || st.cache_file == nullptr) return 12;
-    std::fclose(st.cache_file);
-    st.cache_file = nullptr;
+    if (lireged(st, path.string()) != kPersons || st.cache_file == nullptr) return 12;
+    // Bytes that do not pack, for the bare stream below: larger than what is left and what the
+    // reader's failed snapshot gives back.
+    std::vector<unsigned char> noise(std::size_t(96) << 20);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>(i * 2654435761u >> 24 | 1);
 
     const rlimit limit{mapped_bytes() + (std::size_t(24) << 20), RLIM_INFINITY};
     if (limit.rlim_cur <= (std::size_t(24) << 20) || ::setrlimit(RLIMIT_AS, &limit) != 0) return 13;
 
-    // The bare stream: a write it cannot store fails whole and says so.
-    std::FILE* raw = platform::open_temporary_file(platform::TemporaryStore::memory);
-    if (raw == nullptr) return 14;
-    if (std::fwrite(st.persons, sizeof(PersonRecord), 30000, raw) != 0 || !std::ferror(raw)) return 15;
-    std::fclose(raw);
-
     // The reader: every person read, then the snapshot refused.
     host.messages.clear();
     if (lireged(st, path.string()) != -1) return 16;
-    if (st.person_count != 30000 || st.cache_file != nullptr) return 17;
+    if (st.person_count != kPersons || st.cache_file != nullptr) return 17;
     if (host.messages.size() != 1 || host.messages[0].text.rfind(u"Fichier GEDCOM limit\u00E9 \u00E0 ", 0) != 0 ||
         host.messages[0].type != platform::MB_STOP)
         return 18;
+
+    // The bare stream: a write it cannot store fails whole and says so.
+    std::FILE* raw = platform::open_temporary_file(platform::TemporaryStore::memory);
+    if (raw == nullptr) return 14;
+    if (std::fwrite(noise.data(), 1, noise.size(), raw) != 0 || !std::ferror(raw)) return 15;
+    std::fclose(raw);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +24,8 @@ void write_reference(std::vector<unsigned char>& file, std::size_t at, const std
 
 class TemporaryFileStores : public ::testing::TestWithParam<TemporaryStore> {};
 
-// Random writes, reads and seeks (small ones through the stream's buffer, large ones past it,
-// some far past the end; reads by fread and by read_block) checked step by step against a
+// Random writes (random bytes, or mostly runs of zeros), reads and seeks (small ones through the
+// stream's buffer, large ones past it, some far past the end; reads by fread and by read_block) checked step by step against a
 // vector playing the file, in each store.
 TEST_P(TemporaryFileStores, BehavesAsAFileUnderRandomUse) {
     std::FILE* f = open_temporary_file(GetParam());
@@ -38,8 +39,14 @@ TEST_P(TemporaryFileStores, BehavesAsAFileUnderRandomUse) {
         const int op = static_cast<int>(random() % 5);
         const std::size_t size = sizes[random() % std::size(sizes)];
         if (op == 0) {
+            // Half the writes mostly zeros, in runs: the in-memory store keeps words that are not.
             std::vector<unsigned char> bytes(size);
-            for (auto& b : bytes) b = static_cast<unsigned char>(random());
+            const bool sparse = random() % 2 == 0;
+            for (std::size_t k = 0; k < size;) {
+                const std::size_t run = std::min<std::size_t>(size - k, 1 + random() % 200);
+                const bool zeros = sparse && random() % 4 != 0;
+                for (std::size_t e = k + run; k < e; ++k) bytes[k] = zeros ? 0 : static_cast<unsigned char>(random());
+            }
             ASSERT_EQ(std::fwrite(bytes.data(), 1, size, f), size) << "step " << step;
             write_reference(reference, position, bytes);
             position += size;
