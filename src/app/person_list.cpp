@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <parallel/algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -54,6 +53,34 @@ QCollator list_collator() { return QCollator(list_locale()); }
 
 namespace {
 
+// Sorts a large array on every thread: each thread sorts its own slice, then the slices are
+// merged pair by pair, the merges of a round side by side. (libstdc++'s parallel sort writes one
+// shared count from all its threads, a race that ThreadSanitizer reports.)
+template <class T, class Less>
+void parallel_sort(std::vector<T>& items, Less less) {
+    const std::size_t n = items.size();
+    const int parts = omp_get_max_threads();
+    if (n < kParallelSort || parts < 2) {
+        std::sort(items.begin(), items.end(), less);
+        return;
+    }
+    std::vector<std::size_t> bounds(static_cast<std::size_t>(parts) + 1);
+    for (int k = 0; k <= parts; ++k) bounds[static_cast<std::size_t>(k)] = n * static_cast<std::size_t>(k) / parts;
+    const auto at = [&](std::vector<T>& v, int k) {
+        return v.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(std::min(k, parts))]);
+    };
+#pragma omp parallel for schedule(static)
+    for (int k = 0; k < parts; ++k) std::sort(at(items, k), at(items, k + 1), less);
+    std::vector<T> merged(n);
+    for (int width = 1; width < parts; width *= 2) {
+#pragma omp parallel for schedule(dynamic)
+        for (int k = 0; k < parts; k += 2 * width)
+            std::merge(at(items, k), at(items, k + width), at(items, k + width), at(items, k + 2 * width),
+                       at(merged, k), less);
+        items.swap(merged);
+    }
+}
+
 std::u16string_view field(const char16_t* text, std::size_t units) {
     std::size_t n = 0;
     while (n < units && text[n] != 0) ++n;
@@ -84,10 +111,7 @@ std::vector<std::uint32_t> collation_ranks(const std::vector<std::u16string_view
     std::vector<std::uint32_t> order(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
     const auto less = [&](std::uint32_t a, std::uint32_t b) { return keys[a]->compare(*keys[b]) < 0; };
-    if (parallel)
-        __gnu_parallel::sort(order.begin(), order.end(), less);
-    else
-        std::sort(order.begin(), order.end(), less);
+    parallel_sort(order, less);
     std::vector<std::uint32_t> rank(n);
     std::uint32_t r = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -184,10 +208,7 @@ void sort_by_name(std::vector<int>& entries, const std::function<const model::Pe
         if (a.exact != b.exact) return a.exact < b.exact;
         return a.entry < b.entry;
     };
-    if (n >= kParallelSort)
-        __gnu_parallel::sort(items.begin(), items.end(), less);
-    else
-        std::sort(items.begin(), items.end(), less);
+    parallel_sort(items, less);
     for (std::size_t i = 0; i < n; ++i) entries[i] = items[i].entry;
 }
 

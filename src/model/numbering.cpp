@@ -2,6 +2,8 @@
 // Aboville texts of the working person table.
 #include "model/numbering.h"
 
+#include <omp.h>
+
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -80,18 +82,33 @@ void number_family(PersonRecord* persons, int a, int depth, Claim claim, Descend
     }
 }
 
-// The numbering with the families of the upper generations numbered side by side. Who claims a
-// child first decides its number only when two paths reach it, so such a meeting is noted and
-// the numbering then starts again one family after the other.
+// The numbering with the families of the upper generations numbered side by side, one
+// generation at a time; below them each family's whole branch is numbered by one thread. Who
+// claims a child first decides its number only when two paths reach it, so such a meeting is
+// noted and the numbering then starts again one family after the other.
 class ParallelAboville {
 public:
     ParallelAboville(PersonRecord* persons, int records) : persons_(persons), claimed_(static_cast<std::size_t>(records), 0) {}
 
     // False when two paths met; the texts it wrote are then empty again.
     bool run(int root) {
-#pragma omp parallel
-#pragma omp single
-        walk(root, 0);
+        std::vector<Family> level{{root, 0}};
+        std::vector<std::vector<Family>> next(static_cast<std::size_t>(omp_get_max_threads()));
+        while (!level.empty() && !met_.load(std::memory_order_relaxed)) {
+            const long long n = static_cast<long long>(level.size());
+            // A generation's families are numbered side by side; the end of the loop orders
+            // their texts before the next generation reads them.
+#pragma omp parallel for schedule(dynamic, 1)
+            for (long long k = 0; k < n; ++k) {
+                const Family f = level[static_cast<std::size_t>(k)];
+                walk(f.person, f.depth, next[static_cast<std::size_t>(omp_get_thread_num())]);
+            }
+            level.clear();
+            for (std::vector<Family>& found : next) {
+                level.insert(level.end(), found.begin(), found.end());
+                found.clear();
+            }
+        }
         if (!met_.load(std::memory_order_relaxed)) return true;
         for (std::size_t i = 0; i < claimed_.size(); ++i) {
             if (claimed_[i]) persons_[i].aboville_text[0] = 0;
@@ -100,7 +117,12 @@ public:
     }
 
 private:
-    static constexpr int kTaskDepth = 8;  // families above it are tasks of their own
+    static constexpr int kSplitDepth = 8;  // families above it are numbered generation by generation
+
+    struct Family {
+        int person;
+        int depth;
+    };
 
     bool claim(int c, char16_t first) {
         std::atomic_ref<char16_t> head(persons_[c].aboville_text[0]);
@@ -120,17 +142,17 @@ private:
         return true;
     }
 
-    void walk(int a, int depth) {
+    // Numbers a's family; the families of the upper generations go to `later`, the others are
+    // numbered at once.
+    void walk(int a, int depth, std::vector<Family>& later) {
         if (met_.load(std::memory_order_relaxed)) return;
         number_family(
             persons_, a, depth, [this](int c, char16_t first) { return claim(c, first); },
-            [this](int c, int below) {
-                if (below < kTaskDepth) {
-#pragma omp task firstprivate(c, below)
-                    walk(c, below);
-                } else {
-                    walk(c, below);
-                }
+            [this, &later](int c, int below) {
+                if (below < kSplitDepth)
+                    later.push_back({c, below});
+                else
+                    walk(c, below, later);
             });
     }
 
