@@ -101,7 +101,11 @@ QString export_save_dialog(QWidget* parent, const QString& folder, int depth) {
 platform::Bitmap paint_export_bitmap(model::ChartState& state, render::ExportSize size, int depth, int dpi,
                                      platform::Host& host) {
     platform::Bitmap bitmap(size.width, size.height, depth == render::EXPORT_MONOCHROME ? 1 : 32);
-    if (!bitmap.valid()) return bitmap;
+    if (!bitmap.valid() || !paint_export_into(state, bitmap, dpi, host)) return platform::Bitmap();
+    return bitmap;
+}
+
+bool paint_export_into(model::ChartState& state, platform::Bitmap& bitmap, int dpi, platform::Host& host) {
     // A context like the screen's, at its resolution, and a memory context on the bitmap.
     QImage screen(1, 1, QImage::Format_RGB32);
     const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
@@ -109,15 +113,17 @@ platform::Bitmap paint_export_bitmap(model::ChartState& state, render::ExportSiz
     screen.setDotsPerMeterY(dpm);
     platform::QtDc screen_dc(screen);
     std::unique_ptr<platform::Dc> memory = screen_dc.create_compatible_dc();
-    if (memory->select_bitmap(&bitmap) == nullptr) return platform::Bitmap();
+    if (memory->select_bitmap(&bitmap) == nullptr) return false;
     const platform::WaitCursor wait(host);
     render::ChartImages images;
     render::PaintMessages messages(&host);
-    platform::Rect whole{0, 0, size.width, size.height};
-    render::draw(state, images, *memory, {size.width, size.height}, whole, whole, messages);
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    platform::Rect whole{0, 0, width, height};
+    render::draw(state, images, *memory, {width, height}, whole, whole, messages);
     memory.reset();  // hands the pixels back to the bitmap
     messages.flush(host);
-    return bitmap;
+    return true;
 }
 
 void on_export_picture(CQuorvelView& view, const ExportPrompts& prompts) {

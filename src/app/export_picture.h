@@ -40,6 +40,10 @@ QString export_save_dialog(QWidget* parent, const QString& folder, int depth);
 platform::Bitmap paint_export_bitmap(model::ChartState& state, render::ExportSize size, int depth, int dpi,
                                      platform::Host& host);
 
+/// The paint of paint_export_bitmap into a bitmap already made (1 or 32 bits per pixel, the
+/// drawing size its own); false when it cannot be painted into.
+bool paint_export_into(model::ChartState& state, platform::Bitmap& bitmap, int dpi, platform::Host& host);
+
 /// The export command of `view`.
 void on_export_picture(CQuorvelView& view, const ExportPrompts& prompts = {});
 
