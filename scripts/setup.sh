@@ -8,6 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config           # compiler and build
   libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
   libfreeimage-dev                           # picture files: fill pictures, exports
+  zlib1g-dev                                 # the PNG export's own encoder
   qt6-base-dev qt6-svg-dev                   # the desktop shell
   qt6-translations-l10n                      # Qt's own dialogs in the interface language
   famfamfam-flag-png                         # country flag pictures

@@ -5,7 +5,31 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/large_memory.h"
+
 namespace quorvel::platform {
+
+namespace {
+
+// From this size on, the pages of a new pixel store are brought in by all cores, block by block:
+// the kernel clears each page as it first comes in, and one thread alone would do all of it.
+constexpr std::size_t kParallelTouchBytes = std::size_t{8} << 20;
+
+void touch_pages(std::uint8_t* bits, std::size_t bytes) {
+    constexpr std::size_t kBlock = std::size_t{2} << 20;
+    const auto blocks = static_cast<std::int64_t>((bytes + kBlock - 1) / kBlock);
+#pragma omp parallel for schedule(static)
+    for (std::int64_t b = 0; b < blocks; ++b) {
+        const std::size_t end = std::min(bytes, static_cast<std::size_t>(b + 1) * kBlock);
+        // Already zero (fresh pages are cleared by the kernel): one write per page brings it in.
+        for (std::size_t i = static_cast<std::size_t>(b) * kBlock; i < end; i += 4096)
+            reinterpret_cast<volatile std::uint8_t*>(bits)[i] = 0;
+    }
+}
+
+}  // namespace
+
+void Bitmap::FreeBits::operator()(std::uint8_t* bits) const { free_large(bits); }
 
 int Bitmap::row_bytes_for(int width, int bits_per_pixel) {
     const std::int64_t bits = std::int64_t{width} * bits_per_pixel;
@@ -18,11 +42,16 @@ Bitmap::Bitmap(int width, int height, int bits_per_pixel) {
     if (!depth_ok || width < 1 || height < 1) return;
     const std::int64_t row = (std::int64_t{width} * bits_per_pixel + 15) / 16 * 2;
     if (row * height > static_cast<std::int64_t>(kMaxBytes)) return;
+    // Cleared memory straight from the system where the block is large: no second clear.
+    const auto bytes = static_cast<std::size_t>(row * height);
+    bits_.reset(static_cast<std::uint8_t*>(allocate_large(bytes)));
+    if (!bits_) return;
+    if (bytes >= kParallelTouchBytes) touch_pages(bits_.get(), bytes);
     width_ = width;
     height_ = height;
     bpp_ = bits_per_pixel;
     row_bytes_ = static_cast<int>(row);
-    bits_.assign(static_cast<std::size_t>(row * height), 0);
+    size_ = bytes;
 }
 
 Bitmap::Bitmap(Bitmap&& other) noexcept {
@@ -32,7 +61,7 @@ Bitmap::Bitmap(Bitmap&& other) noexcept {
     bpp_ = std::exchange(other.bpp_, 0);
     row_bytes_ = std::exchange(other.row_bytes_, 0);
     bits_ = std::move(other.bits_);
-    other.bits_.clear();
+    size_ = std::exchange(other.size_, 0);
 }
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
@@ -44,7 +73,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     bpp_ = std::exchange(other.bpp_, 0);
     row_bytes_ = std::exchange(other.row_bytes_, 0);
     bits_ = std::move(other.bits_);
-    other.bits_.clear();
+    size_ = std::exchange(other.size_, 0);
     return *this;
 }
 
@@ -60,12 +89,12 @@ void Bitmap::release() {
 
 const std::uint8_t* Bitmap::bits() const {
     if (read_hook_) read_hook_();
-    return bits_.data();
+    return bits_.get();
 }
 
 std::uint8_t* Bitmap::bits() {
     if (read_hook_) read_hook_();
-    return bits_.data();
+    return bits_.get();
 }
 
 void Bitmap::assign_rows(const std::uint8_t* src, std::size_t src_row_bytes) {

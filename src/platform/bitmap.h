@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quorvel::platform {
@@ -40,7 +41,7 @@ class Bitmap {
     Bitmap& operator=(Bitmap&& other) noexcept;
     ~Bitmap();
 
-    bool valid() const { return !bits_.empty(); }
+    bool valid() const { return bits_ != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
     int bits_per_pixel() const { return bpp_; }
@@ -52,7 +53,7 @@ class Bitmap {
     /// in whatever a Dc painting into this bitmap has not written through yet.
     const std::uint8_t* bits() const;
     std::uint8_t* bits();
-    std::size_t size_bytes() const { return bits_.size(); }
+    std::size_t size_bytes() const { return size_; }
 
     /// Copies `height()` rows of `src_row_bytes` each (the shorter of that and row_bytes() is
     /// taken; the rest of each row is zeroed).
@@ -71,7 +72,11 @@ class Bitmap {
     int height_ = 0;
     int bpp_ = 0;
     int row_bytes_ = 0;
-    std::vector<std::uint8_t> bits_;
+    struct FreeBits {
+        void operator()(std::uint8_t* bits) const;
+    };
+    std::unique_ptr<std::uint8_t[], FreeBits> bits_;
+    std::size_t size_ = 0;
     std::function<void()> read_hook_;
     std::function<void()> release_hook_;
 

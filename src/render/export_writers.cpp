@@ -12,6 +12,7 @@
 
 #include "render/export_geometry.h"
 #include "render/image_freeimage.h"
+#include "render/png_writer.h"
 
 namespace quorvel::render {
 
@@ -163,18 +164,34 @@ int DLL_CALLCONV io_seek(fi_handle handle, long offset, int origin) {
 long DLL_CALLCONV io_tell(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
 
 // The painted bitmap as a FreeImage bitmap (bottom row first), with its two colours when it
-// has one bit per pixel.
-FiPtr to_freeimage(const platform::Bitmap& bitmap, ColorRef colour0, ColorRef colour1) {
+// has one bit per pixel. A 32-bit bitmap that is to be written at 24 bits (`as_24`) is taken
+// straight to 24 bits, its padding byte dropped as the library's own conversion drops it: one
+// copy instead of a 32-bit copy and a conversion of it.
+FiPtr to_freeimage(const platform::Bitmap& bitmap, ColorRef colour0, ColorRef colour1, bool as_24 = false) {
     const int bpp = bitmap.bits_per_pixel();
     if (!bitmap.valid() || (bpp != 1 && bpp != 32)) return nullptr;
-    FiPtr dib(FreeImage_Allocate(bitmap.width(), bitmap.height(), bpp, 0xFF, 0xFF00, 0xFF0000));
+    const bool direct_24 = as_24 && bpp == 32;
+    FiPtr dib(FreeImage_Allocate(bitmap.width(), bitmap.height(), direct_24 ? 24 : bpp, 0xFF, 0xFF00, 0xFF0000));
     if (!dib) return nullptr;
     const std::uint8_t* bits = bitmap.bits();
-    const std::size_t row = std::min<std::size_t>(bitmap.row_bytes(), FreeImage_GetPitch(dib.get()));
+    const std::size_t stride = static_cast<std::size_t>(bitmap.row_bytes());
     const int h = bitmap.height();
+    if (direct_24) {
+        const int w = bitmap.width();
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* s = bits + static_cast<std::size_t>(y) * stride;
+            BYTE* d = FreeImage_GetScanLine(dib.get(), h - 1 - y);
+            for (int x = 0; x < w; ++x, s += 4, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+        return dib;
+    }
+    const std::size_t row = std::min<std::size_t>(stride, FreeImage_GetPitch(dib.get()));
     for (int y = 0; y < h; ++y)
-        std::memcpy(FreeImage_GetScanLine(dib.get(), h - 1 - y), bits + static_cast<std::size_t>(y) * bitmap.row_bytes(),
-                    row);
+        std::memcpy(FreeImage_GetScanLine(dib.get(), h - 1 - y), bits + static_cast<std::size_t>(y) * stride, row);
     if (bpp == 1) {
         RGBQUAD* palette = FreeImage_GetPalette(dib.get());
         for (int i = 0; i < 2; ++i) {
@@ -207,7 +224,7 @@ FiPtr to_palette(FiPtr dib) {
 }
 
 bool save_freeimage(FIBITMAP* dib, const char* format, const std::string& path, std::u16string_view writer,
-                    platform::Host& host) {
+                    platform::Host& host, int flags = 0) {
     if (dib == nullptr) {
         report(host, std::u16string(writer) + u" : FreeImage_Convert");
         return false;
@@ -219,12 +236,33 @@ bool save_freeimage(FIBITMAP* dib, const char* format, const std::string& path, 
     }
     FreeImageIO io{io_read, io_write, io_seek, io_tell};
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFormat(format);
-    if (!FreeImage_SaveToHandle(fif, dib, &io, file.get(), 0) || std::ferror(file.get())) {
+    if (!FreeImage_SaveToHandle(fif, dib, &io, file.get(), flags) || std::ferror(file.get())) {
         report(host, std::u16string(writer) + u" : FreeImage_Save : " + widen(path));
         return false;
     }
     if (!file.commit()) {
         report(host, std::u16string(writer) + u" : " + widen(std::strerror(errno)) + u" : " + widen(path));
+        return false;
+    }
+    return true;
+}
+
+// A 32-bit bitmap as a 24-bit PNG through our own encoder, which uses every core; the file
+// says 72 dots per inch, as the library's writer says for the bitmaps it makes.
+bool save_png_rgb(const platform::Bitmap& bitmap, const std::string& path, platform::Host& host) {
+    AtomicFile file(path);
+    if (file.get() == nullptr) {
+        report(host, u"save_png : " + widen(std::strerror(errno)) + u" : " + widen(path));
+        return false;
+    }
+    constexpr int kDotsPerMetre = 2835;
+    const PngSink sink = [&file](const void* data, std::size_t bytes) { return file.write(data, bytes); };
+    if (!encode_png_rgb(bitmap, kDotsPerMetre, sink)) {
+        report(host, u"save_png : FreeImage_Save : " + widen(path));
+        return false;
+    }
+    if (!file.commit()) {
+        report(host, u"save_png : " + widen(std::strerror(errno)) + u" : " + widen(path));
         return false;
     }
     return true;
@@ -285,7 +323,7 @@ bool save_bmp(const platform::Bitmap& bitmap, int depth, const std::string& path
               platform::Host& host) {
     if (depth == EXPORT_MONOCHROME) return save_monochrome_bmp(bitmap, path, background, line, host);
     const detail::FreeImageUse library;
-    FiPtr dib = to_freeimage(bitmap, line, background);
+    FiPtr dib = to_freeimage(bitmap, line, background, depth != EXPORT_GREY);
     if (!dib) {
         report(host, u"save_bmp : GetBitmapBits : 112");
         return false;
@@ -302,7 +340,7 @@ bool save_bmp(const platform::Bitmap& bitmap, int depth, const std::string& path
 
 bool save_jpeg(const platform::Bitmap& bitmap, int depth, const std::string& path, platform::Host& host) {
     const detail::FreeImageUse library;
-    FiPtr dib = to_freeimage(bitmap, platform::rgb(0, 0, 0), platform::rgb(255, 255, 255));
+    FiPtr dib = to_freeimage(bitmap, platform::rgb(0, 0, 0), platform::rgb(255, 255, 255), depth != EXPORT_GREY);
     if (!dib) {
         report(host, u"save_jpeg : GetBitmapBits");
         return false;
@@ -313,8 +351,9 @@ bool save_jpeg(const platform::Bitmap& bitmap, int depth, const std::string& pat
 
 bool save_png(const platform::Bitmap& bitmap, int depth, const std::string& path, ColorRef background, ColorRef line,
               platform::Host& host) {
+    if (depth == EXPORT_24 && bitmap.valid() && bitmap.bits_per_pixel() == 32) return save_png_rgb(bitmap, path, host);
     const detail::FreeImageUse library;
-    FiPtr dib = to_freeimage(bitmap, line, background);
+    FiPtr dib = to_freeimage(bitmap, line, background, depth == EXPORT_256);
     if (!dib) {
         host.message_box(u"GetBitmapBits", u"GetBitmapBits", platform::MB_EXCLAMATION);
         return false;
@@ -326,13 +365,14 @@ bool save_png(const platform::Bitmap& bitmap, int depth, const std::string& path
     } else {
         dib = to_palette(std::move(dib));
     }
-    return save_freeimage(dib.get(), "PNG", path, u"save_png", host);
+    // Only the pixels are promised, not the compression.
+    return save_freeimage(dib.get(), "PNG", path, u"save_png", host, PNG_Z_BEST_SPEED);
 }
 
 bool save_tiff(const platform::Bitmap& bitmap, const std::string& path, ColorRef background, ColorRef line,
                platform::Host& host) {
     const detail::FreeImageUse library;
-    FiPtr dib = to_freeimage(bitmap, line, background);
+    FiPtr dib = to_freeimage(bitmap, line, background, true);
     if (!dib) {
         report(host, u"save_tiff : GetBitmapBits");
         return false;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace quorvel::platform;
@@ -22,6 +24,37 @@ TEST(Bitmap, RowsArePaddedToTwoBytesAndOddSizesAreRefused) {
         if (c.valid) {
             EXPECT_EQ(b.row_bytes(), c.row_bytes) << c.width << "x" << c.bpp;
         }
+    }
+}
+
+// A new bitmap is black, small or large (a large one is cleared by the system and brought in by
+// every core), also where the memory of a painted bitmap just freed is given again; a moved
+// bitmap keeps its bytes and leaves its source empty.
+TEST(Bitmap, StartsBlackAtEverySizeAndMovesItsBytes) {
+    struct Case {
+        int width, height, bpp;
+    };
+    const Case cases[] = {{3, 1, 32}, {2048, 1100, 32}, {20000, 4000, 1}, {4099, 1, 24}};
+    auto all_zero = [](const Bitmap& b) {
+        return std::all_of(b.bits(), b.bits() + b.size_bytes(), [](std::uint8_t v) { return v == 0; });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        {
+            Bitmap painted(c.width, c.height, c.bpp);
+            ASSERT_TRUE(painted.valid());
+            EXPECT_EQ(painted.size_bytes(), std::size_t(painted.row_bytes()) * c.height);
+            EXPECT_TRUE(all_zero(painted));
+            std::memset(painted.bits(), 0xFF, painted.size_bytes());
+        }
+        Bitmap fresh(c.width, c.height, c.bpp);
+        EXPECT_TRUE(all_zero(fresh));
+        fresh.bits()[fresh.size_bytes() - 1] = 7;
+        const Bitmap moved(std::move(fresh));
+        EXPECT_FALSE(fresh.valid());
+        EXPECT_EQ(fresh.size_bytes(), 0u);
+        ASSERT_TRUE(moved.valid());
+        EXPECT_EQ(moved.bits()[moved.size_bytes() - 1], 7);
     }
 }
 

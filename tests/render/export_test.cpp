@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -253,6 +256,158 @@ TEST_F(ExportFiles, EveryFormatAndDepthDecodesBack) {
     EXPECT_TRUE(host.messages.empty());
     // Nothing but the pictures is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), std::size(cases));
+}
+
+// A picture with every kind of row the PNG filters meet: flat colours, rows repeating the one
+// above, noise and a gradient, with a padding byte that is never part of a pixel.
+platform::Bitmap varied_bitmap(int width, int height) {
+    platform::Bitmap b(width, height, 32);
+    std::mt19937 random(20261215);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = b.bits() + static_cast<std::size_t>(y) * b.row_bytes();
+        if (y % 5 == 1) {
+            std::memcpy(row, row - b.row_bytes(), b.row_bytes());
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = row + x * 4;
+            if (x < width / 3) {
+                const ColorRef c = kQuadrants[(y / 40) % 4];
+                p[0] = static_cast<std::uint8_t>(platform::blue_of(c));
+                p[1] = static_cast<std::uint8_t>(platform::green_of(c));
+                p[2] = static_cast<std::uint8_t>(platform::red_of(c));
+            } else if (x < 2 * width / 3) {
+                for (int i = 0; i < 3; ++i) p[i] = static_cast<std::uint8_t>(random());
+            } else {
+                p[0] = static_cast<std::uint8_t>(x * 7 + y);
+                p[1] = static_cast<std::uint8_t>(x - y);
+                p[2] = static_cast<std::uint8_t>(y * 3);
+            }
+            p[3] = static_cast<std::uint8_t>(random());
+        }
+    }
+    return b;
+}
+
+// Every pixel of a picture file, top row first.
+std::vector<ColorRef> pixels_of(const std::string& file) {
+    std::vector<ColorRef> out;
+    FreeImage_Initialise(FALSE);
+    if (FIBITMAP* dib = FreeImage_Load(FreeImage_GetFileType(file.c_str(), 0), file.c_str(), 0)) {
+        FIBITMAP* rgb24 = FreeImage_ConvertTo24Bits(dib);
+        const int w = static_cast<int>(FreeImage_GetWidth(rgb24));
+        const int h = static_cast<int>(FreeImage_GetHeight(rgb24));
+        for (int y = 0; y < h; ++y) {
+            const BYTE* p = FreeImage_GetScanLine(rgb24, h - 1 - y);
+            for (int x = 0; x < w; ++x, p += 3) out.push_back(rgb(p[2], p[1], p[0]));
+        }
+        FreeImage_Unload(rgb24);
+        FreeImage_Unload(dib);
+    }
+    FreeImage_DeInitialise();
+    return out;
+}
+
+// The file the library's writer makes of the bitmap as the writers once had it make it: a
+// 32-bit copy, the library's own conversions, default options.
+void library_file(const platform::Bitmap& b, FREE_IMAGE_FORMAT format, int depth, const std::string& file) {
+    FreeImage_Initialise(FALSE);
+    FIBITMAP* dib = FreeImage_Allocate(b.width(), b.height(), 32, 0xFF, 0xFF00, 0xFF0000);
+    for (int y = 0; y < b.height(); ++y)
+        std::memcpy(FreeImage_GetScanLine(dib, b.height() - 1 - y), b.bits() + static_cast<std::size_t>(y) * b.row_bytes(),
+                    b.row_bytes());
+    FIBITMAP* out = depth == EXPORT_GREY && format != FIF_TIFF ? FreeImage_ConvertTo8Bits(dib) : FreeImage_ConvertTo24Bits(dib);
+    if (depth == EXPORT_256 && format != FIF_JPEG && format != FIF_TIFF) {
+        FIBITMAP* quantized = FreeImage_ColorQuantize(out, FIQ_WUQUANT);
+        FreeImage_Unload(out);
+        out = quantized;
+    }
+    FreeImage_Save(format, out, file.c_str(), 0);
+    FreeImage_Unload(out);
+    FreeImage_Unload(dib);
+    FreeImage_DeInitialise();
+}
+
+std::string file_bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The chunks of a PNG file: type and data.
+std::vector<std::pair<std::string, std::string>> png_chunks(const std::string& png) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::size_t at = 8;
+    while (at + 12 <= png.size()) {
+        std::uint32_t length = 0;
+        for (int i = 0; i < 4; ++i) length = length << 8 | static_cast<std::uint8_t>(png[at + i]);
+        if (at + 12 + length > png.size()) break;
+        out.emplace_back(png.substr(at + 4, 4), png.substr(at + 8, length));
+        at += 12 + length;
+    }
+    return out;
+}
+
+// Our encoder: the pixels of the bitmap at every size (one band or several), and the same
+// header and resolution as the library's writer gives the same bitmap.
+TEST_F(ExportFiles, ColourPngHasTheBitmapsPixelsAndTheLibrarysHeader) {
+    for (auto [w, h] : {std::pair{1, 1}, {5, 3}, {1, 700}, {700, 1200}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const platform::Bitmap bitmap = varied_bitmap(w, h);
+        const std::string ours = path("ours.png");
+        const std::string theirs = path("theirs.png");
+        ASSERT_TRUE(save_png(bitmap, EXPORT_24, ours, 0, 0, host));
+        library_file(bitmap, FIF_PNG, EXPORT_24, theirs);
+        const std::vector<ColorRef> pixels = pixels_of(ours);
+        ASSERT_EQ(pixels.size(), std::size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) ASSERT_EQ(pixels[std::size_t(y) * w + x], bitmap.pixel(x, y)) << x << "," << y;
+        EXPECT_EQ(pixels, pixels_of(theirs));
+
+        auto chunks = png_chunks(file_bytes(ours));
+        auto library = png_chunks(file_bytes(theirs));
+        ASSERT_GE(chunks.size(), 4u);
+        ASSERT_GE(library.size(), 4u);
+        EXPECT_EQ(chunks[0], library[0]);  // IHDR
+        EXPECT_EQ(chunks[1], library[1]);  // pHYs
+        EXPECT_EQ(chunks.back(), library.back());
+        EXPECT_EQ(chunks.back().first, "IEND");
+        for (std::size_t i = 2; i + 1 < chunks.size(); ++i) EXPECT_EQ(chunks[i].first, "IDAT");
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// The other writers take a 32-bit bitmap straight to 24 bits: the files are those the library
+// made from its own conversion, byte for byte; the PNG files it still writes differ only in
+// their compression.
+TEST_F(ExportFiles, WritersKeepTheLibrarysPixels) {
+    const platform::Bitmap bitmap = varied_bitmap(300, 200);
+    struct Case {
+        const char* name;
+        FREE_IMAGE_FORMAT format;
+        int depth;
+        bool same_bytes;
+    };
+    const Case cases[] = {
+        {"c.bmp", FIF_BMP, EXPORT_24, true},   {"p.bmp", FIF_BMP, EXPORT_256, true},
+        {"g.bmp", FIF_BMP, EXPORT_GREY, true}, {"c.jpg", FIF_JPEG, EXPORT_24, true},
+        {"p.jpg", FIF_JPEG, EXPORT_256, true}, {"g.jpg", FIF_JPEG, EXPORT_GREY, true},
+        {"c.tif", FIF_TIFF, EXPORT_24, true},  {"g.tif", FIF_TIFF, EXPORT_GREY, true},
+        {"p.png", FIF_PNG, EXPORT_256, false}, {"g.png", FIF_PNG, EXPORT_GREY, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ours = path(c.name);
+        const std::string theirs = path(std::string("library_") + c.name);
+        ASSERT_TRUE(save_picture(writer_for(ours), bitmap, c.depth, ours, 0, 0, host));
+        library_file(bitmap, c.format, c.depth, theirs);
+        const std::vector<ColorRef> pixels = pixels_of(ours);
+        EXPECT_EQ(pixels.size(), 300u * 200u);
+        EXPECT_TRUE(pixels == pixels_of(theirs));
+        if (c.same_bytes) {
+            EXPECT_TRUE(file_bytes(ours) == file_bytes(theirs));
+        }
+    }
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(ExportFiles, MonochromeTakesTheLineAndBackgroundColours) {
