@@ -88,9 +88,36 @@ const char* numbering_of(const std::string& path) {
     return model::uses_direct_numbering(count, largest) ? "direct" : "reading-order";
 }
 
+// --quiet: the chart made by the open chain alone (the file read once), painted, nothing printed.
+// Status 1 when the file gave no chart: not read, or no person in it.
+int run_quiet(const std::string& path, const TreeOptions& options, LayoutOptions layout, const PaintOptions& paint) {
+    layout.quiet = true;
+    bool read = true;
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string error;
+    const bool ok = chain_fields(path, options, layout, fields, error,
+                                 [&paint, &read](model::ChartState& st, auto& f, std::string& e) {
+                                     if (st.gedcom_path.empty()) {
+                                         read = false;
+                                         return true;
+                                     }
+                                     return paint_fields(st, paint, f, e);
+                                 });
+    if (!ok) {
+        std::fprintf(stderr, "chartdump: %s\n", error.c_str());
+        return 2;
+    }
+    if (!read) {
+        std::fprintf(stderr, "chartdump: no chart in %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int run(const std::string& path, const TreeOptions& options, const LayoutOptions& layout, const PaintOptions& paint) {
+    if (paint.quiet) return run_quiet(path, options, layout, paint);
     DumpHost host;
     model::ChartState state(host);
     std::string error;
@@ -154,7 +181,11 @@ int main(int argc, char** argv) {
         !quorvel::tools::take_tree_options(args, options, error) || args.size() != 1) {
         if (!error.empty()) std::fprintf(stderr, "chartdump: %s\n", error.c_str());
         std::fprintf(stderr, "usage: chartdump [--origin ID] [--type 1|2|3|7|15] [--set NAME=VALUE]... [--tree-only] "
-                             "[--png FILE] [--calls FILE] [--size WxH] FILE.ged [--rejoue ID [--set NAME=VALUE]...]...\n");
+                             "[--png FILE] [--calls FILE] [--size WxH] [--quiet] FILE.ged [--rejoue ID [--set NAME=VALUE]...]...\n");
+        return 2;
+    }
+    if (paint.quiet && !paint.wanted()) {
+        std::fprintf(stderr, "chartdump: --quiet goes with --png or --calls\n");
         return 2;
     }
     if (paint.wanted() && options.tree_only) {

@@ -126,6 +126,8 @@ bool chain_fields(const std::string& path, const TreeOptions& tree, const Layout
         error = "no person " + tree.origin + " in the file";
         return false;
     }
+    // Without fields (--quiet) the chart is all that is wanted: a file not read has none to rebuild.
+    if (options.quiet && st.gedcom_path.empty()) return !finish || finish(st, fields, error);
     fields.emplace_back("origin", std::to_string(st.origin));
     fields.emplace_back("asc_root", std::to_string(st.asc_root));
     fields.emplace_back("tree_type", std::to_string(st.tree_type));
@@ -138,8 +140,10 @@ bool chain_fields(const std::string& path, const TreeOptions& tree, const Layout
     fields.emplace_back("pos_min", fixed(st.pos_min));
     fields.emplace_back("pos_max", fixed(st.pos_max));
     fields.emplace_back("zoom", std::to_string(st.zoom));
-    fields.emplace_back("desc_boxes", boxes_json(st, st.desc_boxes, st.desc_count, true));
-    fields.emplace_back("asc_boxes", boxes_json(st, st.asc_boxes, st.asc_count, true));
+    if (!options.quiet) {
+        fields.emplace_back("desc_boxes", boxes_json(st, st.desc_boxes, st.desc_count, true));
+        fields.emplace_back("asc_boxes", boxes_json(st, st.asc_boxes, st.asc_count, true));
+    }
     for (std::size_t k = 0; k < options.steps.size(); ++k) {
         const LayoutOptions::Step& step = options.steps[k];
         const int origin = k < chooser.step_origins.size() ? chooser.step_origins[k] : -1;
@@ -151,6 +155,7 @@ bool chain_fields(const std::string& path, const TreeOptions& tree, const Layout
         changes.settings = step.settings;
         if (!apply_settings(st, changes, error)) return false;
         const int result = st.rejoue(origin);
+        if (options.quiet) continue;
         JsonArray settings;
         for (const std::string& s : step.settings) {
             std::string quoted;

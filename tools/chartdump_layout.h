@@ -16,6 +16,7 @@ struct LayoutOptions {
         std::vector<std::string> settings;  ///< "NAME=VALUE" set before this step's rebuild
     };
     std::vector<Step> steps;  ///< --rejoue steps in command-line order
+    bool quiet = false;       ///< --quiet: the chart alone, no fields (and no steps after a failed read)
 };
 
 /// Takes --rejoue ID and the --set NAME=VALUE options that come after the first --rejoue out of

@@ -39,6 +39,10 @@ bool take_paint_options(std::vector<std::string>& args, PaintOptions& options, s
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
         if (a != "--png" && a != "--calls" && a != "--size") {
             rest.push_back(a);
             continue;

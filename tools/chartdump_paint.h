@@ -15,10 +15,11 @@ struct PaintOptions {
     std::string calls;  ///< --calls FILE: RecordingDc's dump of one paint
     int width = 1600;   ///< --size WxH
     int height = 1200;
+    bool quiet = false;  ///< --quiet: no JSON, the file read once (by the open)
     bool wanted() const { return !png.empty() || !calls.empty(); }
 };
 
-/// Takes --png FILE, --calls FILE and --size WxH out of args. False with a message for a
+/// Takes --png FILE, --calls FILE, --size WxH and --quiet out of args. False with a message for a
 /// malformed one (a size below 1 or above 32767 on either side).
 bool take_paint_options(std::vector<std::string>& args, PaintOptions& options, std::string& error);
 

@@ -57,6 +57,37 @@ TEST(ChartdumpPaint, PictureOverTheFileSizeLimitIsAFailedWrite) {
     EXPECT_TRUE(read_file(out).empty()) << "a part of the picture is left";
 }
 
+// --quiet paints what the run with JSON paints (after --rejoue steps too) and prints nothing; it
+// goes only with a paint, and a file that gives no chart ends with status 1.
+TEST(ChartdumpPaint, QuietPaintsTheSameAndPrintsNothing) {
+    const std::string dir = quorvel::test::binary_dir() + "/chartdump_quiet_";
+    for (const std::string& options :
+         {std::string("--origin @I8@ --type 3 --size 800x600"), std::string("--origin @I8@ --type 1 --rejoue @I3@")}) {
+        SCOPED_TRACE(options);
+        auto files = [&dir](const std::string& kind) {
+            return " --calls '" + dir + kind + ".txt' --png '" + dir + kind + ".png'";
+        };
+        const auto loud = chartdump(options + files("loud"));
+        const auto quiet = chartdump(options + " --quiet" + files("quiet"));
+        ASSERT_EQ(loud.status, 0);
+        ASSERT_EQ(quiet.status, 0);
+        EXPECT_FALSE(loud.out.empty());
+        EXPECT_EQ(quiet.out, "");
+        for (const char* ext : {".txt", ".png"}) {
+            const std::string painted = read_file(dir + "loud" + ext);
+            EXPECT_FALSE(painted.empty()) << ext;
+            EXPECT_TRUE(read_file(dir + "quiet" + ext) == painted) << ext;
+        }
+    }
+    EXPECT_EQ(chartdump("--origin 1 --quiet").status, 2);
+    EXPECT_EQ(chartdump("--origin @I999999@ --quiet --calls /dev/null").status, 2);
+    const auto unread = quorvel::test::run_command(quorvel::test::binary_dir() +
+                                                   "/tools/chartdump --origin 1 --quiet --calls /dev/null "
+                                                   "/no/such/file.ged 2>/dev/null");
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_EQ(unread.out, "");
+}
+
 TEST(ChartdumpPaint, BadSizeIsACommandLineError) {
     EXPECT_EQ(chartdump("--origin 1 --size 0x10 --calls /dev/null").status, 2);
     EXPECT_EQ(chartdump("--origin 1 --size 10 --calls /dev/null").status, 2);
