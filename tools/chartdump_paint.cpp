@@ -1,9 +1,13 @@
 // The paint part of chartdump: --png and --calls.
 #include "chartdump_paint.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "chartdump_tree.h"
 #include "dump_json.h"
@@ -24,6 +28,23 @@ bool parse_size(const std::string& text, int& w, int& h) {
     auto b = std::from_chars(begin + x + 1, end, h);
     return a.ec == std::errc() && a.ptr == begin + x && b.ec == std::errc() && b.ptr == end && w >= 1 && h >= 1 &&
            w <= 32767 && h <= 32767;
+}
+
+// Writes `bytes` to the file at `path`; a file not written whole is removed (a part of it would
+// pass for the whole) and `error` says why.
+bool write_file(const std::string& path, const char* bytes, std::size_t size, std::string& error) {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(bytes, 1, size, f) == size && std::fflush(f) == 0;
+    int why = ok ? 0 : errno;
+    if (f && std::fclose(f) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (ok) return true;
+    error = "cannot write " + path + (why ? std::string(": ") + std::strerror(why) : std::string());
+    std::remove(path.c_str());
+    return false;
 }
 
 // One paint as the export makes it: the picture's rectangle is both client and update.
@@ -72,14 +93,7 @@ bool paint_fields(model::ChartState& state, const PaintOptions& o,
         platform::RecordingDc dc;
         paint(state, dc, o, messages);
         const std::string dump = dc.dump();
-        std::FILE* f = std::fopen(o.calls.c_str(), "wb");
-        const bool ok = f && std::fwrite(dump.data(), 1, dump.size(), f) == dump.size();
-        if (f && std::fclose(f) != 0) error = "cannot write " + o.calls;
-        if (!ok || !error.empty()) {
-            error = "cannot write " + o.calls;
-            std::remove(o.calls.c_str());  // a part of the file would pass for the whole
-            return false;
-        }
+        if (!write_file(o.calls, dump.data(), dump.size(), error)) return false;
     }
     if (!o.png.empty()) {
         // A new bitmap starts black; the background paints over it.
@@ -89,11 +103,14 @@ bool paint_fields(model::ChartState& state, const PaintOptions& o,
             platform::QtDc dc(image);
             paint(state, dc, o, messages);
         }
-        if (!image.save(QString::fromStdString(o.png), "PNG")) {
-            error = "cannot write " + o.png;
-            std::remove(o.png.c_str());
+        // Encoded in memory, so that a write that fails is ours to see and say.
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+            error = "cannot encode the picture";
             return false;
         }
+        if (!write_file(o.png, png.constData(), static_cast<std::size_t>(png.size()), error)) return false;
     }
     DumpHost shown;
     messages.flush(shown);

@@ -166,7 +166,8 @@ TEST(Printing, AFailedPrintSaysWhyAndLeavesNoFile) {
         EXPECT_FALSE(fs::exists(f.dir / "no"));
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(print_past_the_file_size_limit()), ::testing::ExitedWithCode(0), "");
+    // Ended without the exit handlers: the font library's caches are not for the leak checker.
+    EXPECT_EXIT(::_exit(print_past_the_file_size_limit()), ::testing::ExitedWithCode(0), "");
     platform::LANGUE = platform::LANG_FRENCH;
 }
 
