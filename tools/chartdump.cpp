@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "model/dates.h"
 #include "model/gedcom_reader.h"
 #include "platform/host.h"
+#include "platform/openmp_threads.h"
 #include "platform/text_codec.h"
 #include "platform/write_errors.h"
 
@@ -116,7 +119,9 @@ int run_quiet(const std::string& path, const TreeOptions& options, LayoutOptions
 
 }  // namespace
 
-int run(const std::string& path, const TreeOptions& options, const LayoutOptions& layout, const PaintOptions& paint) {
+namespace {
+
+int run_dump(const std::string& path, const TreeOptions& options, const LayoutOptions& layout, const PaintOptions& paint) {
     if (paint.quiet) return run_quiet(path, options, layout, paint);
     DumpHost host;
     model::ChartState state(host);
@@ -155,23 +160,43 @@ int run(const std::string& path, const TreeOptions& options, const LayoutOptions
             return 2;
         }
     }
-    std::string out = "{\n";
+    // Everything is made before the first byte is written, so that memory running out leaves
+    // no half output; the values are written as they stand rather than copied into one string.
+    std::vector<std::string> names(fields.size());
     for (std::size_t k = 0; k < fields.size(); ++k) {
-        append_json_string(out, fields[k].first);
-        out += ": " + fields[k].second + (k + 1 < fields.size() ? ",\n" : "\n");
+        append_json_string(names[k], fields[k].first);
+        names[k] += ": ";
     }
-    out += "}\n";
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    const auto put = [](std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); };
+    bool written = put("{\n");
+    for (std::size_t k = 0; k < fields.size() && written; ++k)
+        written = put(names[k]) && put(fields[k].second) && put(k + 1 < fields.size() ? ",\n" : "\n");
+    if (!written || !put("}\n") || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "chartdump: cannot write the output: %s\n", std::strerror(errno));
         return 2;
     }
     return result < 0 ? 1 : 0;
 }
 
+}  // namespace
+
+int run(const std::string& path, const TreeOptions& options, const LayoutOptions& layout, const PaintOptions& paint) {
+    try {
+        return run_dump(path, options, layout, paint);
+    } catch (const std::bad_alloc&) {
+        // The program's own operations report memory running out in their messages; this is
+        // the driver's own work (the JSON) running out.
+        std::fputs("chartdump: out of memory\n", stderr);
+        return 3;
+    }
+}
+
 }  // namespace quorvel::tools
 
 int main(int argc, char** argv) {
     quorvel::platform::fail_writes_past_file_size_limit();
+    // As the program does: while memory is there for their stacks.
+    quorvel::platform::start_openmp_threads();
     std::vector<std::string> args(argv + 1, argv + argc);
     quorvel::tools::TreeOptions options;
     quorvel::tools::LayoutOptions layout;

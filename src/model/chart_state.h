@@ -91,7 +91,8 @@ public:
     /// person table from the snapshot stream, or reads `gedcom_path` again when there is none
     /// (nothing happens before the first file), then computes, sorts and lays out the chart and
     /// repaints the view. Returns 0, also when there is nothing to rebuild, or -1 on a failure
-    /// (after its message). Defined with open_gedcom (model/recompute.h).
+    /// (after its message; memory running out is one, see open_gedcom). Defined with
+    /// open_gedcom (model/recompute.h).
     int rejoue(int origin);
 
     /// Message boxes, status texts and the wait cursor.

@@ -138,6 +138,7 @@ bool Merged::check() {
     std::vector<std::size_t> ends(static_cast<std::size_t>(most) + 1, 0);
     int threads = 1;
     bool ok = true;
+    bool out_of_memory = false;
     int* parent = s_.parent.data();
     std::uint8_t* flags = s_.flags.data();
     int* kid_start = s_.kid_start.data();
@@ -181,7 +182,15 @@ bool Merged::check() {
                     mine_ok = false;
                     break;
                 }
-                kids.push_back(c);
+                try {
+                    kids.push_back(c);
+                } catch (const std::bad_alloc&) {
+                    // Passed on after the region, which no exception may leave.
+                    mine_ok = false;
+#pragma omp atomic write
+                    out_of_memory = true;
+                    break;
+                }
             }
         }
         ends[static_cast<std::size_t>(t) + 1] = kids.size();
@@ -190,6 +199,7 @@ bool Merged::check() {
             ok = false;
         }
     }
+    if (out_of_memory) throw std::bad_alloc();
     if (!ok) return false;
     for (int t = 0; t < threads; ++t) ends[static_cast<std::size_t>(t) + 1] += ends[static_cast<std::size_t>(t)];
     s_.kids.resize(ends[static_cast<std::size_t>(threads)]);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "model/sort.h"
 #include "model/texte.h"
 #include "model/tree_compute.h"
+#include "model/tree_compute_work.h"
 
 namespace quorvel::model {
 
@@ -50,6 +52,19 @@ int finish_chart(ChartState& state) {
     build_child_lists(state);
     if (state.desc_count != 0 || state.asc_count != 0) layout_tree(state);
     return 0;
+}
+
+// Memory ran out in the middle of a read or a rebuild (its work memory is freed by now): the
+// chart is left empty, with the message of a table limited by memory. The file and its snapshot
+// stay as they were, so a smaller chart can still be asked for.
+void end_out_of_memory(ChartState& state) {
+    state.desc_count = 0;
+    state.asc_count = 0;
+    try {
+        show_stop(state, format_text(tree_text(TreeText::kLimitedByMemory), {state.person_capacity}, 128));
+    } catch (const std::bad_alloc&) {
+        // Not even the message could be made: the empty chart says it.
+    }
 }
 
 // Reloads the person table from the snapshot stream. Returns 0, or -1 after its message.
@@ -145,36 +160,48 @@ void build_child_lists(ChartState& state) {
 }
 
 int open_gedcom(ChartState& state, const std::string& path) {
-    const int read = lireged(state, path);
-    if (read == kFileNotRead) return kFileNotRead;
-    if (read <= 0) return -1;
-    state.gedcom_path = path;
-    compute_tree(state);
-    if (state.desc_count == 0 && state.asc_count == 0) return 0;
-    settle_counts(state);
-    return finish_chart(state);
+    try {
+        const int read = lireged(state, path);
+        if (read == kFileNotRead) return kFileNotRead;
+        if (read <= 0) return -1;
+        state.gedcom_path = path;
+        compute_tree(state);
+        if (state.desc_count == 0 && state.asc_count == 0) return 0;
+        settle_counts(state);
+        return finish_chart(state);
+    } catch (const std::bad_alloc&) {
+        end_out_of_memory(state);
+        return -1;
+    }
 }
 
 int ChartState::rejoue(int new_origin) {
     const IdleTextAtEnd idle(host);
     origin = new_origin;
-    std::optional<platform::WaitCursor> wait;
-    if (cache_file) {
-        if (reload_snapshot(*this) != 0) return -1;
-    } else {
-        if (gedcom_path.empty()) return 0;  // no file opened yet
-        wait.emplace(host);
-        if (lireged(*this, gedcom_path) <= 0) return -1;
-    }
-    // A refused chart still leaves the boxes it made sorted and laid out; the failure is
-    // reported after that.
-    const int computed = compute_tree(*this);
-    if (desc_count != 0 || asc_count != 0) {
-        settle_counts(*this);
-        if (finish_chart(*this) != 0) return -1;
+    int result = 0;
+    try {
+        std::optional<platform::WaitCursor> wait;
+        if (cache_file) {
+            if (reload_snapshot(*this) != 0) return -1;
+        } else {
+            if (gedcom_path.empty()) return 0;  // no file opened yet
+            wait.emplace(host);
+            if (lireged(*this, gedcom_path) <= 0) return -1;
+        }
+        // A refused chart still leaves the boxes it made sorted and laid out; the failure is
+        // reported after that.
+        const int computed = compute_tree(*this);
+        if (desc_count != 0 || asc_count != 0) {
+            settle_counts(*this);
+            if (finish_chart(*this) != 0) return -1;
+        }
+        result = computed == -1 ? -1 : 0;
+    } catch (const std::bad_alloc&) {
+        end_out_of_memory(*this);
+        result = -1;
     }
     if (view) view->invalidate();
-    return computed == -1 ? -1 : 0;
+    return result;
 }
 
 }  // namespace quorvel::model

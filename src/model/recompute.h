@@ -14,7 +14,9 @@ class ChartState;
 /// Returns 0 on success and when the chart is empty; kFileNotRead (model/gedcom_reader.h) when
 /// the file could not be read at all (after the reader's message; nothing else changed); -1 when
 /// the file was read but held nothing or filled no table (after the reader's message), or the box
-/// sort's work memory could not be had.
+/// sort's work memory could not be had. Memory running out anywhere on the way ends it with the
+/// limited-by-memory message, both box lists empty, and -1: it never throws (nor does the
+/// rebuild, ChartState::rejoue, which then returns -1).
 int open_gedcom(ChartState& state, const std::string& path);
 
 /// The descendant child lists and the longest-text lengths, after the box sort: descendant box 1

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -482,6 +483,8 @@ int expand_frontier(const PersonRecord* t, const std::vector<int>& frontier, std
     next.clear();
     const int n = static_cast<int>(frontier.size());
     int largest = 0;
+    // An exception may not leave a parallel region: memory running out is passed on after it.
+    std::atomic<bool> out_of_memory{false};
 #pragma omp parallel if (n >= kParallelFrontier)
     {
         std::vector<int> mine;
@@ -496,12 +499,23 @@ int expand_frontier(const PersonRecord* t, const std::vector<int>& frontier, std
             const int stored = stored_children(r);
             for (int j = 0; j < stored; ++j) {
                 const int c = r.child[j];
-                if (c > 0 && take(c)) mine.push_back(c);
+                if (c > 0 && take(c)) {
+                    try {
+                        mine.push_back(c);
+                    } catch (const std::bad_alloc&) {
+                        out_of_memory.store(true, std::memory_order_relaxed);
+                    }
+                }
             }
         }
 #pragma omp critical(quorvel_tree_frontier)
-        next.insert(next.end(), mine.begin(), mine.end());
+        try {
+            next.insert(next.end(), mine.begin(), mine.end());
+        } catch (const std::bad_alloc&) {
+            out_of_memory.store(true, std::memory_order_relaxed);
+        }
     }
+    if (out_of_memory.load(std::memory_order_relaxed)) throw std::bad_alloc();
     return largest;
 }
 
@@ -639,7 +653,9 @@ void prepare_chooser_table(PersonRecord* table, int count) {
     count_for_chooser(table, count);
 }
 
-int compute_tree(ChartState& s) {
+namespace {
+
+int compute_chart(ChartState& s) {
     if (s.persons == nullptr) {  // the table could not be allocated at all: nothing to draw
         s.desc_count = 0;
         s.asc_count = 0;
@@ -706,6 +722,25 @@ int compute_tree(ChartState& s) {
     // The links that needed more records were cut: the chart is drawn, with a word on why it stops.
     if (w.memory_limited) show_error(s, TreeText::kLimitedByMemory, {s.person_capacity});
     return result == 0 ? 0 : kReturnFailed;
+}
+
+}  // namespace
+
+int compute_tree(ChartState& s) {
+    try {
+        return compute_chart(s);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out on the way (the work memory of the steps is freed by now): no chart
+        // rather than part of one.
+        s.desc_count = 0;
+        s.asc_count = 0;
+        try {
+            show_error(s, TreeText::kLimitedByMemory, {s.person_capacity});
+        } catch (const std::bad_alloc&) {
+            // Not even the message could be made: the empty chart says it.
+        }
+        return kReturnFailed;
+    }
 }
 
 }  // namespace quorvel::model

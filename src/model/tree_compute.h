@@ -21,7 +21,9 @@ enum TreeType : int {
 /// chart), `origin` at the descendant root and `asc_root` at the chosen person.
 /// Returns 0 when the chart was built, when the chooser was closed without a choice (both counts
 /// 0), when there is no valid origin and when the drawing copy cannot be made; -1 when a box list
-/// cannot grow or a person of the descendant part has more than 35 children (after the message).
+/// cannot grow or a person of the descendant part has more than 35 children (after the message),
+/// and when memory runs out on the way (after the limited-by-memory message; both lists are then
+/// empty). Never throws.
 int compute_tree(ChartState& state);
 
 /// Gives `table` (records 0..count, as loaded from the snapshot) what the person chooser is shown

@@ -28,7 +28,9 @@ bool grow_table(TreeWork& w, long long records, int new_capacity) {
         records = cap;
         new_capacity = static_cast<int>(cap - 1);
     }
-    const std::size_t budget = working_memory_budget() / sizeof(PersonRecord);
+    if (w.table_budget == 0)
+        w.table_budget = working_memory_budget((static_cast<std::size_t>(w.state.person_capacity) + 1) * sizeof(PersonRecord));
+    const std::size_t budget = w.table_budget / sizeof(PersonRecord);
     if (static_cast<unsigned long long>(records) > budget) {
         records = static_cast<long long>(budget);
         new_capacity = static_cast<int>(records - 1);
@@ -73,10 +75,13 @@ void copy_text(char16_t* dst, const char16_t* src, int units) {
 int working_record_cap() { return g_record_cap; }
 void set_working_record_cap(int records) { g_record_cap = records < 2 ? 2 : records; }
 
-std::size_t working_memory_budget() {
+std::size_t working_memory_budget(std::size_t table_bytes) {
     if (g_memory_budget != 0) return g_memory_budget;
     const std::size_t physical = platform::physical_memory_bytes();
-    return physical == 0 ? SIZE_MAX : physical / 2;
+    std::size_t budget = physical == 0 ? SIZE_MAX : physical / 2;
+    const std::size_t left = platform::memory_left_bytes();
+    if (left != SIZE_MAX) budget = std::min(budget, table_bytes + left / 2);
+    return budget;
 }
 
 void set_working_memory_budget(std::size_t bytes) { g_memory_budget = bytes; }

@@ -23,6 +23,7 @@ struct TreeWork {
     int m_ndg = 1;      ///< empty children per person, 1..35
     int m_nag = 0;      ///< generations of empty ancestor boxes, 0 = none
     bool memory_limited = false;  ///< growth was stopped by the memory budget or a failed allocation
+    std::size_t table_budget = 0; ///< bytes the table may grow to; 0 = decided at its first growth
 
     PersonRecord& at(int i) { return state.persons[i]; }  ///< never held across an append
     int count() const { return state.person_count; }
@@ -47,11 +48,14 @@ int working_record_cap();
 /// Lowers the bound for tests that need the table to fill up; pass kMaxWorkingRecords to restore.
 void set_working_record_cap(int records);
 
-/// Bytes the working table may grow to while the computation appends: half the machine's
-/// physical memory (no bound when the system does not tell), whatever the record cap allows, so
-/// that a deep pedigree copied generation by generation cannot take the whole machine.
-std::size_t working_memory_budget();
-/// Sets the budget for tests; 0 restores the one derived from physical memory.
+/// Bytes the working table, now `table_bytes` large, may grow to while the computation appends,
+/// whatever the record cap allows, so that a deep pedigree copied generation by generation
+/// cannot take the whole machine: half the machine's physical memory (no bound when the system
+/// does not tell), and at most `table_bytes` plus half of what the process's limits leave
+/// (address space, data, cgroup), the other half being for the box lists, the layout and the
+/// paint. Decided once per computation: the table's own growth uses up what is left.
+std::size_t working_memory_budget(std::size_t table_bytes);
+/// Sets the budget for tests; 0 restores the one derived from the machine and the limits.
 void set_working_memory_budget(std::size_t bytes);
 
 /// Appends one record, every byte zero, at person_count + 1 (past the drawing copy's last record

@@ -3,6 +3,8 @@
 // pages: a first read touches more than a gigabyte of fresh memory, and with 4 KB pages every
 // first write to a page is a fault of its own.
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace quorvel::platform {
 
@@ -20,6 +22,20 @@ void free_large(void* block);
 
 /// The machine's physical memory in bytes; 0 when the system does not tell.
 std::size_t physical_memory_bytes();
+
+/// Bytes this process may still take before one of its limits stops it: the least of what its
+/// address-space and data limits leave (RLIMIT_AS less the mapped size, RLIMIT_DATA less the
+/// private writable size) and what the memory limits of its cgroup and of the groups above it
+/// leave. SIZE_MAX when no limit applies. Reads /proc and the cgroup files: call it once per
+/// operation, not per allocation.
+std::size_t memory_left_bytes();
+
+/// What the cgroup memory limits leave, from `proc_cgroup` (the text of /proc/self/cgroup) and
+/// the cgroup file systems under `root` (normally /sys/fs/cgroup): for the unified hierarchy
+/// memory.max less memory.current, for the version 1 memory hierarchy (under root/memory)
+/// memory.limit_in_bytes less memory.usage_in_bytes, the least over the group and its parents.
+/// SIZE_MAX when no group has a limit.
+std::size_t cgroup_memory_left(std::string_view proc_cgroup, const std::string& root);
 
 /// For tests: allocate_large and reallocate_large fail, as when memory runs out, for blocks of
 /// more than `bytes` (0: no such limit, the default).

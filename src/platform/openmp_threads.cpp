@@ -9,6 +9,12 @@
 //
 // Every program linked with the platform library gets this: its link options ask for the
 // symbol below, which pulls this file out of the archive.
+//
+// start_openmp_threads makes the pool of threads early, while memory is there for their stacks.
+#include "platform/openmp_threads.h"
+
+#include <omp.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,3 +52,58 @@ __attribute__((constructor(101))) void start_with_passive_openmp_threads() {
 }
 
 }  // namespace
+
+namespace quorvel::platform {
+
+namespace {
+
+// Holds the probe threads until all of them are made, so that they exist together as the
+// pool's threads will.
+struct Gate {
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t opened = PTHREAD_COND_INITIALIZER;
+    bool open = false;
+};
+
+void* wait_at_gate(void* argument) {
+    Gate& gate = *static_cast<Gate*>(argument);
+    pthread_mutex_lock(&gate.lock);
+    while (!gate.open) pthread_cond_wait(&gate.opened, &gate.lock);
+    pthread_mutex_unlock(&gate.lock);
+    return nullptr;
+}
+
+// How many threads (the caller's included, at most `wanted`) can exist at once.
+int threads_to_be_had(int wanted) {
+    Gate gate;
+    std::vector<pthread_t> made;
+    made.reserve(static_cast<std::size_t>(wanted));
+    for (int k = 1; k < wanted; ++k) {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, wait_at_gate, &gate) != 0) break;
+        made.push_back(thread);
+    }
+    pthread_mutex_lock(&gate.lock);
+    gate.open = true;
+    pthread_cond_broadcast(&gate.opened);
+    pthread_mutex_unlock(&gate.lock);
+    for (const pthread_t thread : made) pthread_join(thread, nullptr);
+    return static_cast<int>(made.size()) + 1;
+}
+
+}  // namespace
+
+int start_openmp_threads() {
+    const int wanted = omp_get_max_threads();
+    const int threads = wanted > 1 ? threads_to_be_had(wanted) : 1;
+    if (threads < wanted) omp_set_num_threads(threads);
+    int started = 1;
+#pragma omp parallel
+    {
+#pragma omp single
+        started = omp_get_num_threads();
+    }
+    return started;
+}
+
+}  // namespace quorvel::platform

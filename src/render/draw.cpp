@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "model/layout.h"
+#include "model/texte.h"
+#include "model/tree_compute_work.h"
 #include "render/box_placement.h"
 #include "render/font_fit.h"
 #include "render/labels_title.h"
@@ -186,19 +189,31 @@ void release_tools(PaintContext& ctx) {
 
 bool numbers_fitted(const model::ChartState& st) { return st.setsosa == 2 || st.setma_gene == 2 || st.aboville == 2; }
 
-}  // namespace
+// What a paint that memory stopped half-way must put back: the mirrored columns, the flag
+// context and the pen it replaced. Set as the paint goes.
+struct Interrupted {
+    bool mirrored = false;
+    DcObject old_pen = 0;
+    std::unique_ptr<Dc> flag_dc;
+};
 
-void draw(model::ChartState& view, ChartImages& images, platform::Dc& dc, platform::Size size, platform::Rect& client,
-          const platform::Rect& update, PaintMessages& messages, PaintTarget target) {
-    model::ChartState& st = view;
-    if (st.desc_count == 0 && st.asc_count == 0) return;
-    if (st.asc_count == 0) st.tree_extent = st.desc_extent;
-    st.flag_id = 0;
+// The flag bitmap and its memory context, once the boxes are placed.
+void release_flag(PaintContext& ctx, ChartImages& images, Interrupted& undo) {
+    model::ChartState& st = ctx.state;
+    if (st.flag_id != 0) {
+        if (st.flag_old_bitmap && ctx.flag_dc) ctx.flag_dc->select_bitmap(st.flag_old_bitmap);
+        st.flag_old_bitmap = nullptr;
+        Image::destroy(images.flag_image);
+    }
+    ctx.flag_dc = nullptr;
+    undo.flag_dc.reset();
+}
 
-    PaintContext ctx(st, dc, images, messages);
-    ctx.client = client;
-    ctx.update = update;
-    ctx.store_rects = target == PaintTarget::screen;
+// The paint from the drawing scale on (draw has checked that there is a chart).
+void paint_chart(PaintContext& ctx, ChartImages& images, platform::Size size, platform::Rect& client,
+                 const platform::Rect& update, PaintTarget target, Interrupted& undo) {
+    model::ChartState& st = ctx.state;
+    Dc& dc = ctx.dc;
     model::fit_aspect(st, size.cx, size.cy, ctx.H, ctx.W);
     ctx.bpp = dc.device_caps(platform::BITSPIXEL);
     ctx.b = (st.daten || st.lieu) ? 1 : 0;
@@ -226,11 +241,12 @@ void draw(model::ChartState& view, ChartImages& images, platform::Dc& dc, platfo
     make_pens(ctx);
     const DcObject old_pen = dc.select_object(ctx.pens[0]);
     if (!old_pen) ctx.report(u"draw : SelectObject : 168");
+    undo.old_pen = old_pen;
 
     if (st.police_fixe == 1 && st.line_height > 0 && st.setnom != 0) fit_fixed_fonts(ctx);
     if (st.setsosa != 0 || st.aboville != 0 || st.setma_gene != 0) fit_number_font(ctx);
 
-    std::unique_ptr<Dc> flag_dc;
+    std::unique_ptr<Dc>& flag_dc = undo.flag_dc;
     if (st.drapeau != 0) {
         flag_dc = dc.create_compatible_dc();
         if (!flag_dc) ctx.report(u"draw : CreateCompatibleDC : 386");
@@ -241,6 +257,7 @@ void draw(model::ChartState& view, ChartImages& images, platform::Dc& dc, platfo
 
     const bool mirrored = st.inversion_temps != 0;
     if (mirrored) mirror_columns(st);
+    undo.mirrored = mirrored;
     ctx.s = mirrored ? 0 : 1;
 
     place_boxes(ctx);
@@ -254,20 +271,54 @@ void draw(model::ChartState& view, ChartImages& images, platform::Dc& dc, platfo
     }
 
     if (mirrored) mirror_columns(st);
+    undo.mirrored = false;
 
-    if (st.flag_id != 0) {
-        if (st.flag_old_bitmap && ctx.flag_dc) ctx.flag_dc->select_bitmap(st.flag_old_bitmap);
-        st.flag_old_bitmap = nullptr;
-        Image::destroy(images.flag_image);
-    }
-    ctx.flag_dc = nullptr;
-    flag_dc.reset();
+    release_flag(ctx, images, undo);
 
     release_fixed_fonts(ctx);
     if (old_pen && !dc.select_object(old_pen)) ctx.report(u"draw : SelectObject : 1107");
+    undo.old_pen = 0;
     release_tools(ctx);
 
     if (st.p_titre > 0 || st.d_titre > 0) title_and_date(ctx);
+}
+
+}  // namespace
+
+void draw(model::ChartState& view, ChartImages& images, platform::Dc& dc, platform::Size size, platform::Rect& client,
+          const platform::Rect& update, PaintMessages& messages, PaintTarget target) {
+    model::ChartState& st = view;
+    if (st.desc_count == 0 && st.asc_count == 0) return;
+    if (st.asc_count == 0) st.tree_extent = st.desc_extent;
+    st.flag_id = 0;
+
+    PaintContext ctx(st, dc, images, messages);
+    ctx.client = client;
+    ctx.update = update;
+    ctx.store_rects = target == PaintTarget::screen;
+    Interrupted undo;
+    try {
+        paint_chart(ctx, images, size, client, update, target, undo);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out in the middle of the paint: the tools go back, and the paint ends with
+        // the message that the chart cannot be drawn. On the screen the chart is then dropped,
+        // or every repaint (the message box's own among them) would fail and ask again.
+        if (undo.mirrored) mirror_columns(st);
+        release_flag(ctx, images, undo);
+        release_fixed_fonts(ctx);
+        if (undo.old_pen) dc.select_object(undo.old_pen);
+        release_tools(ctx);
+        try {
+            messages.report(model::format_text(model::texte(model::kTextChartOutOfMemory), {st.copy_count}, 128),
+                            kPaintCaption, platform::MB_STOP);
+        } catch (const std::bad_alloc&) {
+            // Not even the message could be kept: the empty chart says it.
+        }
+        if (target == PaintTarget::screen) {
+            st.desc_count = 0;
+            st.asc_count = 0;
+        }
+    }
 }
 
 }  // namespace quorvel::render
