@@ -3,7 +3,10 @@
 // per generation, whose children marry across (the son of one the daughter of the other), so
 // that the last son has four ancestors per generation, each reached over 2^(g-1) paths. An
 // ancestor chart of it that copies repeated ancestors ("setcousin" 2) grows without bound.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace quorvel::test {
@@ -41,6 +44,31 @@ inline int write_sibling_collapse(const std::string& path, int generations) {
     }
     std::fputs("0 TRLR\n", f);
     return std::fclose(f) == 0 ? last_son : 0;
+}
+
+/// The collapse written to a file of its own in the temporary folder (`stem` and the process id),
+/// removed when it goes. `root` is 0 when the file could not be written.
+struct CollapseFile {
+    std::filesystem::path path;
+    int root;
+
+    CollapseFile(const std::string& stem, int generations)
+        : path(std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(::getpid()) + ".ged")),
+          root(write_sibling_collapse(path.string(), generations)) {}
+    ~CollapseFile() { std::remove(path.c_str()); }
+    CollapseFile(const CollapseFile&) = delete;
+    CollapseFile& operator=(const CollapseFile&) = delete;
+};
+
+/// The address space this process has mapped now, in bytes (0 when it cannot be read): the base
+/// a test adds its room to when it limits the address space.
+inline std::size_t mapped_bytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    unsigned long pages = 0;
+    if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
 }  // namespace quorvel::test

@@ -25,15 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::size_t mapped_bytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return 0;
-    unsigned long pages = 0;
-    if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
-    std::fclose(statm);
-    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
 int fail(const char* why) {
     std::fprintf(stderr, "%s\n", why);
     return 1;
@@ -43,13 +34,10 @@ int fail(const char* why) {
 // when it went as it should, else 1 with the reason on stderr.
 int open_collapse_in_the_window() {
     platform::start_openmp_threads();  // as the program's main does
-    const fs::path path = fs::temp_directory_path() / ("quorvel_collapse_view_" + std::to_string(::getpid()) + ".ged");
-    const int root = quorvel::test::write_sibling_collapse(path.string(), 126);
+    const quorvel::test::CollapseFile collapse("quorvel_collapse_view", 126);
+    const fs::path& path = collapse.path;
+    const int root = collapse.root;
     if (root == 0) return fail("the collapse could not be written");
-    struct Remove {
-        fs::path p;
-        ~Remove() { std::remove(p.c_str()); }
-    } remove_file{path};
 
     platform::MemoryProfile profile("[Settings]\nm_gene=126\nsetcousin=2\n");
     CQuorvelView view{profile};
@@ -65,7 +53,7 @@ int open_collapse_in_the_window() {
     view.show();
     QApplication::processEvents();
 
-    const rlimit address_space{mapped_bytes() + (std::size_t(1) << 30), RLIM_INFINITY};
+    const rlimit address_space{quorvel::test::mapped_bytes() + (std::size_t(1) << 30), RLIM_INFINITY};
     if (::setrlimit(RLIMIT_AS, &address_space) != 0) return fail("setrlimit");
     view.OnInitialUpdate(QString::fromStdString(path.string()));
     if (stops.size() != 1 || stops[0].rfind(u"Fichier GEDCOM limit\u00E9 \u00E0 ", 0) != 0)

@@ -46,13 +46,10 @@ bool memory_message(const platform::RecordingHost::Message& m) {
 // of the same file. Returns 0 when both went as they should, else 1 with the reason on stderr.
 int open_collapse_under_limit(std::size_t limit) {
     platform::start_openmp_threads();  // as the program's main does
-    const fs::path path = fs::temp_directory_path() / ("quorvel_collapse_" + std::to_string(::getpid()) + ".ged");
-    const int root = quorvel::test::write_sibling_collapse(path.string(), 126);
+    const quorvel::test::CollapseFile collapse("quorvel_collapse", 126);
+    const fs::path& path = collapse.path;
+    const int root = collapse.root;
     if (root == 0) return fail("the collapse could not be written");
-    struct Remove {
-        fs::path p;
-        ~Remove() { std::remove(p.c_str()); }
-    } remove_file{path};
 
     platform::RecordingHost host;
     ChartState st{host};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "collapse_fixture.h"
 #include "platform/large_memory.h"
 #include "platform/openmp_threads.h"
 
@@ -73,22 +74,13 @@ TEST(MemoryLeft, CgroupLimitsLeaveTheLeastOverTheGroupAndThoseAboveIt) {
     }
 }
 
-std::size_t mapped_bytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return 0;
-    unsigned long pages = 0;
-    if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
-    std::fclose(statm);
-    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
 // The address-space and data limits count what the process already holds.
 TEST(MemoryLeft, AddressSpaceAndDataLimitsLeaveWhatIsNotMappedYet) {
     for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
         SCOPED_TRACE(resource == RLIMIT_AS ? "address space" : "data");
         rlimit kept{};
         ASSERT_EQ(::getrlimit(resource, &kept), 0);
-        const std::size_t mapped = mapped_bytes();
+        const std::size_t mapped = quorvel::test::mapped_bytes();
         ASSERT_GT(mapped, 0u);
         const rlimit lowered{mapped + 4096 * kMegabyte, kept.rlim_max};
         if (kept.rlim_max != RLIM_INFINITY && kept.rlim_max < lowered.rlim_cur) GTEST_SKIP() << "hard limit";
@@ -108,7 +100,7 @@ int start_threads_with_little_memory() {
     rlimit stack{};
     if (::getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY) return 10;
     const std::size_t thread_stack = static_cast<std::size_t>(stack.rlim_cur) + 64 * 1024;
-    const rlimit limit{mapped_bytes() + 2 * thread_stack + 4 * kMegabyte, RLIM_INFINITY};
+    const rlimit limit{quorvel::test::mapped_bytes() + 2 * thread_stack + 4 * kMegabyte, RLIM_INFINITY};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) return 11;
     const int started = platform::start_openmp_threads();
     if (started < 1 || started > 3) return 12;
