@@ -177,16 +177,6 @@ bool in_table(const ChartState& view, int index) {
     return view.persons != nullptr && index > 0 && index <= view.person_capacity;
 }
 
-void store_marriage(ChartState& view, int partner, int other, const EventDate& date) {
-    if (!in_table(view, partner)) return;
-    PersonRecord& p = view.persons[partner];
-    // Only used slots: a free slot has spouse 0 and must not collect the date of a family whose
-    // second partner is still unknown.
-    const int used = std::min<int>(p.union_count, kMaxUnions);
-    for (int k = 0; k < used; ++k) {
-        if (p.spouse[k] == other) p.marriage_date[k] = date;
-    }
-}
 
 void append_number(std::u16string& out, int value, int width) {
     char digits[16];
@@ -228,6 +218,17 @@ void copy_cut(const std::u16string& text, char16_t* buffer, std::size_t size) {
 }
 
 }  // namespace
+
+void store_marriage(ChartState& view, int partner, int other, const EventDate& date) {
+    if (!in_table(view, partner)) return;
+    PersonRecord& p = view.persons[partner];
+    // Only used slots: a free slot has spouse 0 and must not collect the date of a family whose
+    // second partner is still unknown.
+    const int used = std::min<int>(p.union_count, kMaxUnions);
+    for (int k = 0; k < used; ++k) {
+        if (p.spouse[k] == other) p.marriage_date[k] = date;
+    }
+}
 
 int gregorian_month(char* word) {
     to_upper_narrow(word);
@@ -324,12 +325,7 @@ void parse_republican_date(std::string_view text, int& day, int& month, int& yea
     month |= kRepublicanMonth;
 }
 
-void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,
-                EventDate* out) {
-    if (text == nullptr) return;
-    if (event != kEventMarriage) {
-        if ((event != kEventBirth && event != kEventDeath) || !in_table(view, person)) return;
-    }
+bool decode_date(const char* text, EventDate& date) {
     const std::string_view value(text);
     std::size_t pos = skip_blanks(value, 0);
     const int qualifier = read_qualifier(value, pos);
@@ -355,10 +351,10 @@ void parse_date(ChartState& view, const char* text, int person, int event, int h
     int day = 0, month = 0, year = 0;
     const bool word_start = pos == 0 || is_blank(value[pos - 1]);
     const DateRead read = read_one_date(first, word_start, day, month, year);
-    if (read == DateRead::Nothing) return;
+    if (read == DateRead::Nothing) return false;
     if (read == DateRead::OtherCalendar) day = month = year = 0;
 
-    EventDate date;
+    date = EventDate{};
     date.qualifier = static_cast<std::uint8_t>(qualifier);
     date.year = static_cast<std::uint16_t>(year);
     date.month = static_cast<std::uint8_t>(month);
@@ -381,7 +377,17 @@ void parse_date(ChartState& view, const char* text, int person, int event, int h
                 break;
         }
     }
+    return true;
+}
 
+void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,
+                EventDate* out) {
+    if (text == nullptr) return;
+    if (event != kEventMarriage) {
+        if ((event != kEventBirth && event != kEventDeath) || !in_table(view, person)) return;
+    }
+    EventDate date;
+    if (!decode_date(text, date)) return;
     if (event == kEventMarriage) {
         store_marriage(view, husband, wife, date);
         store_marriage(view, wife, husband, date);

@@ -49,6 +49,14 @@ inline constexpr int kEventDeath = 2;
 void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,
                 EventDate* out);
 
+/// The date parse_date would store for the NUL-terminated `text`, into `date`; false when the
+/// text holds no date (parse_date then stores nothing).
+bool decode_date(const char* text, EventDate& date);
+
+/// Stores `date` as a marriage date does: into every used union slot of `partner` whose spouse is
+/// `other` (nothing when partner is 0 or outside view.persons).
+void store_marriage(ChartState& view, int partner, int other, const EventDate& date);
+
 /// Reads up to three blank-separated words of `text`: "Y", "MONTH Y" or "D MONTH Y".
 /// Missing parts and numbers that do not fit their field (day 0..255, year 0..65535) give 0.
 void parse_gregorian_date(std::string_view text, int& day, int& month, int& year);

@@ -1,13 +1,19 @@
 #include "model/gedcom_passes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include <omp.h>
+
+#include "model/dates.h"
 #include "model/gedcom_fields.h"
 #include "model/gedcom_lines.h"
 #include "model/texte.h"
@@ -239,163 +245,551 @@ bool ensure_person(ChartState& state, long long i) {
     return true;
 }
 
-bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
-    ChartState& s = c.state;
-    LineCursor cursor(buffer.data(), buffer.size());
+namespace {
+
+// ---- Pieces: a large file is read by all threads, each its own pieces of whole records.
+
+std::size_t g_piece_bytes = std::size_t(4) << 20;
+constexpr std::size_t kMinPieces = 16;
+
+bool record_line(const Line& line) { return line.level == 0 && !line.tag.empty() && line.tag[0] == '@'; }
+
+// Starts of the pieces of data[0, size): each at the first line in its nominal stretch that
+// `starts_piece` accepts, the first at 0; a stretch without one joins the piece before. The
+// pieces are [start k, start k+1), the last one ending at size.
+template <typename Starts>
+std::vector<std::size_t> piece_starts(const char* data, std::size_t size, Starts starts_piece) {
+    const std::size_t pieces = (size + g_piece_bytes - 1) / g_piece_bytes;
+    std::vector<std::size_t> found(pieces, size);
+    found[0] = 0;
+#pragma omp parallel for schedule(static)
+    for (long long k = 1; k < static_cast<long long>(pieces); ++k) {
+        std::size_t at = static_cast<std::size_t>(k) * g_piece_bytes;
+        const char* const stretch_end = data + std::min(size, at + g_piece_bytes);
+        while (at < size && data[at - 1] != '\n') ++at;
+        LineCursor cursor(data + at, size - at);
+        std::string_view raw;
+        Line line;
+        while (cursor.next(raw) && raw.data() < stretch_end) {
+            if (split_line(raw, line) && starts_piece(line)) {
+                found[static_cast<std::size_t>(k)] = static_cast<std::size_t>(raw.data() - data);
+                break;
+            }
+        }
+    }
+    std::vector<std::size_t> starts;
+    for (const std::size_t at : found)
+        if (starts.empty() || at > starts.back()) starts.push_back(at);
+    if (starts.back() == size) starts.pop_back();
+    return starts;
+}
+
+// The lines that start in [from, to), from a line start.
+template <typename OnLine>
+void for_lines(const GedcomBuffer& buffer, std::size_t from, std::size_t to, OnLine on_line) {
+    LineCursor cursor(buffer.data() + from, buffer.size() - from);
+    const char* const end = buffer.data() + to;
     std::string_view raw;
-    Line line;
+    while (cursor.next(raw) && raw.data() < end)
+        if (!on_line(raw)) return;
+}
+
+// Progress of a pass read in pieces: the lines of every piece, shown once all are read (the
+// host is not to be called from other threads, and a read that must start again serially shows
+// its own), every step as the serial read shows it.
+class PieceProgress {
+public:
+    PieceProgress(ChartState& state, int pass) : state_(state), pass_(pass) {}
+    void add(long lines) { done_.fetch_add(lines, std::memory_order_relaxed); }
+    void finish() {
+        const long total = done_.load(std::memory_order_relaxed);
+        for (long shown = kProgressStep; shown <= total; shown += kProgressStep) show_progress(state_, pass_, shown);
+    }
+
+private:
+    ChartState& state_;
+    int pass_;
+    std::atomic<long> done_{0};
+};
+
+// ---- Pass 1.
+
+// What a piece of pass 1 read in parallel leaves for the serial end.
+struct IndividualPiece {
+    std::size_t from = 0, to = 0;
     long lines = 0;
-    int person = 0;
-    int event = kNoEvent;
+    int largest_person = 0;
+    /// Persons above every earlier one of the piece, in reading order: the table's growth
+    /// steps are worked out from them afterwards, as a serial read would have taken them.
+    std::vector<int> highs;
+    /// Records other than individuals that write the dummy record 0, [from, to) each: read
+    /// again afterwards, in file order.
+    std::vector<std::pair<std::size_t, std::size_t>> zero_records;
+    /// A number met twice, or a CHAR or LANG line that changes the reading: the file is read
+    /// serially instead.
+    bool serial_needed = false;
+};
 
-    while (cursor.next(raw)) {
-        if (++lines % kProgressStep == 0) show_progress(s, 1, lines);
-        if (!split_line(raw, line) || line.level > 2) continue;
+// Pass 1 over a range of lines. Alone it reads everything in order. For a piece read in
+// parallel (`piece` set) it also claims each person, so that two pieces never write one record,
+// and with `deferred` it leaves what is shared (record 0, the code page, the language) to the
+// serial end instead of writing it.
+class IndividualReader {
+public:
+    IndividualReader(ReadContext& c, IndividualPiece* piece = nullptr, std::atomic<std::uint8_t>* claimed = nullptr,
+                     bool deferred = false)
+        : c_(c), s_(c.state), piece_(piece), claimed_(claimed), deferred_(deferred) {}
+
+    /// The lines of [from, to). False when the table could not grow.
+    bool read(const GedcomBuffer& buffer, std::size_t from, std::size_t to, long* lines_read) {
+        bool ok = true;
+        long lines = 0;
+        const char* data = buffer.data();
+        for_lines(buffer, from, to, [&](std::string_view raw) {
+            ++lines;
+            if (!piece_ && lines % kProgressStep == 0) show_progress(s_, 1, lines);
+            ok = read_line(raw, static_cast<std::size_t>(raw.data() - data));
+            return ok && !(piece_ && piece_->serial_needed);
+        });
+        close_zero_record(to);
+        if (lines_read) *lines_read = lines;
+        return ok;
+    }
+
+private:
+    bool read_line(std::string_view raw, std::size_t at) {
+        Line line;
+        if (!split_line(raw, line) || line.level > 2) return true;
         const char first = line.tag.empty() ? '\0' : line.tag[0];
-
         if (line.level == 0) {
-            event = kNoEvent;
-            if (first != '@') continue;
+            event_ = kNoEvent;
+            if (first != '@') return true;
+            close_zero_record(at);
+            record_start_ = at;
             if (!starts_with(line.text, "INDI")) {
-                person = 0;  // other records land in the dummy record 0
-                continue;
+                person_ = 0;  // other records land in the dummy record 0
+                return true;
             }
-            if (c.by_identifier) {
-                person = s.person_count + 1;
-                s.person_count = person;
-                if (!ensure_person(s, person)) return false;
-                int number = 0;
-                s.persons[person].gedcom_id = numbers_a_person(line.tag, number) ? number : 0;
-                s.persons[person].index = person;
-                const std::string_view id = identifier_of(line.tag);
-                if (!c.people.set(id, person) || !s.identifiers.add(id)) return false;
-                continue;
-            }
-            int number = 0;
-            const bool readable = read_reference(line.tag, number);
-            if (c.direct) {
-                person = (readable && number <= c.largest) ? number : 0;
-                if (person > s.person_count) s.person_count = person;
-            } else {
-                person = s.person_count + 1;
-                s.person_count = person;
-            }
-            if (!ensure_person(s, person)) return false;
-            // A number met again: the same individual written twice, or two identifiers that
-            // give one number (then the identifiers cannot number the persons).
-            if (c.direct && s.persons[person].index != 0) c.repeated.push_back(number);
-            s.persons[person].gedcom_id = readable ? number : 0;
-            s.persons[person].index = person;
-            if (!c.direct) c.ids.set(s.persons[person].gedcom_id, person);
-            continue;
+            return start_individual(line.tag);
         }
 
-        PersonRecord& p = s.persons[person];
+        PersonRecord& p = s_.persons[person_];
         if (line.level == 1) {
             if (first == 'F') {  // family links leave the current event as it is
                 int family = 0;
-                if (!starts_with(line.tag, "FAMC")) continue;
-                if (c.by_identifier) {
-                    family = family_of(c, line.text);
+                if (!starts_with(line.tag, "FAMC")) return true;
+                if (defer_zero()) return true;
+                if (c_.by_identifier) {
+                    family = family_of(c_, line.text);
                     if (family < 0) return false;
-                    if (family == 0) continue;
+                    if (family == 0) return true;
                 } else if (!read_reference(line.text, family)) {
-                    continue;
+                    return true;
                 }
-                if ((s.biologique == 1 && p.famc == 0) || (s.biologique == 0 && p.famc >= 0)) p.famc = family;
+                if ((s_.biologique == 1 && p.famc == 0) || (s_.biologique == 0 && p.famc >= 0)) p.famc = family;
                 p.has_famc = 1;
-                continue;
+                return true;
             }
-            const int previous = event;
-            event = kNoEvent;
+            const int previous = event_;
+            event_ = kNoEvent;
             switch (first) {
                 case 'B':
                     if (starts_with(line.tag, "BIRT"))
-                        event = kBirth;
+                        event_ = kBirth;
                     else if (starts_with(line.tag, "BAPM"))
-                        event = previous == kBirth ? kNoEvent : kBirth;
+                        event_ = previous == kBirth ? kNoEvent : kBirth;
                     else if (starts_with(line.tag, "BURI"))
-                        event = previous == kDeath ? kNoEvent : kDeath;
+                        event_ = previous == kDeath ? kNoEvent : kDeath;
                     break;
                 case 'C':
                     if (starts_with(line.tag, "CHR"))
-                        event = previous == kBirth ? kNoEvent : kBirth;
+                        event_ = previous == kBirth ? kNoEvent : kBirth;
                     else if (starts_with(line.tag, "CHAR"))
-                        s.code_page = code_page_of(line.text);
+                        set_code_page(code_page_of(line.text));
                     break;
                 case 'D':
-                    if (starts_with(line.tag, "DEAT")) event = kDeath;
+                    if (starts_with(line.tag, "DEAT")) event_ = kDeath;
                     break;
                 case 'L':
-                    if (starts_with(line.tag, "LANG")) {
-                        const int language = language_of(line.text);
-                        if (language >= 0) s.gedcom_language = language;
-                    }
+                    if (starts_with(line.tag, "LANG")) set_language(language_of(line.text));
                     break;
                 case 'N':
                     if (starts_with(line.tag, "NAME")) {
                         TextCopy text(line.text);
-                        read_name(s, text.get(), person);
-                    } else if (starts_with(line.tag, "NATI")) {
+                        read_name(s_, text.get(), person_);
+                    } else if (starts_with(line.tag, "NATI") && !defer_zero()) {
                         TextCopy text(line.text);
-                        read_nationality(s, text.get(), person);
+                        read_nationality(s_, text.get(), person_);
                     }
                     break;
                 case 'S':
-                    if (starts_with(line.tag, "SEX")) p.sex = starts_with(line.text, "M") ? SEX_MALE : SEX_OTHER;
+                    if (starts_with(line.tag, "SEX") && !defer_zero())
+                        p.sex = starts_with(line.text, "M") ? SEX_MALE : SEX_OTHER;
                     break;
                 default:
                     break;
             }
-            continue;
+            return true;
         }
 
         // Level 2: values of the current event, and the pedigree of the last FAMC.
         if (first == 'D' && starts_with(line.tag, "DATE")) {
-            if (event == kBirth || event == kDeath) {
+            if (event_ == kBirth || event_ == kDeath) {
                 TextCopy text(line.text);
-                read_event_date(s, text.get(), person, event);
+                read_event_date(s_, text.get(), person_, event_);
             }
         } else if (first == 'P' && starts_with(line.tag, "PEDI")) {
-            if (s.biologique == 0 && p.famc > 0) p.famc = -p.famc;
-        } else if (first == 'P' && starts_with(line.tag, "PLAC") && person != 0) {
-            if (event == kBirth) {
+            if (!defer_zero() && s_.biologique == 0 && p.famc > 0) p.famc = -p.famc;
+        } else if (first == 'P' && starts_with(line.tag, "PLAC") && person_ != 0) {
+            if (event_ == kBirth) {
                 TextCopy text(line.text);
                 PlaceFlags flags;
-                read_place(s, text.get(), p.birth_place, flags);
+                read_place(s_, text.get(), p.birth_place, flags);
                 p.flag_country = flags.country;
                 p.flag_region = flags.region;
                 p.flag_department = flags.department;
-            } else if (event == kDeath) {
+            } else if (event_ == kDeath) {
                 TextCopy text(line.text);
                 PlaceFlags flags;
-                read_place(s, text.get(), p.death_place, flags);
+                read_place(s_, text.get(), p.death_place, flags);
                 fill_flags(p, flags);
             }
         }
+        return true;
     }
+
+    bool start_individual(std::string_view tag) {
+        ChartState& s = s_;
+        if (c_.by_identifier) {
+            person_ = s.person_count + 1;
+            s.person_count = person_;
+            if (!ensure_person(s, person_)) return false;
+            int number = 0;
+            s.persons[person_].gedcom_id = numbers_a_person(tag, number) ? number : 0;
+            s.persons[person_].index = person_;
+            const std::string_view id = identifier_of(tag);
+            return c_.people.set(id, person_) && s.identifiers.add(id);
+        }
+        int number = 0;
+        const bool readable = read_reference(tag, number);
+        if (c_.direct) {
+            person_ = (readable && number <= c_.largest) ? number : 0;
+        } else {
+            person_ = s.person_count + 1;
+        }
+        if (piece_) {
+            // The table was grown for every number beforehand; each record has one reader.
+            if (person_ >= s.person_capacity || (person_ != 0 && claimed_[person_].exchange(1) != 0)) {
+                piece_->serial_needed = true;
+                return true;
+            }
+            if (person_ > piece_->largest_person) {
+                piece_->largest_person = person_;
+                piece_->highs.push_back(person_);
+            }
+            if (person_ == 0 && defer_zero()) return true;
+        } else {
+            if (person_ > s.person_count) s.person_count = person_;
+            if (!ensure_person(s, person_)) return false;
+        }
+        // A number met again: the same individual written twice, or two identifiers that
+        // give one number (then the identifiers cannot number the persons).
+        if (c_.direct && s.persons[person_].index != 0) c_.repeated.push_back(number);
+        s.persons[person_].gedcom_id = readable ? number : 0;
+        s.persons[person_].index = person_;
+        if (!c_.direct) c_.ids.set(s.persons[person_].gedcom_id, person_);
+        return true;
+    }
+
+    // In a deferred piece, a line that would write record 0 marks its record to be read again
+    // at the serial end instead.
+    bool defer_zero() {
+        if (!deferred_ || person_ != 0) return false;
+        zero_pending_ = true;
+        return true;
+    }
+
+    void close_zero_record(std::size_t at) {
+        if (zero_pending_) piece_->zero_records.emplace_back(record_start_, at);
+        zero_pending_ = false;
+    }
+
+    // A deferred piece reads with the values in force when the pieces started: a line that
+    // would change them sends the file to the serial read.
+    void set_code_page(int code_page) {
+        if (!deferred_)
+            s_.code_page = code_page;
+        else if (code_page != s_.code_page)
+            piece_->serial_needed = true;
+    }
+
+    void set_language(int language) {
+        if (language < 0) return;
+        if (!deferred_)
+            s_.gedcom_language = language;
+        else if (language != s_.gedcom_language)
+            piece_->serial_needed = true;
+    }
+
+    ReadContext& c_;
+    ChartState& s_;
+    IndividualPiece* piece_;
+    std::atomic<std::uint8_t>* claimed_;
+    bool deferred_;
+    int person_ = 0;
+    int event_ = kNoEvent;
+    std::size_t record_start_ = 0;
+    bool zero_pending_ = false;
+};
+
+bool parallel_pass(const ReadContext& c, const GedcomBuffer& buffer) {
+    return c.direct && !c.by_identifier && g_piece_bytes > 0 && buffer.size() >= kMinPieces * g_piece_bytes &&
+           omp_get_max_threads() > 1;
+}
+
+// Pass 1 in pieces, for direct numbering. False (with the table and the state as they were
+// found, the capacity included) when the file must be read serially instead: a number met
+// twice, a CHAR or LANG line that changes the reading, no memory for the claims.
+bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
+    ChartState& s = c.state;
+    const std::vector<std::size_t> starts = piece_starts(buffer.data(), buffer.size(), record_line);
+    const int saved_capacity = s.person_capacity;
+    const int saved_language = s.gedcom_language;
+    // Room for every number the pieces can meet, so that nobody grows the table meanwhile.
+    if (!ensure_person(s, c.largest)) return false;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> claimed(
+        new (std::nothrow) std::atomic<std::uint8_t>[static_cast<std::size_t>(s.person_capacity) + 1]);
+    const auto give_up = [&] {
+        s.person_capacity = saved_capacity;
+        s.gedcom_language = saved_language;
+        return false;
+    };
+    if (!claimed) return give_up();
+    for (int i = 0; i <= s.person_capacity; ++i) claimed[i].store(0, std::memory_order_relaxed);
+
+    std::vector<IndividualPiece> pieces(starts.size());
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        pieces[k].from = starts[k];
+        pieces[k].to = k + 1 < starts.size() ? starts[k + 1] : buffer.size();
+    }
+    // The first piece holds the header (code page, language): it is read first, and alone.
+    PieceProgress progress(s, 1);
+    {
+        IndividualReader first(c, &pieces[0], claimed.get());
+        if (!first.read(buffer, pieces[0].from, pieces[0].to, &pieces[0].lines)) return give_up();
+        if (pieces[0].serial_needed || !c.repeated.empty()) return give_up();
+        progress.add(pieces[0].lines);
+    }
+    const auto count = static_cast<long long>(pieces.size());
+#pragma omp parallel for schedule(dynamic)
+    for (long long k = 1; k < count; ++k) {
+        IndividualPiece& piece = pieces[static_cast<std::size_t>(k)];
+        IndividualReader reader(c, &piece, claimed.get(), true);
+        reader.read(buffer, piece.from, piece.to, &piece.lines);
+        progress.add(piece.lines);
+    }
+    for (const IndividualPiece& piece : pieces)
+        if (piece.serial_needed) return give_up();
+    progress.finish();
+
+    // What the serial read would have left: record 0 from its records in file order, the person
+    // count and the capacity its growth steps would have reached.
+    int capacity = saved_capacity;
+    for (const IndividualPiece& piece : pieces) {
+        for (const auto& [from, to] : piece.zero_records) {
+            IndividualReader zero(c);
+            zero.read(buffer, from, to, nullptr);
+        }
+        s.person_count = std::max(s.person_count, piece.largest_person);
+        for (const int high : piece.highs)
+            if (high >= capacity) capacity = high + 1023;
+    }
+    s.person_capacity = capacity;
+    return true;
+}
+
+}  // namespace
+
+void set_piece_bytes(std::size_t bytes) { g_piece_bytes = bytes; }
+
+std::size_t piece_bytes() { return g_piece_bytes; }
+
+bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
+    if (parallel_pass(c, buffer)) {
+        if (read_individuals_in_pieces(c, buffer)) return true;
+        // Back to the state the pass started from.
+        ChartState& s = c.state;
+        init_persons(s.persons, 0, s.person_capacity);
+        s.person_count = 0;
+        s.code_page = 1;
+        c.repeated.clear();
+    }
+    IndividualReader reader(c);
+    if (!reader.read(buffer, 0, buffer.size(), nullptr)) return false;
     if (!c.direct && !c.by_identifier) c.ids.seal(c.repeated);
     return true;
 }
 
 namespace {
 
-// The state of pass 2 while it walks one family record.
-class FamilyReader {
-public:
-    explicit FamilyReader(ReadContext& c) : c_(c), s_(c.state) {}
+// ---- Pass 2.
 
-    bool run(const GedcomBuffer& buffer) {
-        LineCursor cursor(buffer.data(), buffer.size());
-        std::string_view raw;
-        Line line;
-        long lines = 0;
-        while (cursor.next(raw)) {
-            if (++lines % kProgressStep == 0) show_progress(s_, 2, lines);
-            if (!split_line(raw, line) || line.level > 2) continue;
-            if (!read_line(line)) return false;
+// A town and its flags, as a PLAC line of a family gives them.
+struct Town {
+    char16_t text[kPlaceUnits];
+    PlaceFlags flags;
+};
+
+// One write of pass 2 into the table. Read in parallel, a family's writes are recorded in file
+// order and made afterwards by one thread, since they depend on what earlier families wrote
+// (the union slots).
+struct FamilyWrite {
+    enum Kind : std::uint8_t { kFather, kMother, kUnion, kDate, kPlace };
+    Kind kind;
+    bool with_date;
+    std::int32_t a;
+    std::int32_t b;
+    std::int32_t town;  // index into the piece's towns, -1 when none
+    EventDate date;
+};
+
+// What pass 2 carries from line to line. Only a family record's own line resets it all: the
+// lines of other records leave it to the next family (but for the event).
+struct FamilyState {
+    int husband_ = 0;
+    int wife_ = 0;
+    int last_child_ = 0;
+    int family_ = 0;
+    int event_ = kNoEvent;
+    EventDate pending_date_{};
+    bool has_pending_place_ = false;
+    Town pending_{};
+};
+
+struct FamilyPiece {
+    std::size_t from = 0, to = 0;
+    long lines = 0;
+    std::vector<FamilyWrite> writes;
+    std::vector<Town> towns;
+    /// Read from the empty state, although it starts with another record than a family: a
+    /// line before its first family that uses what the piece before leaves stops the read,
+    /// and the piece is read again in order, from that piece's state.
+    bool check_carried = false;
+    bool needs_carried = false;
+    bool saw_family = false;
+    FamilyState end;
+    bool serial_needed = false;
+};
+
+// The writes themselves.
+class FamilyTable {
+public:
+    explicit FamilyTable(ChartState& s) : s_(s) {}
+
+    void parent(int child, bool father, int person) {
+        PersonRecord& c = s_.persons[child];
+        (father ? c.father : c.mother) = person;
+    }
+
+    void unite(int me, int other, const EventDate* date, const Town* place) {
+        PersonRecord* persons = s_.persons;
+        PersonRecord& a = persons[me];
+        PersonRecord& b = persons[other];
+        if (date && a.union_count < kMaxUnions && b.union_count < kMaxUnions) {
+            copy_day(a.marriage_date[a.union_count], *date);
+            copy_day(b.marriage_date[b.union_count], *date);
         }
-        return true;
+        link(a, other);
+        link(b, me);
+        if (place && a.union_count < kMaxUnions && b.union_count < kMaxUnions) {
+            place_into_slots(a, other, place->text, kPlaceUnits - 2);
+            place_into_slots(b, me, place->text, kPlaceUnits - 2);
+            fill_flags(a, place->flags);
+            fill_flags(b, place->flags);
+        }
+    }
+
+    void marriage_date(int husband, int wife, const EventDate& date) {
+        store_marriage(s_, husband, wife, date);
+        store_marriage(s_, wife, husband, date);
+    }
+
+    void place(int husband, int wife, const Town& town) {
+        PersonRecord& h = s_.persons[husband];
+        PersonRecord& w = s_.persons[wife];
+        // The flags follow the place only into a union that was written: a couple that no
+        // slot links (both already had four unions) keeps its flags.
+        const bool placed_h = place_into_slots(h, wife, town.text, kPlaceUnits - 1);
+        const bool placed_w = place_into_slots(w, husband, town.text, kPlaceUnits - 1);
+        if (placed_h || placed_w) {
+            fill_flags(h, town.flags);
+            fill_flags(w, town.flags);
+        }
+    }
+
+    void replay(const FamilyPiece& piece) {
+        for (const FamilyWrite& w : piece.writes) {
+            const Town* town = w.town >= 0 ? &piece.towns[static_cast<std::size_t>(w.town)] : nullptr;
+            switch (w.kind) {
+                case FamilyWrite::kFather: parent(w.a, true, w.b); break;
+                case FamilyWrite::kMother: parent(w.a, false, w.b); break;
+                case FamilyWrite::kUnion: unite(w.a, w.b, w.with_date ? &w.date : nullptr, town); break;
+                case FamilyWrite::kDate: marriage_date(w.a, w.b, w.date); break;
+                case FamilyWrite::kPlace: place(w.a, w.b, *town); break;
+            }
+        }
+    }
+
+private:
+    static void link(PersonRecord& p, int partner) {
+        if (p.union_count >= kMaxUnions) return;
+        p.spouse[p.union_count] = partner;
+        p.marriage_place[p.union_count][0] = 0;
+        ++p.union_count;
+    }
+
+    // True when some slot of p links partner (and so took the town).
+    static bool place_into_slots(PersonRecord& p, int partner, const char16_t* town, int max_units) {
+        bool placed = false;
+        for (int k = 0; k < p.union_count; ++k) {
+            if (p.spouse[k] != partner) continue;
+            copy_town(p.marriage_place[k], town, max_units);
+            placed = true;
+        }
+        return placed;
+    }
+
+    static void copy_day(EventDate& slot, const EventDate& date) {
+        slot.year = date.year;
+        slot.month = date.month;
+        slot.day = date.day;
+    }
+
+    ChartState& s_;
+};
+
+// The state of pass 2 while it walks one family record. Alone it writes into the table as it
+// reads; for a piece read in parallel (`piece` set) it records its writes instead.
+class FamilyReader : private FamilyState {
+public:
+    explicit FamilyReader(ReadContext& c, FamilyPiece* piece = nullptr, const FamilyState* from = nullptr)
+        : FamilyState(from ? *from : FamilyState{}), c_(c), s_(c.state), table_(c.state), piece_(piece) {}
+    const FamilyState& state() const { return *this; }
+
+    bool read(const GedcomBuffer& buffer, std::size_t from, std::size_t to, long* lines_read) {
+        bool ok = true;
+        long lines = 0;
+        for_lines(buffer, from, to, [&](std::string_view raw) {
+            ++lines;
+            if (!piece_ && lines % kProgressStep == 0) show_progress(s_, 2, lines);
+            Line line;
+            if (!split_line(raw, line) || line.level > 2) return true;
+            ok = read_line(line);
+            return ok && !(piece_ && (piece_->serial_needed || piece_->needs_carried));
+        });
+        if (lines_read) *lines_read = lines;
+        if (piece_) piece_->end = state();
+        return ok;
     }
 
 private:
@@ -403,7 +797,14 @@ private:
         const char first = line.tag.empty() ? '\0' : line.tag[0];
         if (line.level == 0) {
             event_ = kNoEvent;
-            if (first == '@' && starts_with(line.text, "FAM")) return start_family(line.tag);
+            if (first == '@' && starts_with(line.text, "FAM")) {
+                if (piece_) piece_->saw_family = true;
+                return start_family(line.tag);
+            }
+            return true;
+        }
+        if (line.level == 1 && piece_ && piece_->check_carried && !piece_->saw_family && uses_carried(line)) {
+            piece_->needs_carried = true;
             return true;
         }
         if (line.level == 1) {
@@ -439,12 +840,18 @@ private:
         return true;
     }
 
+    // The level-1 lines that act on the family state (or, for MARR, let the next lines do so).
+    static bool uses_carried(const Line& line) {
+        return starts_with(line.tag, "HUSB") || starts_with(line.tag, "WIFE") || starts_with(line.tag, "CHIL") ||
+               starts_with(line.tag, "MARR") || starts_with(line.tag, "MARC");
+    }
+
     bool start_family(std::string_view id) {
         husband_ = wife_ = last_child_ = 0;
         pending_date_ = EventDate{};
         has_pending_place_ = false;
-        pending_town_[0] = 0;
-        pending_flags_ = PlaceFlags{};
+        pending_.text[0] = 0;
+        pending_.flags = PlaceFlags{};
         event_ = kMarriage;
         family_ = 0;
         if (!c_.by_identifier) {
@@ -472,6 +879,11 @@ private:
         if (c_.direct) {
             if (number < 1 || number > c_.largest) return 0;
             index = number;
+            if (piece_) {
+                // Pass 1 counted up to the largest number and grew the table past it.
+                if (index > s_.person_count || index >= s_.person_capacity) piece_->serial_needed = true;
+                return piece_->serial_needed ? 0 : index;
+            }
             if (index > s_.person_count) s_.person_count = index;
         } else {
             index = c_.ids.find(number);
@@ -491,116 +903,155 @@ private:
         if (me == 0) return true;
         (is_husband ? husband_ : wife_) = me;
         const int other = is_husband ? wife_ : husband_;
-        PersonRecord* persons = s_.persons;
-        if (last_child_ != 0) (is_husband ? persons[last_child_].father : persons[last_child_].mother) = me;
+        if (last_child_ != 0) parent(last_child_, is_husband, me);
         if (other == 0) return true;
-
-        PersonRecord& a = persons[me];
-        PersonRecord& b = persons[other];
-        if (has_pending_date() && a.union_count < kMaxUnions && b.union_count < kMaxUnions) {
-            copy_day(a.marriage_date[a.union_count]);
-            copy_day(b.marriage_date[b.union_count]);
+        const EventDate* date = has_pending_date() ? &pending_date_ : nullptr;
+        const Town* place = has_pending_place_ ? &pending_ : nullptr;
+        if (!piece_) {
+            table_.unite(me, other, date, place);
+            return true;
         }
-        link(a, other);
-        link(b, me);
-        if (has_pending_place_ && a.union_count < kMaxUnions && b.union_count < kMaxUnions) {
-            place_into_slots(a, other, pending_town_, kPlaceUnits - 2);
-            place_into_slots(b, me, pending_town_, kPlaceUnits - 2);
-            fill_flags(a, pending_flags_);
-            fill_flags(b, pending_flags_);
-        }
+        record(FamilyWrite::kUnion, me, other, date, place);
         return true;
-    }
-
-    static void link(PersonRecord& p, int partner) {
-        if (p.union_count >= kMaxUnions) return;
-        p.spouse[p.union_count] = partner;
-        p.marriage_place[p.union_count][0] = 0;
-        ++p.union_count;
-    }
-
-    // True when some slot of p links partner (and so took the town).
-    static bool place_into_slots(PersonRecord& p, int partner, const char16_t* town, int max_units) {
-        bool placed = false;
-        for (int k = 0; k < p.union_count; ++k) {
-            if (p.spouse[k] != partner) continue;
-            copy_town(p.marriage_place[k], town, max_units);
-            placed = true;
-        }
-        return placed;
     }
 
     bool has_pending_date() const {
         return pending_date_.year != 0 || pending_date_.month != 0 || pending_date_.day != 0;
     }
 
-    void copy_day(EventDate& slot) const {
-        slot.year = pending_date_.year;
-        slot.month = pending_date_.month;
-        slot.day = pending_date_.day;
-    }
-
     void add_child(std::string_view text) {
         const int child = existing_person(c_, text);
         const int count = s_.person_count;
-        PersonRecord* persons = s_.persons;
+        const PersonRecord* persons = s_.persons;
+        // Pass 2 never changes what this looks at: the pieces read it safely side by side.
         if (child == 0 || child > count ||
             (s_.biologique == 1 && persons[child].has_famc && persons[child].famc != family_)) {
             last_child_ = 0;
             return;
         }
-        if (wife_ > 0 && wife_ <= count) persons[child].mother = wife_;
-        if (husband_ > 0 && husband_ <= count) persons[child].father = husband_;
+        if (wife_ > 0 && wife_ <= count) parent(child, false, wife_);
+        if (husband_ > 0 && husband_ <= count) parent(child, true, husband_);
         last_child_ = child;
+    }
+
+    void parent(int child, bool father, int person) {
+        if (!piece_) {
+            table_.parent(child, father, person);
+            return;
+        }
+        piece_->writes.push_back({father ? FamilyWrite::kFather : FamilyWrite::kMother, false, child, person, -1, {}});
     }
 
     void read_date(std::string_view value) {
         TextCopy text(value);
+        EventDate date;
+        if (!decode_date(text.get(), date)) return;
         // Until both partners are known no union slot links them: the date only waits.
-        const bool both = husband_ != 0 && wife_ != 0;
-        read_marriage_date(s_, text.get(), both ? husband_ : 0, both ? wife_ : 0, pending_date_);
+        if (husband_ != 0 && wife_ != 0) {
+            if (!piece_)
+                table_.marriage_date(husband_, wife_, date);
+            else
+                record(FamilyWrite::kDate, husband_, wife_, &date, nullptr);
+        }
+        pending_date_ = date;
     }
 
     void read_place_line(std::string_view value) {
         TextCopy text(value);
         if (husband_ != 0 && wife_ != 0) {
-            char16_t town[kPlaceUnits];
-            PlaceFlags flags;
-            read_place(s_, text.get(), town, flags);
-            PersonRecord& h = s_.persons[husband_];
-            PersonRecord& w = s_.persons[wife_];
-            // The flags follow the place only into a union that was written: a couple that no
-            // slot links (both already had four unions) keeps its flags.
-            const bool placed_h = place_into_slots(h, wife_, town, kPlaceUnits - 1);
-            const bool placed_w = place_into_slots(w, husband_, town, kPlaceUnits - 1);
-            if (placed_h || placed_w) {
-                fill_flags(h, flags);
-                fill_flags(w, flags);
-            }
+            Town town;
+            read_place(s_, text.get(), town.text, town.flags);
+            if (!piece_)
+                table_.place(husband_, wife_, town);
+            else
+                record(FamilyWrite::kPlace, husband_, wife_, nullptr, &town);
         } else {
-            read_place(s_, text.get(), pending_town_, pending_flags_);
+            read_place(s_, text.get(), pending_.text, pending_.flags);
             has_pending_place_ = true;
         }
     }
 
+    void record(FamilyWrite::Kind kind, int a, int b, const EventDate* date, const Town* town) {
+        FamilyWrite w{kind, date != nullptr, a, b, -1, date ? *date : EventDate{}};
+        if (town) {
+            w.town = static_cast<std::int32_t>(piece_->towns.size());
+            piece_->towns.push_back(*town);
+        }
+        piece_->writes.push_back(w);
+    }
+
     ReadContext& c_;
     ChartState& s_;
-    int husband_ = 0;
-    int wife_ = 0;
-    int last_child_ = 0;
-    int family_ = 0;
-    int event_ = kNoEvent;
-    EventDate pending_date_{};
-    bool has_pending_place_ = false;
-    char16_t pending_town_[kPlaceUnits] = {};
-    PlaceFlags pending_flags_{};
+    FamilyTable table_;
+    FamilyPiece* piece_;
 };
+
+// Pass 2 in pieces of whole families, for direct numbering: read on every thread, written by
+// one in file order. False, with nothing written, when the file must be read serially.
+bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
+    const std::vector<std::size_t> starts = piece_starts(buffer.data(), buffer.size(), record_line);
+    std::vector<FamilyPiece> pieces(starts.size());
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        pieces[k].from = starts[k];
+        pieces[k].to = k + 1 < starts.size() ? starts[k + 1] : buffer.size();
+        pieces[k].check_carried = k > 0;
+    }
+    PieceProgress progress(c.state, 2);
+    bool out_of_memory = false;
+    const auto count = static_cast<long long>(pieces.size());
+#pragma omp parallel for schedule(dynamic)
+    for (long long k = 0; k < count; ++k) {
+        FamilyPiece& piece = pieces[static_cast<std::size_t>(k)];
+        try {
+            // Room for a write per line and a town per two (lines are 20 bytes and more): only
+            // what is used is ever touched, and nothing is copied on the way.
+            const std::size_t bytes = piece.to - piece.from;
+            piece.writes.reserve(bytes / 20 + 16);
+            piece.towns.reserve(bytes / 40 + 16);
+            FamilyReader reader(c, &piece);
+            reader.read(buffer, piece.from, piece.to, &piece.lines);
+        } catch (const std::bad_alloc&) {
+            // Raised once the loop is over: an exception may not leave a parallel loop.
+#pragma omp atomic write
+            out_of_memory = true;
+        }
+        progress.add(piece.lines);
+    }
+    if (out_of_memory) throw std::bad_alloc();
+    for (const FamilyPiece& piece : pieces)
+        if (piece.serial_needed) return false;
+    progress.finish();
+    // Pieces that used the state the piece before leaves are read again, in order, from it.
+    FamilyState carried;
+    for (FamilyPiece& piece : pieces) {
+        if (piece.needs_carried) {
+            piece.writes.clear();
+            piece.towns.clear();
+            piece.check_carried = false;
+            piece.needs_carried = false;
+            FamilyReader reader(c, &piece, &carried);
+            reader.read(buffer, piece.from, piece.to, nullptr);
+            if (piece.serial_needed) return false;
+            carried = piece.end;
+        } else if (piece.saw_family || !piece.check_carried) {
+            carried = piece.end;
+        }
+    }
+    FamilyTable table(c.state);
+    for (FamilyPiece& piece : pieces) {
+        table.replay(piece);
+        piece.writes = {};
+        piece.towns = {};
+    }
+    return true;
+}
 
 }  // namespace
 
 bool read_families(ReadContext& context, const GedcomBuffer& buffer) {
+    if (parallel_pass(context, buffer) && read_families_in_pieces(context, buffer)) return true;
     FamilyReader reader(context);
-    return reader.run(buffer);
+    return reader.read(buffer, 0, buffer.size(), nullptr);
 }
 
 void link_children(ChartState& state) {

@@ -1,0 +1,159 @@
+// A large file is read by every thread, each its pieces of records: whatever the pieces, the
+// table must be the one a single reader leaves, byte for byte.
+#include <gtest/gtest.h>
+#include <omp.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/gedcom_passes.h"
+#include "model/gedcom_reader.h"
+#include "platform/host.h"
+#include "test_paths.h"
+
+using namespace quorvel;
+using namespace quorvel::model;
+
+namespace {
+
+struct Outcome {
+    int result = 0;
+    int person_count = 0;
+    int person_capacity = 0;
+    int code_page = 0;
+    int language = 0;
+    std::string table;  // records 0..person_capacity
+    std::vector<std::u16string> messages;
+    std::vector<std::u16string> status_texts;
+};
+
+Outcome read_with_pieces(const std::string& path, std::size_t piece_bytes, int biologique) {
+    const std::size_t saved = gedcom::piece_bytes();
+    gedcom::set_piece_bytes(piece_bytes);
+    platform::RecordingHost host;
+    ChartState state(host);
+    state.biologique = biologique;
+    Outcome out;
+    out.result = lireged(state, path);
+    gedcom::set_piece_bytes(saved);
+    out.person_count = state.person_count;
+    out.person_capacity = state.person_capacity;
+    out.code_page = state.code_page;
+    out.language = state.gedcom_language;
+    if (state.persons != nullptr)
+        out.table.assign(reinterpret_cast<const char*>(state.persons),
+                         (static_cast<std::size_t>(state.person_capacity) + 1) * sizeof(PersonRecord));
+    for (const auto& call : host.messages) out.messages.push_back(call.text);
+    out.status_texts = host.status_texts;
+    return out;
+}
+
+std::string write_temp(const std::string& text) {
+    char path[] = "/tmp/quorvel_pieces_XXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    return path;
+}
+
+// Families, individuals and other records mixed as real files mix them, with what makes the
+// reading depend on order: record 0 written by other records, a BAPM after a BIRT, pending
+// marriage dates and places, five unions, children listed before their parents, family lines
+// outside families that act on the family before, numbers with gaps that grow the table.
+std::string mixed_file(int persons, const std::string& extra_head, const std::string& late_record) {
+    std::ostringstream t;
+    t << "0 HEAD\n1 CHAR UTF-8\n1 LANG French\n" << extra_head << "0 @U1@ SUBM\n1 NAME Someone\n1 LANG French\n";
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    int family = 0;
+    for (int i = 1; i <= persons; ++i) {
+        const int id = i + (i > persons / 2 ? persons / 4 : 0);  // a gap: largest above the count
+        t << "0 @I" << id << "@ INDI\n1 NAME Jean" << i % 13 << " /Nom" << i % 17 << "/\n";
+        t << "1 SEX " << (i % 2 ? "M" : "F") << "\n";
+        if (next(3) == 0) t << "1 BIRT\n2 DATE " << 1 + next(28) << " MAR " << 1700 + next(200) << "\n2 PLAC Lyon, Rhone, France\n";
+        if (next(4) == 0) t << "1 BAPM\n2 DATE 1801\n2 PLAC Paris, France\n";
+        if (next(5) == 0) t << "1 CHR\n2 DATE ABT 1750\n";
+        if (next(4) == 0) t << "1 DEAT\n2 DATE BET 1800 AND 1810\n2 PLAC Roma, Italia\n";
+        if (next(6) == 0) t << "1 BURI\n2 PLAC Madrid, Espana\n";
+        if (next(7) == 0) t << "1 NATI Italienne\n";
+        if (next(3) == 0) t << "1 FAMC @F" << 1 + next(persons / 2) << "@\n" << (next(2) ? "2 PEDI adopted\n" : "");
+        if (i % 9 == 0) t << "0 @S" << i << "@ SOUR\n1 TITL t\n1 SEX F\n1 NATI Espagnole\n";
+        if (i % 11 == 0) t << "0 @R" << i << "@ REPO\n1 NAME r\n1 FAMC @F3@\n2 PEDI birth\n";
+        if (i % 3 == 0) {
+            ++family;
+            const int husband = 1 + static_cast<int>(next(static_cast<std::uint32_t>(persons)));
+            const int wife = 1 + static_cast<int>(next(static_cast<std::uint32_t>(persons)));
+            const auto ref = [persons](int n) { return n + (n > persons / 2 ? persons / 4 : 0); };
+            t << "0 @F" << family << "@ FAM\n";
+            if (next(3) == 0) t << "1 MARR\n2 DATE 12 JUN 1790\n2 PLAC Nice, France\n";
+            if (next(4) == 0) t << "1 CHIL @I" << ref(1 + static_cast<int>(next(persons))) << "@\n";
+            t << "1 HUSB @I" << ref(husband) << "@\n1 WIFE @I" << ref(wife) << "@\n";
+            if (next(2) == 0) t << "1 MARR\n2 DATE ABT 1791\n2 PLAC Genova, Italia\n1 MARC\n2 DATE 1792\n";
+            for (int c = static_cast<int>(next(4)); c > 0; --c) t << "1 CHIL @I" << ref(1 + static_cast<int>(next(persons))) << "@\n";
+            if (next(9) == 0) t << "0 @N" << family << "@ NOTE x\n1 CHIL @I" << ref(i) << "@\n1 MARR\n2 DATE 1800\n1 HUSB @I" << ref(i) << "@\n";
+        }
+        if (i % 50 == 0) {  // one couple married five times
+            for (int k = 0; k < 5; ++k) t << "0 @G" << i << "_" << k << "@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC Lille\n";
+        }
+    }
+    t << late_record << "0 TRLR\n";
+    return t.str();
+}
+
+struct Case {
+    const char* name;
+    std::string path;
+    bool remove = false;
+};
+
+}  // namespace
+
+TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
+    ASSERT_GT(omp_get_max_threads(), 1) << "the pieces are read in parallel only with several threads";
+    std::vector<Case> cases;
+    for (const char* file : {"kennedy.ged", "bourbon.ged", "bach.ged", "TGC551LF.ged"})
+        cases.push_back({file, test::gedcom_dir() + "/" + file});
+    cases.push_back({"mixed", write_temp(mixed_file(6000, "", "")), true});
+    // Read again serially: one number on two individuals, a code page or language that
+    // changes on the way, a late subject record that writes record 0.
+    cases.push_back({"individual written twice", write_temp(mixed_file(6000, "", "0 @I17@ INDI\n1 SEX F\n1 BIRT\n2 DATE 1900\n")), true});
+    cases.push_back({"two identifiers, one number", write_temp(mixed_file(6000, "", "0 @P17@ INDI\n1 NAME Other /Again/\n")), true});
+    cases.push_back({"late CHAR", write_temp(mixed_file(6000, "", "0 @U2@ SUBM\n1 CHAR ANSEL\n")), true});
+    cases.push_back({"late LANG", write_temp(mixed_file(6000, "", "0 @U2@ SUBM\n1 LANG English\n")), true});
+    cases.push_back({"same LANG again", write_temp(mixed_file(6000, "", "0 @U2@ SUBM\n1 LANG French\n1 SEX M\n")), true});
+    for (const Case& c : cases) {
+        for (const int biologique : {0, 1}) {
+            const Outcome serial = read_with_pieces(c.path, 0, biologique);
+            ASSERT_GT(serial.person_count, 0) << c.name;
+            for (const std::size_t piece : {std::size_t{64}, std::size_t{333}, std::size_t{4096}}) {
+                SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece) + " bytes, biologique " +
+                             std::to_string(biologique));
+                const Outcome pieces = read_with_pieces(c.path, piece, biologique);
+                EXPECT_EQ(pieces.result, serial.result);
+                EXPECT_EQ(pieces.person_count, serial.person_count);
+                EXPECT_EQ(pieces.person_capacity, serial.person_capacity);
+                EXPECT_EQ(pieces.code_page, serial.code_page);
+                EXPECT_EQ(pieces.language, serial.language);
+                EXPECT_EQ(pieces.messages, serial.messages);
+                EXPECT_EQ(pieces.status_texts, serial.status_texts);
+                ASSERT_EQ(pieces.table.size(), serial.table.size());
+                for (int i = 0; i <= serial.person_capacity; ++i) {
+                    const std::size_t at = static_cast<std::size_t>(i) * sizeof(PersonRecord);
+                    ASSERT_EQ(std::memcmp(pieces.table.data() + at, serial.table.data() + at, sizeof(PersonRecord)), 0)
+                        << "record " << i;
+                }
+            }
+        }
+        if (c.remove) std::remove(c.path.c_str());
+    }
+}
