@@ -646,11 +646,10 @@ struct Town {
 struct FamilyWrite {
     enum Kind : std::uint8_t { kFather, kMother, kUnion, kDate, kPlace };
     Kind kind;
-    bool with_date;
     std::int32_t a;
     std::int32_t b;
-    std::int32_t town;  // index into the piece's towns, -1 when none
-    EventDate date;
+    std::int32_t date;  // index into the piece's dates, -1 when none
+    std::int32_t town;  // offset of the town in the piece's town units, -1 when none
 };
 
 // What pass 2 carries from line to line. Only a family record's own line resets it all: the
@@ -670,7 +669,9 @@ struct FamilyPiece {
     std::size_t from = 0, to = 0;
     long lines = 0;
     std::vector<FamilyWrite> writes;
-    std::vector<Town> towns;
+    std::vector<EventDate> dates;
+    /// Each town as its three flags, then its text up to its NUL.
+    std::vector<char16_t> town_units;
     /// Read from the empty state, although it starts with another record than a family: a
     /// line before its first family that uses what the piece before leaves stops the read,
     /// and the piece is read again in order, from that piece's state.
@@ -728,14 +729,21 @@ public:
     }
 
     void replay(const FamilyPiece& piece) {
+        Town town;
         for (const FamilyWrite& w : piece.writes) {
-            const Town* town = w.town >= 0 ? &piece.towns[static_cast<std::size_t>(w.town)] : nullptr;
+            const EventDate* date = w.date >= 0 ? &piece.dates[static_cast<std::size_t>(w.date)] : nullptr;
+            if (w.town >= 0) {
+                const char16_t* units = piece.town_units.data() + w.town;
+                town.flags = {static_cast<std::int16_t>(units[0]), static_cast<std::int16_t>(units[1]),
+                              static_cast<std::int16_t>(units[2])};
+                copy_town(town.text, units + 3, kPlaceUnits - 1);
+            }
             switch (w.kind) {
                 case FamilyWrite::kFather: parent(w.a, true, w.b); break;
                 case FamilyWrite::kMother: parent(w.a, false, w.b); break;
-                case FamilyWrite::kUnion: unite(w.a, w.b, w.with_date ? &w.date : nullptr, town); break;
-                case FamilyWrite::kDate: marriage_date(w.a, w.b, w.date); break;
-                case FamilyWrite::kPlace: place(w.a, w.b, *town); break;
+                case FamilyWrite::kUnion: unite(w.a, w.b, date, w.town >= 0 ? &town : nullptr); break;
+                case FamilyWrite::kDate: marriage_date(w.a, w.b, *date); break;
+                case FamilyWrite::kPlace: place(w.a, w.b, town); break;
             }
         }
     }
@@ -939,7 +947,7 @@ private:
             table_.parent(child, father, person);
             return;
         }
-        piece_->writes.push_back({father ? FamilyWrite::kFather : FamilyWrite::kMother, false, child, person, -1, {}});
+        piece_->writes.push_back({father ? FamilyWrite::kFather : FamilyWrite::kMother, child, person, -1, -1});
     }
 
     void read_date(std::string_view value) {
@@ -972,10 +980,19 @@ private:
     }
 
     void record(FamilyWrite::Kind kind, int a, int b, const EventDate* date, const Town* town) {
-        FamilyWrite w{kind, date != nullptr, a, b, -1, date ? *date : EventDate{}};
+        FamilyWrite w{kind, a, b, -1, -1};
+        if (date) {
+            w.date = static_cast<std::int32_t>(piece_->dates.size());
+            piece_->dates.push_back(*date);
+        }
         if (town) {
-            w.town = static_cast<std::int32_t>(piece_->towns.size());
-            piece_->towns.push_back(*town);
+            std::vector<char16_t>& units = piece_->town_units;
+            w.town = static_cast<std::int32_t>(units.size());
+            units.push_back(static_cast<char16_t>(town->flags.country));
+            units.push_back(static_cast<char16_t>(town->flags.region));
+            units.push_back(static_cast<char16_t>(town->flags.department));
+            for (int k = 0; k < kPlaceUnits && town->text[k] != 0; ++k) units.push_back(town->text[k]);
+            units.push_back(0);
         }
         piece_->writes.push_back(w);
     }
@@ -1003,11 +1020,12 @@ bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     for (long long k = 0; k < count; ++k) {
         FamilyPiece& piece = pieces[static_cast<std::size_t>(k)];
         try {
-            // Room for a write per line and a town per two (lines are 20 bytes and more): only
-            // what is used is ever touched, and nothing is copied on the way.
+            // Room for a write per line, a date per two lines and a town unit per byte (lines are
+            // 20 bytes and more): only what is used is ever touched, and nothing is copied.
             const std::size_t bytes = piece.to - piece.from;
             piece.writes.reserve(bytes / 20 + 16);
-            piece.towns.reserve(bytes / 40 + 16);
+            piece.dates.reserve(bytes / 40 + 16);
+            piece.town_units.reserve(bytes / 2 + 16);
             FamilyReader reader(c, &piece);
             reader.read(buffer, piece.from, piece.to, &piece.lines);
         } catch (const std::bad_alloc&) {
@@ -1026,7 +1044,8 @@ bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     for (FamilyPiece& piece : pieces) {
         if (piece.needs_carried) {
             piece.writes.clear();
-            piece.towns.clear();
+            piece.dates.clear();
+            piece.town_units.clear();
             piece.check_carried = false;
             piece.needs_carried = false;
             FamilyReader reader(c, &piece, &carried);
@@ -1041,7 +1060,8 @@ bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     for (FamilyPiece& piece : pieces) {
         table.replay(piece);
         piece.writes = {};
-        piece.towns = {};
+        piece.dates = {};
+        piece.town_units = {};
     }
     return true;
 }
