@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -340,14 +341,15 @@ public:
                      bool deferred = false)
         : c_(c), s_(c.state), piece_(piece), claimed_(claimed), deferred_(deferred) {}
 
-    /// The lines of [from, to). False when the table could not grow.
-    bool read(const GedcomBuffer& buffer, std::size_t from, std::size_t to, long* lines_read) {
+    /// The lines of [from, to), with the progress shown when `progress` (the whole file read
+    /// alone). False when the table could not grow.
+    bool read(const GedcomBuffer& buffer, std::size_t from, std::size_t to, long* lines_read, bool progress = false) {
         bool ok = true;
         long lines = 0;
         const char* data = buffer.data();
         for_lines(buffer, from, to, [&](std::string_view raw) {
             ++lines;
-            if (!piece_ && lines % kProgressStep == 0) show_progress(s_, 1, lines);
+            if (progress && lines % kProgressStep == 0) show_progress(s_, 1, lines);
             ok = read_line(raw, static_cast<std::size_t>(raw.data() - data));
             return ok && !(piece_ && piece_->serial_needed);
         });
@@ -625,7 +627,7 @@ bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
         c.repeated.clear();
     }
     IndividualReader reader(c);
-    if (!reader.read(buffer, 0, buffer.size(), nullptr)) return false;
+    if (!reader.read(buffer, 0, buffer.size(), nullptr, true)) return false;
     if (!c.direct && !c.by_identifier) c.ids.seal(c.repeated);
     return true;
 }
@@ -784,12 +786,12 @@ public:
         : FamilyState(from ? *from : FamilyState{}), c_(c), s_(c.state), table_(c.state), piece_(piece) {}
     const FamilyState& state() const { return *this; }
 
-    bool read(const GedcomBuffer& buffer, std::size_t from, std::size_t to, long* lines_read) {
+    bool read(const GedcomBuffer& buffer, std::size_t from, std::size_t to, long* lines_read, bool progress = false) {
         bool ok = true;
         long lines = 0;
         for_lines(buffer, from, to, [&](std::string_view raw) {
             ++lines;
-            if (!piece_ && lines % kProgressStep == 0) show_progress(s_, 2, lines);
+            if (progress && lines % kProgressStep == 0) show_progress(s_, 2, lines);
             Line line;
             if (!split_line(raw, line) || line.level > 2) return true;
             ok = read_line(line);
@@ -1003,9 +1005,41 @@ private:
     FamilyPiece* piece_;
 };
 
-// Pass 2 in pieces of whole families, for direct numbering: read on every thread, written by
-// one in file order. False, with nothing written, when the file must be read serially.
-bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
+// The write lists of pieces already written, kept for the pieces still to be read: the lists'
+// memory is faulted in once and given back once, at the end.
+class WriteLists {
+public:
+    void take(FamilyPiece& piece) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.empty()) return;
+        FamilyPiece& spare = free_.back();
+        piece.writes.swap(spare.writes);
+        piece.dates.swap(spare.dates);
+        piece.town_units.swap(spare.town_units);
+        free_.pop_back();
+    }
+    void give_back(FamilyPiece& piece) {
+        piece.writes.clear();
+        piece.dates.clear();
+        piece.town_units.clear();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        FamilyPiece& spare = free_.emplace_back();
+        spare.writes.swap(piece.writes);
+        spare.dates.swap(piece.dates);
+        spare.town_units.swap(piece.town_units);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<FamilyPiece> free_;
+};
+
+// Pass 2 in pieces of whole records, for direct numbering: each piece read on any thread into its
+// list of writes, then, in file order, its writes made by one thread while the others read the
+// pieces after it. A piece that starts with another record than a family and uses the state the
+// piece before leaves is read again, in order, from that state; one that cannot be read apart
+// (never with direct numbering) is read and written in order, and so is every piece after it.
+void read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     const std::vector<std::size_t> starts = piece_starts(buffer.data(), buffer.size(), record_line);
     std::vector<FamilyPiece> pieces(starts.size());
     for (std::size_t k = 0; k < starts.size(); ++k) {
@@ -1014,64 +1048,79 @@ bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
         pieces[k].check_carried = k > 0;
     }
     PieceProgress progress(c.state, 2);
+    WriteLists lists;
+    FamilyTable table(c.state);
+    FamilyState carried;
+    std::atomic<bool> in_order{false};
     bool out_of_memory = false;
     const auto count = static_cast<long long>(pieces.size());
-#pragma omp parallel for schedule(dynamic)
+#pragma omp parallel for ordered schedule(dynamic, 1)
     for (long long k = 0; k < count; ++k) {
         FamilyPiece& piece = pieces[static_cast<std::size_t>(k)];
         try {
-            // Room for a write per line, a date per two lines and a town unit per byte (lines are
-            // 20 bytes and more): only what is used is ever touched, and nothing is copied.
-            const std::size_t bytes = piece.to - piece.from;
-            piece.writes.reserve(bytes / 20 + 16);
-            piece.dates.reserve(bytes / 40 + 16);
-            piece.town_units.reserve(bytes / 2 + 16);
-            FamilyReader reader(c, &piece);
-            reader.read(buffer, piece.from, piece.to, &piece.lines);
+            if (!in_order.load(std::memory_order_relaxed)) {
+                lists.take(piece);
+                // Room for a write per line, a date per two lines and a town unit per byte
+                // (lines are 20 bytes and more): only what is used is ever touched.
+                const std::size_t bytes = piece.to - piece.from;
+                piece.writes.reserve(bytes / 20 + 16);
+                piece.dates.reserve(bytes / 40 + 16);
+                piece.town_units.reserve(bytes / 2 + 16);
+                FamilyReader reader(c, &piece);
+                reader.read(buffer, piece.from, piece.to, &piece.lines);
+            }
         } catch (const std::bad_alloc&) {
             // Raised once the loop is over: an exception may not leave a parallel loop.
 #pragma omp atomic write
             out_of_memory = true;
         }
+#pragma omp ordered
+        {
+            bool failed;
+#pragma omp atomic read
+            failed = out_of_memory;
+            if (!failed) {
+                try {
+                    if (!in_order.load(std::memory_order_relaxed) && piece.needs_carried) {
+                        piece.writes.clear();
+                        piece.dates.clear();
+                        piece.town_units.clear();
+                        piece.check_carried = false;
+                        piece.needs_carried = false;
+                        FamilyReader again(c, &piece, &carried);
+                        again.read(buffer, piece.from, piece.to, nullptr);
+                    }
+                    if (in_order.load(std::memory_order_relaxed) || piece.serial_needed) {
+                        in_order.store(true, std::memory_order_relaxed);
+                        FamilyReader alone(c, nullptr, &carried);
+                        if (!alone.read(buffer, piece.from, piece.to, &piece.lines)) throw std::bad_alloc();
+                        carried = alone.state();
+                    } else {
+                        if (piece.saw_family || !piece.check_carried) carried = piece.end;
+                        table.replay(piece);
+                    }
+                    lists.give_back(piece);
+                } catch (const std::bad_alloc&) {
+#pragma omp atomic write
+                    out_of_memory = true;
+                }
+            }
+        }
         progress.add(piece.lines);
     }
     if (out_of_memory) throw std::bad_alloc();
-    for (const FamilyPiece& piece : pieces)
-        if (piece.serial_needed) return false;
     progress.finish();
-    // Pieces that used the state the piece before leaves are read again, in order, from it.
-    FamilyState carried;
-    for (FamilyPiece& piece : pieces) {
-        if (piece.needs_carried) {
-            piece.writes.clear();
-            piece.dates.clear();
-            piece.town_units.clear();
-            piece.check_carried = false;
-            piece.needs_carried = false;
-            FamilyReader reader(c, &piece, &carried);
-            reader.read(buffer, piece.from, piece.to, nullptr);
-            if (piece.serial_needed) return false;
-            carried = piece.end;
-        } else if (piece.saw_family || !piece.check_carried) {
-            carried = piece.end;
-        }
-    }
-    FamilyTable table(c.state);
-    for (FamilyPiece& piece : pieces) {
-        table.replay(piece);
-        piece.writes = {};
-        piece.dates = {};
-        piece.town_units = {};
-    }
-    return true;
 }
 
 }  // namespace
 
 bool read_families(ReadContext& context, const GedcomBuffer& buffer) {
-    if (parallel_pass(context, buffer) && read_families_in_pieces(context, buffer)) return true;
+    if (parallel_pass(context, buffer)) {
+        read_families_in_pieces(context, buffer);
+        return true;
+    }
     FamilyReader reader(context);
-    return reader.read(buffer, 0, buffer.size(), nullptr);
+    return reader.read(buffer, 0, buffer.size(), nullptr, true);
 }
 
 void link_children(ChartState& state) {
