@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "model/gedcom_lines.h"
 #include "model/gedcom_passes.h"
@@ -28,25 +30,65 @@ namespace {
 
 constexpr char16_t kCaption[] = u"quorvel";
 
-// Text-mode reading as the reader expects it, done in place: the data ends at the first Ctrl+Z,
-// CR LF becomes LF, and a lone CR or a NUL becomes LF (each ends a line just as LF does).
-std::size_t to_text_mode(char* data, std::size_t size) {
+// Text-mode reading of data[from, to) as the reader expects it, done in place from `from`: a
+// CR LF pair becomes LF, and a lone CR or a NUL becomes LF (each ends a line just as LF does).
+// `lf_after` says whether an LF follows `to`. Returns where the converted text ends.
+std::size_t convert_range(char* data, std::size_t from, std::size_t to, bool lf_after) {
     const auto offset = [data](const void* p) { return static_cast<std::size_t>(static_cast<const char*>(p) - data); };
-    if (const void* eof = std::memchr(data, 0x1A, size)) size = offset(eof);
-    std::size_t from = size;
-    if (const void* cr = std::memchr(data, '\r', size)) from = offset(cr);
-    if (const void* nul = std::memchr(data, '\0', from)) from = offset(nul);
-    std::size_t to = from;
-    for (std::size_t i = from; i < size; ++i) {
+    std::size_t first = to;
+    if (const void* cr = std::memchr(data + from, '\r', to - from)) first = offset(cr);
+    if (const void* nul = std::memchr(data + from, '\0', first - from)) first = offset(nul);
+    std::size_t out = first;
+    for (std::size_t i = first; i < to; ++i) {
         const char c = data[i];
         if (c == '\r') {
-            if (i + 1 < size && data[i + 1] == '\n') continue;  // the LF follows
-            data[to++] = '\n';
+            if (i + 1 < to ? data[i + 1] == '\n' : lf_after) continue;  // the LF follows
+            data[out++] = '\n';
         } else {
-            data[to++] = c == '\0' ? '\n' : c;
+            data[out++] = c == '\0' ? '\n' : c;
         }
     }
-    return to;
+    return out;
+}
+
+// Text-mode reading as the reader expects it, done in place: the data ends at the first Ctrl+Z,
+// and convert_range's rules. A large text is converted by all threads, each its pieces, which
+// are then moved together.
+std::size_t to_text_mode(char* data, std::size_t size) {
+    constexpr std::size_t kPiece = std::size_t(4) << 20;
+    if (size < 16 * kPiece) {
+        if (const void* eof = std::memchr(data, 0x1A, size)) size = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
+        return convert_range(data, 0, size, false);
+    }
+    const auto pieces = static_cast<long long>((size + kPiece - 1) / kPiece);
+    std::size_t eof = size;
+#pragma omp parallel for schedule(static) reduction(min : eof)
+    for (long long k = 0; k < pieces; ++k) {
+        const std::size_t begin = static_cast<std::size_t>(k) * kPiece;
+        const std::size_t length = std::min(kPiece, size - begin);
+        if (const void* at = std::memchr(data + begin, 0x1A, length))
+            eof = std::min(eof, static_cast<std::size_t>(static_cast<const char*>(at) - data));
+    }
+    size = eof;
+    const auto used = static_cast<long long>((size + kPiece - 1) / kPiece);
+    // Whether an LF follows each piece, read before any piece is rewritten.
+    std::vector<char> lf_after(static_cast<std::size_t>(used), 0);
+    for (long long k = 0; k + 1 < used; ++k) lf_after[static_cast<std::size_t>(k)] = data[(k + 1) * kPiece] == '\n';
+    std::vector<std::size_t> ends(static_cast<std::size_t>(used));
+#pragma omp parallel for schedule(dynamic)
+    for (long long k = 0; k < used; ++k) {
+        const std::size_t begin = static_cast<std::size_t>(k) * kPiece;
+        ends[static_cast<std::size_t>(k)] =
+            convert_range(data, begin, std::min(size, begin + kPiece), lf_after[static_cast<std::size_t>(k)] != 0);
+    }
+    std::size_t length = ends[0];
+    for (long long k = 1; k < used; ++k) {
+        const std::size_t begin = static_cast<std::size_t>(k) * kPiece;
+        const std::size_t piece = ends[static_cast<std::size_t>(k)] - begin;
+        if (length != begin) std::memmove(data + length, data + begin, piece);
+        length += piece;
+    }
+    return length;
 }
 
 // The file buffer is walked end to end three times: huge pages spare most of its page faults

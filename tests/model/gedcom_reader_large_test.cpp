@@ -48,3 +48,33 @@ TEST(GedcomReaderLarge, PiecesReadAndCountAsOneWhole) {
     EXPECT_EQ(found_largest, 9999999);
     EXPECT_FALSE(numbered);
 }
+
+// A large text is turned to text mode by several threads, each its pieces: CR LF pairs, lone
+// CRs and NULs must read the same wherever a piece ends (a CR as a piece's last byte and its LF
+// the next piece's first), and a Ctrl+Z still ends the data.
+TEST(GedcomReaderLarge, LineEndsReadTheSameWhereverPiecesEnd) {
+    // 13 bytes, so that over the text every part of the pattern meets a piece boundary.
+    const std::string pattern("ab\r\ncd\r\re\0f\r\n", 13);
+    std::string text;
+    text.reserve(std::size_t(72) << 20);
+    while (text.size() < (std::size_t(70) << 20)) text += pattern;
+    const std::size_t stop = text.size() - 1000;
+    text[stop] = 0x1A;
+    std::string expected;
+    expected.reserve(text.size());
+    for (std::size_t i = 0; i < stop; ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < stop && text[i + 1] == '\n') continue;
+        expected.push_back(c == '\r' || c == '\0' ? '\n' : c);
+    }
+    const std::string path = "/tmp/quorvel_line_ends_" + std::to_string(getpid()) + ".ged";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
+    std::fclose(f);
+    GedcomBuffer buffer;
+    ASSERT_EQ(read_whole_file(buffer, path), 1);
+    std::remove(path.c_str());
+    ASSERT_EQ(buffer.size(), expected.size());
+    EXPECT_EQ(std::memcmp(buffer.data(), expected.data(), expected.size()), 0);
+}
