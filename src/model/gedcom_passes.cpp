@@ -1126,19 +1126,45 @@ bool read_families(ReadContext& context, const GedcomBuffer& buffer) {
 void link_children(ChartState& state) {
     PersonRecord* persons = state.persons;
     const int count = state.person_count;
+    const auto add_child = [persons](int parent, int child) {
+        PersonRecord& p = persons[parent];
+        if (p.child_count < kMaxChildren) p.child[p.child_count] = child;
+        ++p.child_count;
+    };
     // Waking the team costs more than a small table's reset.
     constexpr int kParallelFrom = 8192;
-#pragma omp parallel for schedule(static) if (count >= kParallelFrom)
-    for (int i = 1; i <= count; ++i) {
-        persons[i].child_count = 0;
-        persons[i].index = i;
+    std::unique_ptr<std::int32_t[]> parents;
+    if (count >= kParallelFrom) parents.reset(new (std::nothrow) std::int32_t[2 * (static_cast<std::size_t>(count) + 1)]);
+    if (!parents) {
+        for (int i = 1; i <= count; ++i) {
+            persons[i].child_count = 0;
+            persons[i].index = i;
+        }
+        for (int i = 1; i <= count; ++i)
+            for (const int parent : {persons[i].father, persons[i].mother})
+                if (parent > 0 && parent <= count) add_child(parent, i);
+        return;
     }
-    for (int i = 1; i <= count; ++i) {
-        for (const int parent : {persons[i].father, persons[i].mother}) {
-            if (parent <= 0 || parent > count) continue;
-            PersonRecord& p = persons[parent];
-            if (p.child_count < kMaxChildren) p.child[p.child_count] = i;
-            ++p.child_count;
+    // Each thread lists the children of its own range of parents, from a compact copy of the
+    // links: every list in person order, as one walk over the table makes it.
+#pragma omp parallel
+    {
+#pragma omp for schedule(static)
+        for (int i = 1; i <= count; ++i) {
+            persons[i].child_count = 0;
+            persons[i].index = i;
+            parents[2 * static_cast<std::size_t>(i)] = persons[i].father;
+            parents[2 * static_cast<std::size_t>(i) + 1] = persons[i].mother;
+        }
+        const long long threads = omp_get_num_threads();
+        const long long t = omp_get_thread_num();
+        const auto low = static_cast<int>(1 + count * t / threads);
+        const auto high = static_cast<int>(1 + count * (t + 1) / threads);
+        for (int i = 1; i <= count; ++i) {
+            for (int side = 0; side < 2; ++side) {
+                const int parent = parents[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(side)];
+                if (parent >= low && parent < high) add_child(parent, i);
+            }
         }
     }
 }

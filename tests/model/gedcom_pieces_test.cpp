@@ -157,3 +157,41 @@ TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
         if (c.remove) std::remove(c.path.c_str());
     }
 }
+
+// Every parent's child list is in person order, 35 stored at most and every child counted,
+// whichever thread lists it: a person that is both father and mother is listed twice, links out
+// of the table are left out.
+TEST(GedcomPieces, ChildListsAreInPersonOrderOnEveryThread) {
+    constexpr int kCount = 50000;
+    std::vector<PersonRecord> table(kCount + 1);
+    std::uint32_t seed = 7;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % n);
+    };
+    for (int i = 1; i <= kCount; ++i) {
+        // Few parents, so that many have more than 35 children; some links out of the table.
+        table[i].father = next(10) == 0 ? kCount + 1 + next(5) : 1 + next(900);
+        table[i].mother = next(20) == 0 ? table[i].father : (next(10) == 0 ? -next(3) : 1 + next(kCount));
+        table[i].child_count = 99;  // left by an earlier read: reset
+    }
+    std::vector<std::vector<int>> expected(kCount + 1);
+    for (int i = 1; i <= kCount; ++i)
+        for (const int parent : {table[i].father, table[i].mother})
+            if (parent > 0 && parent <= kCount) expected[parent].push_back(i);
+
+    platform::RecordingHost host;
+    ChartState state(host);
+    PersonRecord* saved = state.persons;
+    state.persons = table.data();
+    state.person_count = kCount;
+    gedcom::link_children(state);
+    state.persons = saved;
+    for (int p = 1; p <= kCount; ++p) {
+        const PersonRecord& r = table[p];
+        ASSERT_EQ(r.index, p);
+        ASSERT_EQ(r.child_count, static_cast<int>(expected[p].size())) << "person " << p;
+        const std::size_t stored = std::min<std::size_t>(expected[p].size(), kMaxChildren);
+        for (std::size_t k = 0; k < stored; ++k) ASSERT_EQ(r.child[k], expected[p][k]) << "person " << p;
+    }
+}
