@@ -11,7 +11,8 @@
 // stage timed: read_ms (the GEDCOM reader), compute_ms (the tree computation), layout_ms (sort,
 // child lists, layout and numbering), picture_ms (allocating and clearing the bitmap), paint_ms,
 // write_ms (the 24-bit PNG); export_ms is picture + paint + write. memset_ms is one memset of as
-// many bytes into memory already touched, the reference for picture_ms (picture_per_memset).
+// many bytes into memory already touched, the reference for picture_ms (picture_per_memset);
+// picture_first_ms is the first run's picture alone, in memory the process has not had yet.
 // BM_PrintPdf4x4: the chart printed on 4 x 4 A4 pages into a PDF file at the printer's high
 // resolution (counter `pages`, `mbytes` of PDF).
 // Files go to $QUORVEL_BENCH_DIR (default /tmp) and are removed at the end, unless
@@ -109,7 +110,7 @@ void BM_ExportStages(benchmark::State& bench) {
     const std::string& path = chart().path;
     constexpr int kSide = 8192;
     const std::string png = bench_file(".png");
-    double read = 0, compute = 0, layout = 0, picture = 0, paint = 0, write = 0, reference = 0;
+    double read = 0, compute = 0, layout = 0, picture = 0, paint = 0, write = 0, reference = 0, first = -1;
     int boxes = 0;
     // The memset's block is touched once before, so that it measures the bytes alone.
     const std::size_t bytes = std::size_t{kSide} * kSide * 4;
@@ -141,7 +142,9 @@ void BM_ExportStages(benchmark::State& bench) {
 
         t = Clock::now();
         platform::Bitmap bitmap(kSide, kSide, 32);
-        picture += ms(t);
+        const double cleared = ms(t);
+        picture += cleared;
+        if (first < 0) first = cleared;
         t = Clock::now();
         if (!app::paint_export_into(state, bitmap, 96, host)) bench.SkipWithError("no bitmap");
         paint += ms(t);
@@ -160,6 +163,7 @@ void BM_ExportStages(benchmark::State& bench) {
     bench.counters["compute_ms"] = compute / n;
     bench.counters["layout_ms"] = layout / n;
     bench.counters["picture_ms"] = picture / n;
+    bench.counters["picture_first_ms"] = first;
     bench.counters["paint_ms"] = paint / n;
     bench.counters["write_ms"] = write / n;
     bench.counters["export_ms"] = (picture + paint + write) / n;

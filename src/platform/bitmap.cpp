@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -15,15 +16,23 @@ namespace {
 // the kernel clears each page as it first comes in, and one thread alone would do all of it.
 constexpr std::size_t kParallelTouchBytes = std::size_t{8} << 20;
 
+// The blocks are the huge pages of the address space, wherever the store starts in one, so that
+// no two threads fault the same huge page (each would clear one, and one clearing is thrown
+// away); they are handed out one at a time, so that on a busy machine the cores that run take
+// more instead of all waiting for one that does not. Writing a byte of each page measured faster
+// than asking the system to populate the block (MADV_POPULATE_WRITE), which leaves part of the
+// cost to the paint's first writes, on one thread.
 void touch_pages(std::uint8_t* bits, std::size_t bytes) {
     constexpr std::size_t kBlock = std::size_t{2} << 20;
-    const auto blocks = static_cast<std::int64_t>((bytes + kBlock - 1) / kBlock);
-#pragma omp parallel for schedule(static)
+    const std::size_t lead = reinterpret_cast<std::uintptr_t>(bits) & (kBlock - 1);
+    const auto blocks = static_cast<std::int64_t>((lead + bytes + kBlock - 1) / kBlock);
+#pragma omp parallel for schedule(dynamic, 1)
     for (std::int64_t b = 0; b < blocks; ++b) {
-        const std::size_t end = std::min(bytes, static_cast<std::size_t>(b + 1) * kBlock);
+        const std::size_t start = static_cast<std::size_t>(b) * kBlock;
+        const std::size_t from = b == 0 ? 0 : start - lead;
+        const std::size_t end = std::min(bytes, start + kBlock - lead);
         // Already zero (fresh pages are cleared by the kernel): one write per page brings it in.
-        for (std::size_t i = static_cast<std::size_t>(b) * kBlock; i < end; i += 4096)
-            reinterpret_cast<volatile std::uint8_t*>(bits)[i] = 0;
+        for (std::size_t i = from; i < end; i += 4096) reinterpret_cast<volatile std::uint8_t*>(bits)[i] = 0;
     }
 }
 

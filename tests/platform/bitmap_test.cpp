@@ -28,13 +28,14 @@ TEST(Bitmap, RowsArePaddedToTwoBytesAndOddSizesAreRefused) {
 }
 
 // A new bitmap is black, small or large (a large one is cleared by the system and brought in by
-// every core), also where the memory of a painted bitmap just freed is given again; a moved
-// bitmap keeps its bytes and leaves its source empty.
+// every core, huge page by huge page, from a start that is not on a page boundary and up to an
+// end that is not either), also where the memory of a painted bitmap just freed is given again;
+// a moved bitmap keeps its bytes and leaves its source empty.
 TEST(Bitmap, StartsBlackAtEverySizeAndMovesItsBytes) {
     struct Case {
         int width, height, bpp;
     };
-    const Case cases[] = {{3, 1, 32}, {2048, 1100, 32}, {20000, 4000, 1}, {4099, 1, 24}};
+    const Case cases[] = {{3, 1, 32}, {2048, 1100, 32}, {20000, 4000, 1}, {3001, 3000, 32}, {4099, 1, 24}};
     auto all_zero = [](const Bitmap& b) {
         return std::all_of(b.bits(), b.bits() + b.size_bytes(), [](std::uint8_t v) { return v == 0; });
     };
