@@ -295,23 +295,15 @@ void for_lines(const GedcomBuffer& buffer, std::size_t from, std::size_t to, OnL
         if (!on_line(raw)) return;
 }
 
-// Progress of a pass read in pieces: the lines of every piece, shown once all are read (the
-// host is not to be called from other threads, and a read that must start again serially shows
-// its own), every step as the serial read shows it.
-class PieceProgress {
-public:
-    PieceProgress(ChartState& state, int pass) : state_(state), pass_(pass) {}
-    void add(long lines) { done_.fetch_add(lines, std::memory_order_relaxed); }
-    void finish() {
-        const long total = done_.load(std::memory_order_relaxed);
-        for (long shown = kProgressStep; shown <= total; shown += kProgressStep) show_progress(state_, pass_, shown);
-    }
-
-private:
-    ChartState& state_;
-    int pass_;
-    std::atomic<long> done_{0};
-};
+// Progress of a pass read in pieces, once all are read (the host is not to be called from other
+// threads, and a read that must start again serially shows its own): every step the serial
+// read shows.
+template <typename Piece>
+void show_piece_progress(ChartState& state, int pass, const std::vector<Piece>& pieces) {
+    long total = 0;
+    for (const Piece& piece : pieces) total += piece.lines;
+    for (long shown = kProgressStep; shown <= total; shown += kProgressStep) show_progress(state, pass, shown);
+}
 
 // ---- Pass 1.
 
@@ -319,6 +311,11 @@ private:
 struct IndividualPiece {
     std::size_t from = 0, to = 0;
     long lines = 0;
+    /// Reading-order numbering: the individuals before the piece, and those it has met.
+    int first_person = 0;
+    int individuals = 0;
+    /// Reading-order numbering: identifier number and person of each individual, in order.
+    std::vector<std::pair<int, int>> numbers;
     int largest_person = 0;
     /// Persons above every earlier one of the piece, in reading order: the table's growth
     /// steps are worked out from them afterwards, as a serial read would have taken them.
@@ -476,6 +473,8 @@ private:
         const bool readable = read_reference(tag, number);
         if (c_.direct) {
             person_ = (readable && number <= c_.largest) ? number : 0;
+        } else if (piece_) {
+            person_ = piece_->first_person + ++piece_->individuals;
         } else {
             person_ = s.person_count + 1;
         }
@@ -499,7 +498,12 @@ private:
         if (c_.direct && s.persons[person_].index != 0) c_.repeated.push_back(number);
         s.persons[person_].gedcom_id = readable ? number : 0;
         s.persons[person_].index = person_;
-        if (!c_.direct) c_.ids.set(s.persons[person_].gedcom_id, person_);
+        if (!c_.direct) {
+            if (piece_)
+                piece_->numbers.emplace_back(s.persons[person_].gedcom_id, person_);
+            else
+                c_.ids.set(s.persons[person_].gedcom_id, person_);
+        }
         return true;
     }
 
@@ -545,11 +549,17 @@ private:
 };
 
 bool parallel_pass(const ReadContext& c, const GedcomBuffer& buffer) {
-    return c.direct && !c.by_identifier && g_piece_bytes > 0 && buffer.size() >= kMinPieces * g_piece_bytes &&
+    return !c.by_identifier && g_piece_bytes > 0 && buffer.size() >= kMinPieces * g_piece_bytes &&
            omp_get_max_threads() > 1;
 }
 
-// Pass 1 in pieces, for direct numbering. False (with the table and the state as they were
+// Whether a line starts an individual's record, as pass 1 reads it.
+bool individual_line(std::string_view raw) {
+    Line line;
+    return split_line(raw, line) && record_line(line) && starts_with(line.text, "INDI");
+}
+
+// Pass 1 in pieces, for numbering by identifier number (direct or in reading order). False (with the table and the state as they were
 // found, the capacity included) when the file must be read serially instead: a number met
 // twice, a CHAR or LANG line that changes the reading, no memory for the claims.
 bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
@@ -557,8 +567,33 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     const std::vector<std::size_t> starts = piece_starts(buffer.data(), buffer.size(), record_line);
     const int saved_capacity = s.person_capacity;
     const int saved_language = s.gedcom_language;
-    // Room for every number the pieces can meet, so that nobody grows the table meanwhile.
-    if (!ensure_person(s, c.largest)) return false;
+    std::vector<IndividualPiece> pieces(starts.size());
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        pieces[k].from = starts[k];
+        pieces[k].to = k + 1 < starts.size() ? starts[k + 1] : buffer.size();
+    }
+    // Reading order numbers each piece's individuals after those of the pieces before.
+    int individuals = 0;
+    if (!c.direct) {
+        const auto count = static_cast<long long>(pieces.size());
+#pragma omp parallel for schedule(dynamic)
+        for (long long k = 0; k < count; ++k) {
+            IndividualPiece& piece = pieces[static_cast<std::size_t>(k)];
+            int found = 0;
+            for_lines(buffer, piece.from, piece.to, [&found](std::string_view raw) {
+                if (individual_line(raw)) ++found;
+                return true;
+            });
+            piece.first_person = found;  // for now, the piece's own count
+        }
+        for (IndividualPiece& piece : pieces) {
+            const int own = piece.first_person;
+            piece.first_person = individuals;
+            individuals += own;
+        }
+    }
+    // Room for every person the pieces can meet, so that nobody grows the table meanwhile.
+    if (!ensure_person(s, c.direct ? c.largest : individuals)) return false;
     std::unique_ptr<std::atomic<std::uint8_t>[]> claimed(
         new (std::nothrow) std::atomic<std::uint8_t>[static_cast<std::size_t>(s.person_capacity) + 1]);
     const auto give_up = [&] {
@@ -569,18 +604,11 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     if (!claimed) return give_up();
     for (int i = 0; i <= s.person_capacity; ++i) claimed[i].store(0, std::memory_order_relaxed);
 
-    std::vector<IndividualPiece> pieces(starts.size());
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-        pieces[k].from = starts[k];
-        pieces[k].to = k + 1 < starts.size() ? starts[k + 1] : buffer.size();
-    }
     // The first piece holds the header (code page, language): it is read first, and alone.
-    PieceProgress progress(s, 1);
     {
         IndividualReader first(c, &pieces[0], claimed.get());
         if (!first.read(buffer, pieces[0].from, pieces[0].to, &pieces[0].lines)) return give_up();
         if (pieces[0].serial_needed || !c.repeated.empty()) return give_up();
-        progress.add(pieces[0].lines);
     }
     const auto count = static_cast<long long>(pieces.size());
 #pragma omp parallel for schedule(dynamic)
@@ -588,11 +616,10 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
         IndividualPiece& piece = pieces[static_cast<std::size_t>(k)];
         IndividualReader reader(c, &piece, claimed.get(), true);
         reader.read(buffer, piece.from, piece.to, &piece.lines);
-        progress.add(piece.lines);
     }
     for (const IndividualPiece& piece : pieces)
         if (piece.serial_needed) return give_up();
-    progress.finish();
+    show_piece_progress(s, 1, pieces);
 
     // What the serial read would have left: record 0 from its records in file order, the person
     // count and the capacity its growth steps would have reached.
@@ -605,6 +632,7 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
         s.person_count = std::max(s.person_count, piece.largest_person);
         for (const int high : piece.highs)
             if (high >= capacity) capacity = high + 1023;
+        for (const auto& [number, person] : piece.numbers) c.ids.set(number, person);
     }
     s.person_capacity = capacity;
     return true;
@@ -618,7 +646,10 @@ std::size_t piece_bytes() { return g_piece_bytes; }
 
 bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
     if (parallel_pass(c, buffer)) {
-        if (read_individuals_in_pieces(c, buffer)) return true;
+        if (read_individuals_in_pieces(c, buffer)) {
+            if (!c.direct) c.ids.seal(c.repeated);
+            return true;
+        }
         // Back to the state the pass started from.
         ChartState& s = c.state;
         init_persons(s.persons, 0, s.person_capacity);
@@ -898,6 +929,11 @@ private:
         } else {
             index = c_.ids.find(number);
             if (index != 0) return index;
+            if (piece_) {
+                // A new person: only in file order, by the serial read.
+                piece_->serial_needed = true;
+                return 0;
+            }
             index = s_.person_count + 1;
             s_.person_count = index;
         }
@@ -1039,7 +1075,7 @@ private:
 // pieces after it. A piece that starts with another record than a family and uses the state the
 // piece before leaves is read again, in order, from that state; one that cannot be read apart
 // (never with direct numbering) is read and written in order, and so is every piece after it.
-void read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
+bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     const std::vector<std::size_t> starts = piece_starts(buffer.data(), buffer.size(), record_line);
     std::vector<FamilyPiece> pieces(starts.size());
     for (std::size_t k = 0; k < starts.size(); ++k) {
@@ -1047,11 +1083,11 @@ void read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
         pieces[k].to = k + 1 < starts.size() ? starts[k + 1] : buffer.size();
         pieces[k].check_carried = k > 0;
     }
-    PieceProgress progress(c.state, 2);
     WriteLists lists;
     FamilyTable table(c.state);
     FamilyState carried;
     std::atomic<bool> in_order{false};
+    long long first_in_order = -1;
     bool out_of_memory = false;
     const auto count = static_cast<long long>(pieces.size());
 #pragma omp parallel for ordered schedule(dynamic, 1)
@@ -1090,12 +1126,12 @@ void read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
                         FamilyReader again(c, &piece, &carried);
                         again.read(buffer, piece.from, piece.to, nullptr);
                     }
-                    if (in_order.load(std::memory_order_relaxed) || piece.serial_needed) {
+                    if (!in_order.load(std::memory_order_relaxed) && piece.serial_needed) {
+                        // Read alone once every thread is done, as it may grow the table.
                         in_order.store(true, std::memory_order_relaxed);
-                        FamilyReader alone(c, nullptr, &carried);
-                        if (!alone.read(buffer, piece.from, piece.to, &piece.lines)) throw std::bad_alloc();
-                        carried = alone.state();
-                    } else {
+                        first_in_order = k;
+                    }
+                    if (!in_order.load(std::memory_order_relaxed)) {
                         if (piece.saw_family || !piece.check_carried) carried = piece.end;
                         table.replay(piece);
                     }
@@ -1106,19 +1142,24 @@ void read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
                 }
             }
         }
-        progress.add(piece.lines);
     }
     if (out_of_memory) throw std::bad_alloc();
-    progress.finish();
+    if (first_in_order >= 0) {
+        for (long long k = first_in_order; k < count; ++k) {
+            FamilyPiece& piece = pieces[static_cast<std::size_t>(k)];
+            FamilyReader alone(c, nullptr, &carried);
+            if (!alone.read(buffer, piece.from, piece.to, &piece.lines)) return false;
+            carried = alone.state();
+        }
+    }
+    show_piece_progress(c.state, 2, pieces);
+    return true;
 }
 
 }  // namespace
 
 bool read_families(ReadContext& context, const GedcomBuffer& buffer) {
-    if (parallel_pass(context, buffer)) {
-        read_families_in_pieces(context, buffer);
-        return true;
-    }
+    if (parallel_pass(context, buffer)) return read_families_in_pieces(context, buffer);
     FamilyReader reader(context);
     return reader.read(buffer, 0, buffer.size(), nullptr, true);
 }

@@ -66,8 +66,10 @@ std::string write_temp(const std::string& text) {
 // Families, individuals and other records mixed as real files mix them, with what makes the
 // reading depend on order: record 0 written by other records, a BAPM after a BIRT, pending
 // marriage dates and places, five unions, children listed before their parents, family lines
-// outside families that act on the family before, numbers with gaps that grow the table.
-std::string mixed_file(int persons, const std::string& extra_head, const std::string& late_record) {
+// outside families that act on the family before, numbers with gaps that grow the table, a
+// partner without a record. `spread` 1 numbers the persons by their identifiers, 5 (identifiers
+// five apart) in reading order.
+std::string mixed_file(int persons, const std::string& extra_head, const std::string& late_record, int spread = 1) {
     std::ostringstream t;
     t << "0 HEAD\n1 CHAR UTF-8\n1 LANG French\n" << extra_head << "0 @U1@ SUBM\n1 NAME Someone\n1 LANG French\n";
     std::uint32_t seed = 12345;
@@ -77,7 +79,9 @@ std::string mixed_file(int persons, const std::string& extra_head, const std::st
     };
     int family = 0;
     for (int i = 1; i <= persons; ++i) {
-        const int id = i + (i > persons / 2 ? persons / 4 : 0);  // a gap: largest above the count
+        // A gap: the largest number above the count.
+        const auto ref = [persons, spread](int n) { return spread == 1 ? n + (n > persons / 2 ? persons / 4 : 0) : spread * n; };
+        const int id = ref(i);
         t << "0 @I" << id << "@ INDI\n1 NAME Jean" << i % 13 << " /Nom" << i % 17 << "/\n";
         t << "1 SEX " << (i % 2 ? "M" : "F") << "\n";
         if (next(3) == 0) t << "1 BIRT\n2 DATE " << 1 + next(28) << " MAR " << 1700 + next(200) << "\n2 PLAC Lyon, Rhone, France\n";
@@ -93,7 +97,6 @@ std::string mixed_file(int persons, const std::string& extra_head, const std::st
             ++family;
             const int husband = 1 + static_cast<int>(next(static_cast<std::uint32_t>(persons)));
             const int wife = 1 + static_cast<int>(next(static_cast<std::uint32_t>(persons)));
-            const auto ref = [persons](int n) { return n + (n > persons / 2 ? persons / 4 : 0); };
             t << "0 @F" << family << "@ FAM\n";
             if (next(3) == 0) t << "1 MARR\n2 DATE 12 JUN 1790\n2 PLAC Nice, France\n";
             if (next(4) == 0) t << "1 CHIL @I" << ref(1 + static_cast<int>(next(persons))) << "@\n";
@@ -102,6 +105,9 @@ std::string mixed_file(int persons, const std::string& extra_head, const std::st
             for (int c = static_cast<int>(next(4)); c > 0; --c) t << "1 CHIL @I" << ref(1 + static_cast<int>(next(persons))) << "@\n";
             if (next(9) == 0) t << "0 @N" << family << "@ NOTE x\n1 CHIL @I" << ref(i) << "@\n1 MARR\n2 DATE 1800\n1 HUSB @I" << ref(i) << "@\n";
         }
+        if (i == persons / 2)
+            t << "0 @F0" << i << "@ FAM\n1 WIFE @I" << ref(3) << "@\n1 HUSB @I" << ref(persons / 2) + 1
+              << "@\n1 CHIL @I" << ref(4) << "@\n";
         if (i % 50 == 0) {  // one couple married five times
             for (int k = 0; k < 5; ++k) t << "0 @G" << i << "_" << k << "@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC Lille\n";
         }
@@ -124,6 +130,9 @@ TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
     for (const char* file : {"kennedy.ged", "bourbon.ged", "bach.ged", "TGC551LF.ged"})
         cases.push_back({file, test::gedcom_dir() + "/" + file});
     cases.push_back({"mixed", write_temp(mixed_file(6000, "", "")), true});
+    cases.push_back({"reading order", write_temp(mixed_file(6000, "", "", 5)), true});
+    cases.push_back({"reading order, two identifiers, one number",
+                     write_temp(mixed_file(6000, "", "0 @P15@ INDI\n1 NAME Other /Again/\n", 5)), true});
     // Read again serially: one number on two individuals, a code page or language that
     // changes on the way, a late subject record that writes record 0.
     cases.push_back({"individual written twice", write_temp(mixed_file(6000, "", "0 @I17@ INDI\n1 SEX F\n1 BIRT\n2 DATE 1900\n")), true});
