@@ -252,6 +252,10 @@ namespace {
 
 std::size_t g_piece_bytes = std::size_t(4) << 20;
 constexpr std::size_t kMinPieces = 16;
+// Smaller files are cut into smaller pieces, down to this size, so that every thread has some.
+constexpr std::size_t kSmallestPiece = std::size_t(256) << 10;
+
+std::size_t piece_size(std::size_t bytes) { return std::min(g_piece_bytes, std::max(kSmallestPiece, bytes / 64)); }
 
 bool record_line(const Line& line) { return line.level == 0 && !line.tag.empty() && line.tag[0] == '@'; }
 
@@ -260,13 +264,14 @@ bool record_line(const Line& line) { return line.level == 0 && !line.tag.empty()
 // pieces are [start k, start k+1), the last one ending at size.
 template <typename Starts>
 std::vector<std::size_t> piece_starts(const char* data, std::size_t size, Starts starts_piece) {
-    const std::size_t pieces = (size + g_piece_bytes - 1) / g_piece_bytes;
+    const std::size_t piece = piece_size(size);
+    const std::size_t pieces = (size + piece - 1) / piece;
     std::vector<std::size_t> found(pieces, size);
     found[0] = 0;
 #pragma omp parallel for schedule(static)
     for (long long k = 1; k < static_cast<long long>(pieces); ++k) {
-        std::size_t at = static_cast<std::size_t>(k) * g_piece_bytes;
-        const char* const stretch_end = data + std::min(size, at + g_piece_bytes);
+        std::size_t at = static_cast<std::size_t>(k) * piece;
+        const char* const stretch_end = data + std::min(size, at + piece);
         while (at < size && data[at - 1] != '\n') ++at;
         LineCursor cursor(data + at, size - at);
         std::string_view raw;
@@ -549,7 +554,7 @@ private:
 };
 
 bool parallel_pass(const ReadContext& c, const GedcomBuffer& buffer) {
-    return !c.by_identifier && g_piece_bytes > 0 && buffer.size() >= kMinPieces * g_piece_bytes &&
+    return !c.by_identifier && g_piece_bytes > 0 && buffer.size() >= kMinPieces * piece_size(buffer.size()) &&
            omp_get_max_threads() > 1;
 }
 
