@@ -9,6 +9,23 @@
 
 using namespace quorvel::model;
 
+namespace {
+
+// Writes text to a file, reads it whole and checks that the buffer holds `expected`.
+void read_as_file(const std::string& text, const std::string& expected, GedcomBuffer& buffer) {
+    const std::string path = "/tmp/quorvel_large_" + std::to_string(getpid()) + ".ged";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
+    std::fclose(f);
+    ASSERT_EQ(read_whole_file(buffer, path), 1);
+    std::remove(path.c_str());
+    ASSERT_EQ(buffer.size(), expected.size());
+    EXPECT_EQ(std::memcmp(buffer.data(), expected.data(), expected.size()), 0);
+}
+
+}  // namespace
+
 // A text large enough to be read and counted in pieces by several threads: lines of every
 // length, so that piece boundaries fall at every place in a line, records that only look like
 // individuals, CR LF ends, identifiers whose largest number sits in the middle, and one late
@@ -31,17 +48,9 @@ TEST(GedcomReaderLarge, PiecesReadAndCountAsOneWhole) {
         if (k % 3 == 0) record.insert(record.find('\n'), 1, '\r');  // CR LF reads as LF
         text += record;
     }
-    const std::string path = "/tmp/quorvel_large_" + std::to_string(getpid()) + ".ged";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
-    std::fclose(f);
-
     GedcomBuffer buffer;
-    ASSERT_EQ(read_whole_file(buffer, path), 1);
-    std::remove(path.c_str());
-    ASSERT_EQ(buffer.size(), expected.size());
-    EXPECT_EQ(std::memcmp(buffer.data(), expected.data(), expected.size()), 0);
+    read_as_file(text, expected, buffer);
+    if (HasFatalFailure()) return;
     int found_largest = -1;
     bool numbered = true;
     EXPECT_EQ(count_individuals(buffer, found_largest, &numbered), individuals + individuals / 7);
@@ -67,14 +76,6 @@ TEST(GedcomReaderLarge, LineEndsReadTheSameWhereverPiecesEnd) {
         if (c == '\r' && i + 1 < stop && text[i + 1] == '\n') continue;
         expected.push_back(c == '\r' || c == '\0' ? '\n' : c);
     }
-    const std::string path = "/tmp/quorvel_line_ends_" + std::to_string(getpid()) + ".ged";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
-    std::fclose(f);
     GedcomBuffer buffer;
-    ASSERT_EQ(read_whole_file(buffer, path), 1);
-    std::remove(path.c_str());
-    ASSERT_EQ(buffer.size(), expected.size());
-    EXPECT_EQ(std::memcmp(buffer.data(), expected.data(), expected.size()), 0);
+    read_as_file(text, expected, buffer);
 }
