@@ -3,9 +3,14 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 
 #include "app/quorvel_app.h"
 #include "model/dates.h"
@@ -20,6 +25,9 @@ constexpr int kListDateLanguage = 4;
 constexpr int kListDateUnits = 32;
 // Below this a sort is quicker on one thread than the threads' start-up.
 constexpr std::size_t kParallelSort = 20000;
+// How many records ahead the pass over the table asks for the memory it will read: the records
+// are far apart, so each is a miss that the hardware does not foresee.
+constexpr std::size_t kAhead = 8;
 
 }  // namespace
 
@@ -133,83 +141,286 @@ struct Ranks {
     }
 };
 
-// Two independent 64-bit hashes of a text. The lists take texts with equal pairs for equal
-// texts: for a million distinct names the chance of a false match is about 2^-88, and it would
-// only sort two names as one.
-struct TextHash {
-    std::uint64_t a;
-    std::uint64_t b;
-    bool operator==(const TextHash& o) const { return a == o.a && b == o.b; }
-};
-
-struct TextHashHasher {
-    std::size_t operator()(const TextHash& h) const { return static_cast<std::size_t>(h.a); }
-};
-
-TextHash text_hash(std::u16string_view text) {
-    std::uint64_t fnv = 0xcbf29ce484222325ull;
-    for (char16_t c : text) fnv = (fnv ^ c) * 0x100000001b3ull;
-    return {std::hash<std::u16string_view>{}(text), fnv};
-}
-
-// Numbers each distinct text in order of first sight.
-class Distinct {
+// Numbers the distinct texts of one name field, from every thread at once. An open-addressing
+// table whose slots each hold, in one word, the high half of the text's hash and the index of
+// the item that first brought the text, plus one (zero: a free slot). Texts with equal hash
+// halves are compared whole, so two texts are never taken for one. The slots come from calloc:
+// fresh zero pages, touched only where a text lands, so a few distinct names cost a few pages.
+class NameTable {
 public:
-    /// `text` gives the text; it is asked only for a text not seen before.
-    template <class Text>
-    std::uint32_t id(const TextHash& hash, const Text& text) {
-        const auto [it, added] = ids_.try_emplace(hash, static_cast<std::uint32_t>(texts_.size()));
-        if (added) texts_.push_back(text());
-        return it->second;
+    /// A table for the texts of at most `items` items.
+    explicit NameTable(std::size_t items)
+        : mask_(std::bit_ceil(std::max<std::size_t>(2 * items, 16)) - 1),
+          slots_(static_cast<std::uint64_t*>(std::calloc(mask_ + 1, sizeof(std::uint64_t)))) {
+        if (slots_ == nullptr) throw std::bad_alloc();
     }
-    const std::vector<std::u16string_view>& texts() const { return texts_; }
+
+    /// The slot of `text`, which item `item` brings; claims a free one when the text is new and
+    /// adds it to `claimed`, the calling thread's own list. `text_of(k)` gives the text of item
+    /// k, whose entry must be readable before the call.
+    template <class TextOf>
+    std::uint32_t slot(std::u16string_view text, std::uint32_t item, const TextOf& text_of,
+                       std::vector<std::uint32_t>& claimed) {
+        const std::uint64_t hash = std::hash<std::u16string_view>{}(text);
+        const std::uint64_t tag = hash >> 32;
+        for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
+            std::atomic_ref<std::uint64_t> cell(slots_.get()[s]);
+            std::uint64_t word = cell.load(std::memory_order_acquire);
+            if (word == 0) {
+                const std::uint64_t mine = (tag << 32) | (std::uint64_t{item} + 1);
+                if (cell.compare_exchange_strong(word, mine, std::memory_order_acq_rel, std::memory_order_acquire)) {
+                    claimed.push_back(static_cast<std::uint32_t>(s));
+                    return static_cast<std::uint32_t>(s);
+                }
+                // Another thread took the slot first: `word` is now its text's.
+            }
+            if ((word >> 32) == tag && text_of(static_cast<std::uint32_t>(word) - 1) == text)
+                return static_cast<std::uint32_t>(s);
+        }
+    }
+
+    /// Once every text is in, given the slots each thread claimed: numbers the texts, leaving in
+    /// each used slot its text's number, and returns the texts by number. (The slots themselves
+    /// are never scanned: most of their pages were never touched.)
+    template <class TextOf>
+    std::vector<std::u16string_view> number(const std::vector<std::vector<std::uint32_t>>& claimed,
+                                            const TextOf& text_of) {
+        std::uint64_t* const cells = slots_.get();
+        std::vector<std::size_t> first(claimed.size() + 1, 0);
+        for (std::size_t t = 0; t < claimed.size(); ++t) first[t + 1] = first[t] + claimed[t].size();
+        std::vector<std::u16string_view> texts(first.back());
+#pragma omp parallel for schedule(static, 1) if (texts.size() >= kParallelSort)
+        for (std::size_t t = 0; t < claimed.size(); ++t) {
+            std::size_t next = first[t];
+            for (const std::uint32_t s : claimed[t]) {
+                texts[next] = text_of(static_cast<std::uint32_t>(cells[s]) - 1);
+                cells[s] = next++;
+            }
+        }
+        return texts;
+    }
+
+    /// After number(): the number of the text in slot `s`.
+    std::uint32_t text_number(std::uint32_t s) const { return static_cast<std::uint32_t>(slots_.get()[s]); }
 
 private:
-    std::unordered_map<TextHash, std::uint32_t, TextHashHasher> ids_;
-    std::vector<std::u16string_view> texts_;
+    struct Free {
+        void operator()(std::uint64_t* p) const { std::free(p); }
+    };
+    std::size_t mask_;
+    std::unique_ptr<std::uint64_t, Free> slots_;
 };
+
+// The rank of each text's exact collation among the texts of its rank without regard to case.
+// Exact ranks only ever decide between names whose folded ranks are equal, so these small
+// numbers order them the same and take fewer passes of the sort.
+std::vector<std::uint32_t> exact_within_folded(const std::vector<std::uint32_t>& folded,
+                                               const std::vector<std::uint32_t>& exact) {
+    const std::size_t n = folded.size();
+    std::vector<std::uint64_t> both(n);
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        both[i] = (std::uint64_t{folded[i]} << 32) | exact[i];
+        order[i] = static_cast<std::uint32_t>(i);
+    }
+    parallel_sort(order, [&](std::uint32_t a, std::uint32_t b) { return both[a] < both[b]; });
+    std::vector<std::uint32_t> within(n);
+    std::uint32_t r = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const std::uint64_t here = both[order[k]], before = both[order[k - 1]];
+        if ((here >> 32) != (before >> 32)) r = 0;
+        else if (here != before) ++r;
+        within[order[k]] = r;
+    }
+    return within;
+}
+
+int bits_for(const std::vector<std::uint32_t>& values) {
+    std::uint32_t most = 0;
+    for (std::uint32_t v : values) most = std::max(most, v);
+    return std::bit_width(most);
+}
+
+// An entry being sorted, with the slots, then the numbers, of its surname and given-name texts.
+struct NameItem {
+    int entry;
+    std::uint32_t surname;
+    std::uint32_t given;
+};
+
+// An array whose pages are first touched by the loops that fill it, on every thread (a vector
+// would clear it on one).
+template <class T>
+std::unique_ptr<T[]> fresh_array(std::size_t n) {
+    static_assert(std::is_trivially_default_constructible_v<T>);
+    return std::unique_ptr<T[]>(new T[n]);
+}
+
+// Items [0, n) of `in` ordered stably by `key` (below 2^bits) into `in`, `spare` being the
+// other buffer: least significant digit first, each pass a counting sort in which every thread
+// counts and places its own slice.
+template <class Key>
+void radix_sort(NameItem*& in, NameItem*& spare, std::size_t n, int bits, const Key& key) {
+    if (bits == 0 || n < 2) return;
+    const int passes = (bits + 10) / 11;
+    const int digit = (bits + passes - 1) / passes;
+    const std::size_t buckets = std::size_t{1} << digit;
+    const int threads = omp_get_max_threads();
+    std::vector<std::size_t> place(static_cast<std::size_t>(threads) * buckets);
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = pass * digit;
+        const auto bucket = [&](const NameItem& item) { return (key(item) >> shift) & (buckets - 1); };
+#pragma omp parallel num_threads(threads) if (n >= kParallelSort)
+        {
+            const auto t = static_cast<std::size_t>(omp_get_thread_num());
+            const auto parts = static_cast<std::size_t>(omp_get_num_threads());
+            const std::size_t from = n * t / parts, to = n * (t + 1) / parts;
+            std::size_t* mine = &place[t * buckets];
+            std::fill(mine, mine + buckets, std::size_t{0});
+            for (std::size_t i = from; i < to; ++i) ++mine[bucket(in[i])];
+#pragma omp barrier
+#pragma omp single
+            {
+                // Bucket by bucket, and within a bucket the slices in order: the pass is stable.
+                std::size_t sum = 0;
+                for (std::size_t b = 0; b < buckets; ++b)
+                    for (std::size_t k = 0; k < parts; ++k) {
+                        const std::size_t c = place[k * buckets + b];
+                        place[k * buckets + b] = sum;
+                        sum += c;
+                    }
+            }
+            for (std::size_t i = from; i < to; ++i) spare[mine[bucket(in[i])]++] = in[i];
+        }
+        std::swap(in, spare);
+    }
+}
+
+// Both public sorts. Candidates 0..m-1 are the entries entry_at(k), in increasing order, with
+// their records record(entry); list_of(entry, record) puts each in one of `lists` or in none
+// (-1). Every candidate is visited once, in order, each thread its own range, so a table is
+// read front to back in one pass. The lists get their entries sorted by name.
+template <class EntryAt, class Record, class ListOf>
+void sort_into_lists(std::span<std::vector<int>> lists, std::size_t m, const EntryAt& entry_at, const Record& record,
+                     const ListOf& list_of) {
+    const std::size_t list_count = lists.size();
+    const bool parallel = m >= kParallelSort;
+    const int threads = parallel ? omp_get_max_threads() : 1;
+    auto items = fresh_array<NameItem>(m);
+    auto list_of_item = fresh_array<std::uint8_t>(m);
+    NameTable surnames(m), givens(m);
+    const auto surname_of = [&](std::uint32_t k) {
+        return field(record(items[k].entry).surname, model::kSurnameUnits);
+    };
+    const auto given_of = [&](std::uint32_t k) {
+        return field(record(items[k].entry).given_names, model::kGivenNamesUnits);
+    };
+    // Each thread keeps its listed candidates at the front of its own range of `items`.
+    std::vector<std::size_t> counts(static_cast<std::size_t>(threads) * list_count, 0);
+    std::vector<std::size_t> kept(static_cast<std::size_t>(threads), 0);
+    std::vector<std::vector<std::uint32_t>> new_surnames(static_cast<std::size_t>(threads));
+    std::vector<std::vector<std::uint32_t>> new_givens(static_cast<std::size_t>(threads));
+    int ranges = 1;
+#pragma omp parallel num_threads(threads) if (parallel)
+    {
+        const auto t = static_cast<std::size_t>(omp_get_thread_num());
+        const auto parts = static_cast<std::size_t>(omp_get_num_threads());
+        if (t == 0) ranges = static_cast<int>(parts);
+        const std::size_t from = m * t / parts, to = m * (t + 1) / parts;
+        std::size_t* mine = &counts[t * list_count];
+        std::size_t k = from;
+        for (std::size_t c = from; c < to; ++c) {
+            if (c + kAhead < to) {
+                const model::PersonRecord& next = record(entry_at(c + kAhead));
+                __builtin_prefetch(next.given_names);
+                __builtin_prefetch(next.surname);
+                __builtin_prefetch(&next.desc_number);
+                __builtin_prefetch(&next.list_group, 1);
+            }
+            const int entry = entry_at(c);
+            auto&& p = record(entry);
+            const int list = list_of(entry, p);
+            if (list < 0) continue;
+            items[k].entry = entry;  // read by other threads once a slot names item k
+            const auto item = static_cast<std::uint32_t>(k);
+            items[k].surname = surnames.slot(field(p.surname, model::kSurnameUnits), item, surname_of, new_surnames[t]);
+            items[k].given = givens.slot(field(p.given_names, model::kGivenNamesUnits), item, given_of, new_givens[t]);
+            list_of_item[k] = static_cast<std::uint8_t>(list);
+            ++mine[list];
+            ++k;
+        }
+        kept[t] = k - from;
+    }
+    // The distinct texts, numbered, and their ranks: each collated once.
+    const std::vector<std::u16string_view> surname_texts = surnames.number(new_surnames, surname_of);
+    const std::vector<std::u16string_view> given_texts = givens.number(new_givens, given_of);
+    const Ranks s(surname_texts);
+    const Ranks g(given_texts);
+    const std::vector<std::uint32_t> s_exact = exact_within_folded(s.folded, s.exact);
+    const std::vector<std::uint32_t> g_exact = exact_within_folded(g.folded, g.exact);
+
+    // The lists side by side in `sorted`, each in increasing entry order: every range's items
+    // go, list by list, after those of the ranges before it.
+    std::vector<std::size_t> start(list_count + 1, 0);
+    std::vector<std::size_t> place(counts.size());
+    for (std::size_t l = 0; l < list_count; ++l) {
+        std::size_t at = start[l];
+        for (std::size_t t = 0; t < static_cast<std::size_t>(ranges); ++t) {
+            place[t * list_count + l] = at;
+            at += counts[t * list_count + l];
+        }
+        start[l + 1] = at;
+    }
+    const std::size_t n = start[list_count];
+    auto sorted = fresh_array<NameItem>(n);
+#pragma omp parallel for schedule(static, 1) num_threads(threads) if (parallel)
+    for (int t = 0; t < ranges; ++t) {
+        const std::size_t from = m * static_cast<std::size_t>(t) / static_cast<std::size_t>(ranges);
+        std::size_t* mine = &place[static_cast<std::size_t>(t) * list_count];
+        for (std::size_t k = from; k < from + kept[static_cast<std::size_t>(t)]; ++k) {
+            NameItem item = items[k];
+            item.surname = surnames.text_number(item.surname);
+            item.given = givens.text_number(item.given);
+            sorted[mine[list_of_item[k]]++] = item;
+        }
+    }
+
+    // As the whole name "surname given names" reads: case decides only between names that are
+    // otherwise equal, so "KENNEDY John" stands among the "Kennedy". Least significant key
+    // first; every pass is stable, so equal names keep the smaller entry first.
+    for (std::size_t l = 0; l < list_count; ++l) {
+        NameItem* in = &sorted[start[l]];
+        NameItem* out = &items[start[l]];
+        const std::size_t count = start[l + 1] - start[l];
+        radix_sort(in, out, count, bits_for(g_exact), [&](const NameItem& i) { return g_exact[i.given]; });
+        radix_sort(in, out, count, bits_for(s_exact), [&](const NameItem& i) { return s_exact[i.surname]; });
+        radix_sort(in, out, count, bits_for(g.folded), [&](const NameItem& i) { return g.folded[i.given]; });
+        radix_sort(in, out, count, bits_for(s.folded), [&](const NameItem& i) { return s.folded[i.surname]; });
+        std::vector<int>& list = lists[l];
+        list.resize(count);
+#pragma omp parallel for schedule(static) if (count >= kParallelSort)
+        for (std::size_t k = 0; k < count; ++k) list[k] = in[k].entry;
+    }
+}
 
 }  // namespace
 
 void sort_by_name(std::vector<int>& entries, const std::function<const model::PersonRecord&(int)>& person) {
-    const std::size_t n = entries.size();
-    if (n < 2) return;
-    const auto surname = [&](std::size_t i) { return field(person(entries[i]).surname, model::kSurnameUnits); };
-    const auto given = [&](std::size_t i) { return field(person(entries[i]).given_names, model::kGivenNamesUnits); };
-    // The records are read once, in parallel; what follows works on the hashes and on the
-    // distinct names only.
-    std::vector<std::pair<TextHash, TextHash>> hashes(n);
-#pragma omp parallel for schedule(static) if (n >= kParallelSort)
-    for (std::size_t i = 0; i < n; ++i) hashes[i] = {text_hash(surname(i)), text_hash(given(i))};
-    Distinct surnames, givens;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> ids(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        ids[i] = {surnames.id(hashes[i].first, [&] { return surname(i); }),
-                  givens.id(hashes[i].second, [&] { return given(i); })};
-    }
-    hashes = {};
-    // As the whole name "surname given names" reads: case decides only between names that are
-    // otherwise equal, so "KENNEDY John" stands among the "Kennedy".
-    const Ranks s(surnames.texts());
-    const Ranks g(givens.texts());
-    struct Item {
-        std::uint64_t folded;
-        std::uint64_t exact;
-        int entry;
-    };
-    std::vector<Item> items(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto [sid, gid] = ids[i];
-        items[i] = {(std::uint64_t{s.folded[sid]} << 32) | g.folded[gid],
-                    (std::uint64_t{s.exact[sid]} << 32) | g.exact[gid], entries[i]};
-    }
-    const auto less = [](const Item& a, const Item& b) {
-        if (a.folded != b.folded) return a.folded < b.folded;
-        if (a.exact != b.exact) return a.exact < b.exact;
-        return a.entry < b.entry;
-    };
-    parallel_sort(items, less);
-    for (std::size_t i = 0; i < n; ++i) entries[i] = items[i].entry;
+    if (std::is_sorted(entries.begin(), entries.end(), std::greater<>())) std::reverse(entries.begin(), entries.end());
+    else if (!std::is_sorted(entries.begin(), entries.end())) std::sort(entries.begin(), entries.end());
+    const std::vector<int> candidates = entries;
+    sort_into_lists(
+        std::span<std::vector<int>>(&entries, 1), candidates.size(),
+        [&](std::size_t k) { return candidates[k]; }, person, [](int, const model::PersonRecord&) { return 0; });
+}
+
+void list_by_name(std::span<std::vector<int>> lists, model::PersonRecord* persons, int first, int last,
+                  const std::function<int(model::PersonRecord&)>& list_of) {
+    const std::size_t m = last >= first ? static_cast<std::size_t>(last - first) + 1 : 0;
+    sort_into_lists(
+        lists, m, [first](std::size_t k) { return first + static_cast<int>(k); },
+        [persons](int entry) -> model::PersonRecord& { return persons[entry]; },
+        [&](int, model::PersonRecord& p) { return list_of(p); });
 }
 
 void EntryListModel::reset(std::vector<int> entries, std::function<QString(int)> text) {

@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QString>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "model/person.h"
@@ -33,9 +34,16 @@ QCollator list_collator();
 
 /// Sorts `entries` by the names of their persons in the collation of the lists: by surname,
 /// then by given names, first without regard to case, then with it; equal names keep the
-/// smaller entry first. Each distinct surname and given-name text is collated once, so a large
-/// table of repeated names sorts quickly.
+/// smaller entry first. Each distinct surname and given-name text is collated once, then the
+/// entries are ordered by the ranks of their texts, so a large table sorts quickly.
 void sort_by_name(std::vector<int>& entries, const std::function<const model::PersonRecord&(int)>& person);
+
+/// Lists persons first..last of `persons` in one pass over them: `list_of` puts each in one of
+/// `lists` (its index) or in none (-1), and may write the record's list fields; it is called
+/// once for each record, from several threads at once. Each list gets its persons in the order
+/// of sort_by_name.
+void list_by_name(std::span<std::vector<int>> lists, model::PersonRecord* persons, int first, int last,
+                  const std::function<int(model::PersonRecord&)>& list_of);
 
 /// One column of texts over an array of entries kept in list order.
 class EntryListModel : public QAbstractListModel {

@@ -289,6 +289,70 @@ TEST(PersonChooser, LargeListSortsOnEveryThreadAsOneCollatorOrdersIt) {
     }
 }
 
+// The dialog's own pass over a large table (every thread a range of it, four lists at once) must
+// list exactly the persons the rules list and order each list as one collator does: names that
+// differ only by case or accents, one written decomposed, particles, empty given names, equal
+// names (kept in index order), and more distinct names than one digit of the sort holds.
+TEST(PersonChooser, LargeTableListsAsOneCollatorOrdersIt) {
+    constexpr int kCount = 40000;
+    const std::u16string_view surnames[] = {
+        u"\u00c9mond", u"Emond", u"emond", u"EMOND", u"E\u0301mond", u"de la Tour", u"Delatour", u"van Dijk",
+        u"Van Dijk", u"\u00c1vila", u"avila", u"\u00d6berg", u"Oberg", u"Martin", u"MARTIN", u"martin",
+        u"Mart\u00edn", u"Zola", u"", u"$", u" ", u"H\u00e9bert", u"hebert", u"Stra\u00dfe", u"Strasse", u"\u00e7a"};
+    const std::u16string_view givens[] = {u"Jean",    u"jean",   u"JEAN",        u"Jean-Pierre", u"Jean Pierre",
+                                          u"\u00c9lise", u"Elise", u"E\u0301lise", u"", u"Zo\u00e9", u"Zoe"};
+    Table t(kCount);
+    for (int i = 1; i <= kCount; ++i) {
+        std::u16string surname(surnames[static_cast<std::size_t>(i * 7) % std::size(surnames)]);
+        // One person in three gets a surname of its own: thousands of distinct names.
+        if (i % 3 == 0 && !surname.empty() && surname[0] != u' ')
+            for (int v = i; v > 0; v /= 26) surname += static_cast<char16_t>(u'a' + v % 26);
+        const std::u16string_view given = givens[static_cast<std::size_t>(i / 5) % std::size(givens)];
+        // Most persons are counted; some have only a union; some nothing at all.
+        const int kind = i % 11;
+        t.person(i, surname, given, kind == 0 ? 0 : i % 4, kind == 0 || kind == 1 ? 0 : i % 3);
+        if (kind == 1) t[i].union_count = 1;
+    }
+    QCollator exact = list_collator();
+    QCollator folded = list_collator();
+    folded.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<int> expected[4];
+    for (int i = 1; i <= kCount; ++i) {
+        const model::PersonRecord& p = t[i];
+        const bool counted = !p.desc_number.is_zero() || !p.asc_number.is_zero() || p.union_count != 0;
+        if (counted && p.surname[0] != u' ') expected[chooser_group(p.surname[0])].push_back(i);
+    }
+    for (std::vector<int>& list : expected) {
+        std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
+            for (const QCollator* collator : {&folded, &exact}) {
+                for (const auto& [x, y] : {std::pair{record_text(t[a].surname), record_text(t[b].surname)},
+                                           std::pair{record_text(t[a].given_names), record_text(t[b].given_names)}}) {
+                    const int c = collator->compare(x, y);
+                    if (c != 0) return c < 0;
+                }
+            }
+            return false;
+        });
+    }
+    Chooser c(t);
+    ASSERT_TRUE(c.dialog.OnInitDialog());
+    std::vector<int> group(kCount + 1, 255), position(kCount + 1, -1);
+    for (int g = 0; g < 4; ++g) {
+        ASSERT_EQ(c.dialog.list_entries(g), expected[g]) << "list " << g;
+        for (std::size_t k = 0; k < expected[g].size(); ++k) position[static_cast<std::size_t>(expected[g][k])] = static_cast<int>(k);
+    }
+    for (int i = 1; i <= kCount; ++i) {
+        const model::PersonRecord& p = t[i];
+        const bool counted = !p.desc_number.is_zero() || !p.asc_number.is_zero() || p.union_count != 0;
+        EXPECT_EQ(p.list_group, counted ? chooser_group(p.surname[0]) : 255) << i;
+        EXPECT_EQ(p.list_position, position[static_cast<std::size_t>(i)]) << i;
+    }
+    int first = kCount + 1;
+    for (const std::vector<int>& list : expected)
+        if (!list.empty()) first = std::min(first, *std::min_element(list.begin(), list.end()));
+    EXPECT_EQ(c.dialog.chosen_person, first);
+}
+
 // The real dialog answers the tree computation of a real file.
 TEST(PersonChooser, ListsARealFileAndItsChoiceMakesTheChart) {
     platform::MemoryProfile profile;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 #include <omp.h>
 
@@ -85,13 +86,14 @@ int widest_date_text(const QFontMetrics& metrics) {
     std::vector<std::uint8_t> months;
     for (std::uint8_t m = 1; m <= 12; ++m) months.push_back(m);
     for (std::uint8_t m = 1; m <= 13; ++m) months.push_back(static_cast<std::uint8_t>(m | model::kRepublicanMonth));
-    const auto width = [&](const model::EventDate& date) {
+    // Many dates read the same once their digits are replaced: each text is measured once.
+    QSet<QString> texts;
+    const auto add = [&](const model::EventDate& date) {
         QString text = list_date_text(date);
         for (QChar& c : text)
             if (c.isDigit()) c = widest_digit;
-        return metrics.horizontalAdvance(text);
+        texts.insert(text);
     };
-    int widest = 0;
     model::EventDate date;
     date.day = date.day2 = 10;        // two digits
     date.year = date.year2 = 10000;   // as many digits as a year can have
@@ -100,15 +102,17 @@ int widest_date_text(const QFontMetrics& metrics) {
         for (std::uint8_t month : months) {
             date.month = month;
             if (q != model::DATE_BETWEEN) {
-                widest = std::max(widest, width(date));
+                add(date);
                 continue;
             }
             for (std::uint8_t month2 : months) {
                 date.month2 = month2;
-                widest = std::max(widest, width(date));
+                add(date);
             }
         }
     }
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
     return widest;
 }
 
@@ -266,35 +270,29 @@ QListView* nom_prenom::list(int group) const { return lists_[static_cast<std::si
 bool nom_prenom::OnInitDialog() {
     model::PersonRecord* const t = persons;
     const int count = person_count;
-    // One pass over the table, in parallel: each thread lists the persons of its own range.
-    std::vector<std::array<std::vector<int>, 4>> found(static_cast<std::size_t>(omp_get_max_threads()));
-    int first = count + 1;
-#pragma omp parallel if (count >= 10000) reduction(min : first)
-    {
-        std::array<std::vector<int>, 4>& mine = found[static_cast<std::size_t>(omp_get_thread_num())];
-#pragma omp for schedule(static)
-        for (int i = 1; i <= count; ++i) {
-            model::PersonRecord& p = t[i];
-            p.list_group = counted(p) ? static_cast<std::uint8_t>(chooser_group(p.surname[0])) : kNoList;
-            p.list_position = -1;
-            if (p.list_group == kNoList || p.surname[0] == u' ') continue;
-            mine[p.list_group].push_back(i);
-            first = std::min(first, i);
-        }
-    }
-    // The listed person with the smallest index is the first current person.
-    chosen_person = first;
-    if (chosen_person > count) return false;
+    // One pass over the table classifies, marks and names every person; the lists come out sorted.
     std::array<std::vector<int>, 4> entries;
-    for (std::size_t g = 0; g < 4; ++g)
-        for (const auto& lists : found) entries[g].insert(entries[g].end(), lists[g].begin(), lists[g].end());
-    found.clear();
+    list_by_name(entries, t, 1, count, [](model::PersonRecord& p) {
+        p.list_group = counted(p) ? static_cast<std::uint8_t>(chooser_group(p.surname[0])) : kNoList;
+        p.list_position = -1;
+        return p.list_group == kNoList || p.surname[0] == u' ' ? -1 : static_cast<int>(p.list_group);
+    });
+    // The listed person with the smallest index is the first current person.
+    int first = count + 1;
     const auto text = [t](int n) { return person_name(t[n]); };
     for (std::size_t g = 0; g < 4; ++g) {
-        sort_by_name(entries[g], [t](int n) -> const model::PersonRecord& { return t[n]; });
-        for (std::size_t p = 0; p < entries[g].size(); ++p) t[entries[g][p]].list_position = static_cast<int>(p);
+        const std::vector<int>& list = entries[g];
+#pragma omp parallel for schedule(static) reduction(min : first) if (list.size() >= 10000)
+        for (std::size_t p = 0; p < list.size(); ++p) {
+            // The records are written in name order, all over the table: ask for them early.
+            if (p + 16 < list.size()) __builtin_prefetch(&t[list[p + 16]].list_position, 1);
+            t[list[p]].list_position = static_cast<int>(p);
+            first = std::min(first, list[p]);
+        }
         models_[g]->reset(std::move(entries[g]), text);
     }
+    chosen_person = first;
+    if (chosen_person > count) return false;
     select_current();
     edit(kSearch)->setText(person_name(t[chosen_person]));
     refresh();
