@@ -165,7 +165,7 @@ int open_gedcom(ChartState& state, const std::string& path) {
         if (read == kFileNotRead) return kFileNotRead;
         if (read <= 0) return -1;
         state.gedcom_path = path;
-        compute_tree(state);
+        compute_tree(state, true);
         if (state.desc_count == 0 && state.asc_count == 0) return 0;
         settle_counts(state);
         return finish_chart(state);
@@ -190,7 +190,7 @@ int ChartState::rejoue(int new_origin) {
         }
         // A refused chart still leaves the boxes it made sorted and laid out; the failure is
         // reported after that.
-        const int computed = compute_tree(*this);
+        const int computed = compute_tree(*this, true);
         if (desc_count != 0 || asc_count != 0) {
             settle_counts(*this);
             if (finish_chart(*this) != 0) return -1;

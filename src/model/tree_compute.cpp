@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <omp.h>
@@ -81,6 +84,71 @@ bool make_drawing_copy_and_reset(ChartState& s) {
         for (int i = first; i <= last; ++i) reset_working_record(t[i], count);
     }
     return true;
+}
+
+// The drawing copy of a table just read or reloaded is the snapshot itself: on a chart that
+// starts with the chooser, a thread of its own unpacks the snapshot into the copy while the
+// table is counted and the chooser is shown, so that the first touch of the copy's fresh memory
+// is not waited for. Nothing reads the copy until wait() (the chooser leaves both box lists
+// empty); the thread touches only the snapshot stream and the copy.
+class DrawingCopyFill {
+public:
+    explicit DrawingCopyFill(ChartState& s) : state_(s) {}
+    ~DrawingCopyFill() {
+        if (!wait()) state_.copy_count = 0;  // no chart is drawn from a partial copy
+    }
+    DrawingCopyFill(const DrawingCopyFill&) = delete;
+    DrawingCopyFill& operator=(const DrawingCopyFill&) = delete;
+
+    // Resizes the copy (false when it cannot be had), resets the table's working fields and
+    // starts filling the copy from the snapshot; on one thread when no other can be started.
+    bool start() {
+        ChartState& s = state_;
+        const int count = s.person_count;
+        void* copy = platform::reallocate_large(s.persons_copy, (static_cast<std::size_t>(count) + 1) * sizeof(PersonRecord));
+        if (copy == nullptr) {
+            s.copy_count = 0;
+            return false;
+        }
+        s.persons_copy = static_cast<PersonRecord*>(copy);
+        s.copy_count = count;
+        std::FILE* const stream = s.cache_file;
+        PersonRecord* const target = s.persons_copy;
+        try {
+            thread_ = std::thread([this, stream, target, count] { ok_ = fill(stream, target, count); });
+        } catch (const std::system_error&) {
+            ok_ = fill(stream, target, count);
+        }
+        PersonRecord* t = s.persons;
+#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
+        for (int i = 0; i <= count; ++i) reset_working_record(t[i], count);
+        return true;
+    }
+
+    // Waits for the fill; false when the snapshot could not be read whole.
+    bool wait() {
+        if (thread_.joinable()) thread_.join();
+        return ok_;
+    }
+
+private:
+    static bool fill(std::FILE* stream, PersonRecord* target, int count) noexcept {
+        try {
+            return read_snapshot_records(stream, target, count) == 0;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    ChartState& state_;
+    std::thread thread_;
+    bool ok_ = true;
+};
+
+// True when the snapshot stream holds records 0..person_count (the caller vouches that they are
+// the table's): its count says so.
+bool snapshot_holds_table(const ChartState& s) {
+    return s.cache_file != nullptr && read_snapshot_count(s.cache_file) == s.person_count;
 }
 
 void count_for_chooser(PersonRecord* t, int count) {
@@ -655,21 +723,26 @@ void prepare_chooser_table(PersonRecord* table, int count) {
 
 namespace {
 
-int compute_chart(ChartState& s) {
+// The file was read whole: only the chart cannot be made.
+int copy_failed(ChartState& s) {
+    s.host.message_box(format_text(texte(kTextChartOutOfMemory), {s.person_count}, 128), u"quorvel",
+                       platform::MB_STOP);
+    s.person_count = 0;
+    s.desc_count = 0;
+    s.asc_count = 0;
+    return 0;
+}
+
+int compute_chart(ChartState& s, bool table_is_snapshot) {
     if (s.persons == nullptr) {  // the table could not be allocated at all: nothing to draw
         s.desc_count = 0;
         s.asc_count = 0;
         return 0;
     }
-    if (!make_drawing_copy_and_reset(s)) {
-        // The file was read whole: only the chart cannot be made.
-        s.host.message_box(format_text(texte(kTextChartOutOfMemory), {s.person_count}, 128), u"quorvel",
-                           platform::MB_STOP);
-        s.person_count = 0;
-        s.desc_count = 0;
-        s.asc_count = 0;
-        return 0;
-    }
+    DrawingCopyFill fill(s);
+    const bool in_background = s.origin == 0 && table_is_snapshot && snapshot_holds_table(s);
+    const bool copied = in_background ? fill.start() : make_drawing_copy_and_reset(s);
+    if (!copied) return copy_failed(s);
 
     TreeWork w{s};
     w.setcousin = s.setcousin;
@@ -691,6 +764,7 @@ int compute_chart(ChartState& s) {
         s.asc_count = 0;
         const platform::ChooserAnswer answer =
             s.chooser ? s.chooser->choose(s.persons, s.person_count) : platform::ChooserAnswer{};
+        if (!fill.wait()) return copy_failed(s);
         const int type = answer.tree_type;
         const bool known_type = type == TREE_DESCENDANTS || type == TREE_ANCESTORS || type == TREE_BOTH ||
                                 type == TREE_SIBLINGS || type == TREE_UNCLES;
@@ -726,9 +800,9 @@ int compute_chart(ChartState& s) {
 
 }  // namespace
 
-int compute_tree(ChartState& s) {
+int compute_tree(ChartState& s, bool table_is_snapshot) {
     try {
-        return compute_chart(s);
+        return compute_chart(s, table_is_snapshot);
     } catch (const std::bad_alloc&) {
         // Memory ran out on the way (the work memory of the steps is freed by now): no chart
         // rather than part of one.

@@ -23,8 +23,10 @@ enum TreeType : int {
 /// 0), when there is no valid origin and when the drawing copy cannot be made; -1 when a box list
 /// cannot grow or a person of the descendant part has more than 35 children (after the message),
 /// and when memory runs out on the way (after the limited-by-memory message; both lists are then
-/// empty). Never throws.
-int compute_tree(ChartState& state);
+/// empty). Never throws. `table_is_snapshot` says that `persons` holds records 0..person_count
+/// exactly as the snapshot stream does (just read or reloaded): a chart that starts with the
+/// chooser then takes its drawing copy from the snapshot while the chooser is shown.
+int compute_tree(ChartState& state, bool table_is_snapshot = false);
 
 /// Gives `table` (records 0..count, as loaded from the snapshot) what the person chooser is shown
 /// when compute_tree asks it: working fields reset, every named person's ancestors and

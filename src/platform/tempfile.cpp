@@ -12,6 +12,8 @@
 #include <new>
 #include <vector>
 
+#include <omp.h>
+
 namespace quorvel::platform {
 
 namespace {
@@ -78,6 +80,17 @@ void free_block(Block* block) {
     delete block;
 }
 
+// Gives the unused end of a mapped block back, from the first whole system page past `used`
+// bytes; the block keeps its first `used` bytes.
+void trim_block(Block* block, std::size_t used) {
+    if (!block->mapped) return;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t keep = std::max(page, (used + page - 1) / page * page);
+    if (keep >= block->bytes) return;
+    ::munmap(reinterpret_cast<char*>(block->words) + keep, block->bytes - keep);
+    block->bytes = keep;
+}
+
 // A page no longer points into its block: the block goes when no page does.
 void drop_page(PackedPage& page) {
     if (page.block != nullptr && --page.block->live == 0) free_block(page.block);
@@ -130,9 +143,9 @@ struct LoosePage {
     std::size_t count = 0;
 };
 
-// Packs one page of bytes (read unaligned); `ok` becomes false when the memory is refused.
-LoosePage pack_page(const char* bytes, bool& ok) {
-    std::uint64_t packed[kMaskWords + kPageWords];
+// Packs one page of bytes (read unaligned) into `packed` (room for kMaskWords + kPageWords
+// words) and returns how many words it holds: kMaskWords when the page is all zero.
+std::size_t pack_words(const char* bytes, std::uint64_t* packed) {
     std::size_t n = kMaskWords;
     for (std::size_t m = 0; m < kMaskWords; ++m) {
         std::uint64_t mask = 0;
@@ -146,6 +159,13 @@ LoosePage pack_page(const char* bytes, bool& ok) {
         }
         packed[m] = mask;
     }
+    return n;
+}
+
+// Packs one page of bytes (read unaligned); `ok` becomes false when the memory is refused.
+LoosePage pack_page(const char* bytes, bool& ok) {
+    std::uint64_t packed[kMaskWords + kPageWords];
+    const std::size_t n = pack_words(bytes, packed);
     LoosePage page;
     if (n == kMaskWords) return page;
     // One word more than used: the unpacking reads one ahead of the last word it takes.
@@ -252,6 +272,60 @@ ssize_t memory_read(void* cookie, char* buffer, std::size_t bytes) {
     return static_cast<ssize_t>(n);
 }
 
+// Whole pages of one write go, packed, straight into blocks of kChunk bytes, each thread
+// filling blocks of its own in page order; a block's unused end is given back. Only the packed
+// bytes are ever touched, with no packed copy on the way.
+constexpr std::size_t kChunk = std::size_t(4) << 20;
+constexpr std::size_t kChunkWords = kChunk / 8;
+
+class ChunkWriter {
+public:
+    ChunkWriter() = default;
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+    ~ChunkWriter() { close(); }
+
+    // Packs the page at `bytes` into the current block; false when no block can be had.
+    bool add(const char* bytes, PackedPage& out) {
+        std::uint64_t packed[kMaskWords + kPageWords];
+        const std::size_t n = pack_words(bytes, packed);
+        out = PackedPage{};
+        if (n == kMaskWords) return true;
+        // One word more than used: the unpacking reads one ahead of the last word it takes.
+        if (block_ == nullptr || used_ + n + 1 > kChunkWords) {
+            close();
+            try {
+                blocks.reserve(blocks.size() + 1);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            block_ = new_block(kChunk);
+            if (block_ == nullptr) return false;
+            blocks.push_back(block_);
+            used_ = 0;
+        }
+        std::uint64_t* at = block_->words + used_;
+        std::memcpy(at, packed, n * 8);
+        at[n] = 0;
+        used_ += n + 1;
+        out.words = at;
+        out.block = block_;
+        return true;
+    }
+
+    // Trims the current block to what it holds.
+    void close() {
+        if (block_ != nullptr) trim_block(block_, used_ * 8);
+        block_ = nullptr;
+    }
+
+    std::vector<Block*> blocks;  // every block made, in order
+
+private:
+    Block* block_ = nullptr;
+    std::size_t used_ = 0;  // words of block_ in use
+};
+
 // Writes at the position; a gap left by a seek past the end reads as zeros (empty pages).
 // Writes all of the bytes or none: every page is packed anew before any replaces its old one,
 // and on refused memory it returns 0, the error return of a cookie write (stdio would take -1
@@ -289,35 +363,76 @@ ssize_t memory_write(void* cookie, const char* buffer, std::size_t bytes) {
         fresh[p - first] = pack_page(edge.get(), ok);
         if (count == 1) break;
     }
-    const auto pages = static_cast<long long>(count);
-    const bool parallel = pages >= static_cast<long long>(kParallelPages);
-#pragma omp parallel for schedule(dynamic, 4) reduction(&& : ok) if (parallel)
-    for (long long k = 0; k < pages; ++k) {
-        const std::size_t p = first + static_cast<std::size_t>(k);
-        if (p * kPage < from || (p + 1) * kPage > end) continue;  // an edge, done above
-        fresh[static_cast<std::size_t>(k)] = pack_page(buffer + (p * kPage - from), ok);
-    }
     if (!ok) return refuse();
-    // The packed pages move into one block; only then do they replace the old ones.
-    std::vector<std::size_t> at(count + 1, 0);
-    for (std::size_t k = 0; k < count; ++k) at[k + 1] = at[k] + fresh[k].count;
-    Block* block = nullptr;
-    if (at[count] != 0) {
-        block = new_block(at[count] * 8);
-        if (block == nullptr) return refuse();
+    // The edges get a block each; the whole pages go to their threads' blocks.
+    std::vector<PackedPage> packed;
+    std::vector<Block*> made;
+    const auto discard = [&made] {
+        for (Block* block : made) free_block(block);
+        made.clear();
+    };
+    try {
+        packed.resize(count);
+        made.reserve(2);
+    } catch (const std::bad_alloc&) {
+        return refuse();
     }
-#pragma omp parallel for schedule(dynamic, 16) if (parallel)
-    for (long long k = 0; k < pages; ++k) {
-        const LoosePage& loose = fresh[static_cast<std::size_t>(k)];
-        if (loose.count != 0) std::memcpy(block->words + at[static_cast<std::size_t>(k)], loose.words.get(), loose.count * 8);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (fresh[k].count == 0) continue;
+        Block* block = new_block(fresh[k].count * 8);
+        if (block == nullptr) {
+            discard();
+            return refuse();
+        }
+        made.push_back(block);
+        std::memcpy(block->words, fresh[k].words.get(), fresh[k].count * 8);
+        packed[k] = PackedPage{block->words, block};
     }
+    const std::size_t whole_first = from % kPage == 0 ? first : first + 1;  // first whole page
+    const std::size_t whole_end = end / kPage;                             // one past the last
+    const auto whole = static_cast<long long>(whole_end > whole_first ? whole_end - whole_first : 0);
+    const bool parallel = whole >= static_cast<long long>(kParallelPages);
+    std::vector<ChunkWriter> writers;
+    try {
+        writers = std::vector<ChunkWriter>(parallel ? static_cast<std::size_t>(omp_get_max_threads()) : 1);
+    } catch (const std::bad_alloc&) {
+        discard();
+        return refuse();
+    }
+    const auto threads = static_cast<long long>(writers.size());
+#pragma omp parallel for schedule(static, 1) reduction(&& : ok) num_threads(static_cast<int>(threads)) if (parallel)
+    for (long long t = 0; t < threads; ++t) {
+        // Thread t packs its own run of pages, in order, into its writer's blocks.
+        ChunkWriter& writer = writers[static_cast<std::size_t>(t)];
+        const long long lo = whole * t / threads;
+        const long long hi = whole * (t + 1) / threads;
+        for (long long k = lo; k < hi && ok; ++k) {
+            const std::size_t p = whole_first + static_cast<std::size_t>(k);
+            ok = writer.add(buffer + (p * kPage - from), packed[p - first]);
+        }
+        writer.close();
+    }
+    for (ChunkWriter& writer : writers) {
+        for (Block* block : writer.blocks) {
+            try {
+                made.push_back(block);
+            } catch (const std::bad_alloc&) {
+                free_block(block);
+                ok = false;
+            }
+        }
+        writer.blocks.clear();
+    }
+    if (!ok) {
+        discard();
+        return refuse();
+    }
+    // Every page is packed: only now do they replace the old ones.
     for (std::size_t k = 0; k < count; ++k) {
         PackedPage& page = file.pages[first + k];
         drop_page(page);
-        if (fresh[k].count == 0) continue;
-        page.words = block->words + at[k];
-        page.block = block;
-        ++block->live;
+        page = packed[k];
+        if (page.block != nullptr) ++page.block->live;
     }
     if (file.cached_page >= first && file.cached_page < first + count) file.cached_page = SIZE_MAX;
     file.position = end;

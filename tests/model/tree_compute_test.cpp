@@ -9,6 +9,7 @@
 #include "model/tree_compute.h"
 #include "platform/chooser.h"
 #include "platform/large_memory.h"
+#include "platform/tempfile.h"
 #include "tree_fixture.h"
 
 namespace quorvel::model {
@@ -672,7 +673,8 @@ TEST(ComputeTree, WideDescendantGenerationsGiveTheSameChartOnEveryThreadCount) {
 TEST(ComputeTree, DrawingCopyHoldsEveryRecordAsRead) {
     // A table large enough to be copied by many threads in blocks; record 0, the last record and
     // every block edge must come out as read, links out of range included (the working table
-    // cuts those).
+    // cuts those). Copied from the table, and, on a chart that starts with the chooser, unpacked
+    // from the snapshot while the chooser is shown.
     TreeFixture f;
     const int origin = f.add(u"O");
     for (int i = 2; i <= 20'003; ++i) {
@@ -682,21 +684,57 @@ TEST(ComputeTree, DrawingCopyHoldsEveryRecordAsRead) {
     f.p(5000).mother = 25'000;
     f.p(0).gedcom_id = 77;
     const std::vector<PersonRecord> as_read(f.state.persons, f.state.persons + f.state.person_count + 1);
-    for (const int threads : {1, 4}) {
-        SCOPED_TRACE(threads);
-        TreeFixture g;
-        g.reserve(static_cast<int>(as_read.size()));
-        std::memcpy(static_cast<void*>(g.state.persons), as_read.data(), as_read.size() * sizeof(PersonRecord));
-        g.state.person_count = static_cast<int>(as_read.size()) - 1;
-        const int saved = omp_get_max_threads();
-        omp_set_num_threads(threads);
-        EXPECT_EQ(run(g, origin, 1), 0);
-        omp_set_num_threads(saved);
-        ASSERT_EQ(g.state.copy_count, 20'003);
-        for (int i = 0; i <= 20'003; ++i)
-            ASSERT_EQ(0, std::memcmp(&g.state.persons_copy[i], &as_read[i], sizeof(PersonRecord))) << "record " << i;
-        EXPECT_EQ(g.p(5000).mother, 0);
+    for (const bool from_snapshot : {false, true}) {
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "threads " << threads << " snapshot " << from_snapshot);
+            TreeFixture g;
+            g.reserve(static_cast<int>(as_read.size()));
+            std::memcpy(static_cast<void*>(g.state.persons), as_read.data(), as_read.size() * sizeof(PersonRecord));
+            g.state.person_count = static_cast<int>(as_read.size()) - 1;
+            platform::ScriptedChooser chooser;
+            if (from_snapshot) {
+                ASSERT_EQ(write_snapshot(g.state.cache_file, g.state.persons, g.state.person_count), 0);
+                chooser.answers.push_back({true, origin, 1});
+                g.state.chooser = &chooser;
+            }
+            const int saved = omp_get_max_threads();
+            omp_set_num_threads(threads);
+            g.state.origin = from_snapshot ? 0 : origin;
+            g.state.tree_type = 1;
+            EXPECT_EQ(compute_tree(g.state, from_snapshot), 0);
+            omp_set_num_threads(saved);
+            EXPECT_EQ(g.state.origin, origin);
+            EXPECT_TRUE(g.host.messages.empty());
+            ASSERT_EQ(g.state.copy_count, 20'003);
+            for (int i = 0; i <= 20'003; ++i)
+                ASSERT_EQ(0, std::memcmp(&g.state.persons_copy[i], &as_read[i], sizeof(PersonRecord))) << "record " << i;
+            EXPECT_EQ(g.p(5000).mother, 0);
+        }
     }
+}
+
+// A snapshot that holds the table's count but not its records (cut short): the copy cannot be
+// made from it, and the chart is not drawn, as when the copy's memory is refused.
+TEST(ComputeTree, DrawingCopyFromAShortSnapshotIsNotDrawn) {
+    TreeFixture f;
+    const int r = collapsed_pedigree(f, 126);
+    f.state.cache_file = platform::open_temporary_file();
+    ASSERT_NE(f.state.cache_file, nullptr);
+    const std::int32_t count = f.state.person_count;
+    ASSERT_EQ(std::fwrite(&count, sizeof count, 1, f.state.cache_file), 1u);
+    ASSERT_EQ(std::fwrite(f.state.persons, sizeof(PersonRecord), 10, f.state.cache_file), 10u);
+    platform::ScriptedChooser chooser;
+    chooser.answers.push_back({true, r, 3});
+    f.state.chooser = &chooser;
+    f.state.origin = 0;
+    EXPECT_EQ(compute_tree(f.state, true), 0);
+    EXPECT_EQ(chooser.calls, 1);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0].text, u"M\u00E9moire insuffisante pour dessiner l'arbre de 253 personnes");
+    EXPECT_EQ(f.state.person_count, 0);
+    EXPECT_EQ(f.state.copy_count, 0);
+    EXPECT_EQ(f.state.desc_count, 0);
+    EXPECT_EQ(f.state.asc_count, 0);
 }
 
 TEST(ComputeTree, LargePedigreeGivesTheSameBoxesWhetherTheListsGrowOrNot) {

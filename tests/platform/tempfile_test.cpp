@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include <omp.h>
+
 #include "platform/large_memory.h"
 #include "platform/tempfile.h"
 
@@ -139,6 +141,45 @@ TEST(TemporaryFile, ReadBlockMovesALargeReadInOneCopy) {
     EXPECT_EQ(temporary_file_reads(f).calls, 1u);
     EXPECT_EQ(temporary_file_reads(f).bytes, bytes.size());
     std::fclose(f);
+}
+
+// A write large enough that each thread packs its pages into several blocks (dense pages, pages
+// of zeros, runs of each), at an offset that leaves partial pages at both ends, then a rewrite
+// of a part of it across those blocks: the stream reads back as the bytes, on one thread or many.
+TEST(TemporaryFile, LargeWritesAcrossManyBlocksReadBack) {
+    std::vector<unsigned char> bytes(std::size_t(48) << 20);
+    std::uint32_t seed = 7;
+    for (std::size_t page = 0; page < bytes.size() / 65536; ++page) {
+        const bool zeros = page % 5 == 3 || page % 11 == 0;
+        for (std::size_t k = page * 65536; k < (page + 1) * 65536; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            bytes[k] = zeros || (seed >> 28) == 0 ? 0 : static_cast<unsigned char>(seed >> 16);
+        }
+    }
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        std::FILE* f = open_temporary_file();
+        ASSERT_NE(f, nullptr);
+        std::vector<unsigned char> reference;
+        const std::size_t at = 1000;
+        ASSERT_EQ(std::fseek(f, static_cast<long>(at), SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        write_reference(reference, at, bytes);
+        const std::size_t part = std::size_t(13) << 20;
+        const std::vector<unsigned char> rewrite(bytes.rbegin(), bytes.rbegin() + static_cast<std::ptrdiff_t>(part));
+        ASSERT_EQ(std::fseek(f, 5'000'000, SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(rewrite.data(), 1, rewrite.size(), f), rewrite.size());
+        write_reference(reference, 5'000'000, rewrite);
+        omp_set_num_threads(saved);
+        ASSERT_EQ(std::fseek(f, 0, SEEK_SET), 0);
+        std::vector<unsigned char> back(reference.size() + 1);
+        ASSERT_EQ(read_block(f, back.data(), back.size()), reference.size());
+        back.pop_back();
+        EXPECT_TRUE(back == reference);
+        std::fclose(f);
+    }
 }
 
 // Rewriting from the start (as each snapshot does) keeps what lies past the new bytes.
