@@ -616,11 +616,22 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
         if (pieces[0].serial_needed || !c.repeated.empty()) return give_up();
     }
     const auto count = static_cast<long long>(pieces.size());
+    bool out_of_memory = false;
 #pragma omp parallel for schedule(dynamic)
     for (long long k = 1; k < count; ++k) {
         IndividualPiece& piece = pieces[static_cast<std::size_t>(k)];
-        IndividualReader reader(c, &piece, claimed.get(), true);
-        reader.read(buffer, piece.from, piece.to, &piece.lines);
+        try {
+            IndividualReader reader(c, &piece, claimed.get(), true);
+            reader.read(buffer, piece.from, piece.to, &piece.lines);
+        } catch (const std::bad_alloc&) {
+            // Raised once the loop is over: an exception may not leave a parallel loop.
+#pragma omp atomic write
+            out_of_memory = true;
+        }
+    }
+    if (out_of_memory) {
+        give_up();
+        throw std::bad_alloc();
     }
     for (const IndividualPiece& piece : pieces)
         if (piece.serial_needed) return give_up();
