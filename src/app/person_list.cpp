@@ -241,11 +241,19 @@ int bits_for(const std::vector<std::uint32_t>& values) {
     return std::bit_width(most);
 }
 
-// An entry being sorted, with the slots, then the numbers, of its surname and given-name texts.
+// An entry being sorted: its list, and the slots, then the numbers, of its surname and
+// given-name texts.
 struct NameItem {
     int entry;
+    std::uint32_t list;
     std::uint32_t surname;
     std::uint32_t given;
+};
+
+// A part of an array of items, sorted by one thread.
+struct ItemRange {
+    std::size_t begin;
+    std::size_t end;
 };
 
 // An array whose pages are first touched by the loops that fill it, on every thread (a vector
@@ -256,43 +264,41 @@ std::unique_ptr<T[]> fresh_array(std::size_t n) {
     return std::unique_ptr<T[]>(new T[n]);
 }
 
-// Items [0, n) of `in` ordered stably by `key` (below 2^bits) into `in`, `spare` being the
-// other buffer: least significant digit first, each pass a counting sort in which every thread
-// counts and places its own slice.
-template <class Key>
-void radix_sort(NameItem*& in, NameItem*& spare, std::size_t n, int bits, const Key& key) {
-    if (bits == 0 || n < 2) return;
-    const int passes = (bits + 10) / 11;
-    const int digit = (bits + passes - 1) / passes;
-    const std::size_t buckets = std::size_t{1} << digit;
-    const int threads = omp_get_max_threads();
-    std::vector<std::size_t> place(static_cast<std::size_t>(threads) * buckets);
-    for (int pass = 0; pass < passes; ++pass) {
-        const int shift = pass * digit;
-        const auto bucket = [&](const NameItem& item) { return (key(item) >> shift) & (buckets - 1); };
-#pragma omp parallel num_threads(threads) if (n >= kParallelSort)
-        {
-            const auto t = static_cast<std::size_t>(omp_get_thread_num());
-            const auto parts = static_cast<std::size_t>(omp_get_num_threads());
-            const std::size_t from = n * t / parts, to = n * (t + 1) / parts;
-            std::size_t* mine = &place[t * buckets];
-            std::fill(mine, mine + buckets, std::size_t{0});
-            for (std::size_t i = from; i < to; ++i) ++mine[bucket(in[i])];
+// One stable counting pass: the items of `ranges` of `from`, taken range by range, each
+// prepared by `prepare`, go to their places in bucket order (below `buckets`); `put(item, place)`
+// writes one. Every thread counts and places its own ranges.
+template <class Prepare, class Bucket, class Put>
+void counting_pass(const NameItem* from, const std::vector<ItemRange>& ranges, std::size_t buckets,
+                   const Prepare& prepare, const Bucket& bucket, const Put& put, bool parallel) {
+    const std::size_t parts = ranges.size();
+    std::vector<std::size_t> place(parts * buckets, 0);
+#pragma omp parallel if (parallel)
+    {
+        const auto t = static_cast<std::size_t>(omp_get_thread_num());
+        const auto threads = static_cast<std::size_t>(omp_get_num_threads());
+        for (std::size_t r = t; r < parts; r += threads) {
+            std::size_t* mine = &place[r * buckets];
+            for (std::size_t i = ranges[r].begin; i < ranges[r].end; ++i) ++mine[bucket(prepare(from[i]))];
+        }
 #pragma omp barrier
 #pragma omp single
-            {
-                // Bucket by bucket, and within a bucket the slices in order: the pass is stable.
-                std::size_t sum = 0;
-                for (std::size_t b = 0; b < buckets; ++b)
-                    for (std::size_t k = 0; k < parts; ++k) {
-                        const std::size_t c = place[k * buckets + b];
-                        place[k * buckets + b] = sum;
-                        sum += c;
-                    }
-            }
-            for (std::size_t i = from; i < to; ++i) spare[mine[bucket(in[i])]++] = in[i];
+        {
+            // Bucket by bucket, and within a bucket the ranges in order: the pass is stable.
+            std::size_t sum = 0;
+            for (std::size_t b = 0; b < buckets; ++b)
+                for (std::size_t r = 0; r < parts; ++r) {
+                    const std::size_t c = place[r * buckets + b];
+                    place[r * buckets + b] = sum;
+                    sum += c;
+                }
         }
-        std::swap(in, spare);
+        for (std::size_t r = t; r < parts; r += threads) {
+            std::size_t* mine = &place[r * buckets];
+            for (std::size_t i = ranges[r].begin; i < ranges[r].end; ++i) {
+                const NameItem item = prepare(from[i]);
+                put(item, mine[bucket(item)]++);
+            }
+        }
     }
 }
 
@@ -307,7 +313,6 @@ void sort_into_lists(std::span<std::vector<int>> lists, std::size_t m, const Ent
     const bool parallel = m >= kParallelSort;
     const int threads = parallel ? omp_get_max_threads() : 1;
     auto items = fresh_array<NameItem>(m);
-    auto list_of_item = fresh_array<std::uint8_t>(m);
     NameTable surnames(m), givens(m);
     const auto surname_of = [&](std::uint32_t k) {
         return field(record(items[k].entry).surname, model::kSurnameUnits);
@@ -317,7 +322,7 @@ void sort_into_lists(std::span<std::vector<int>> lists, std::size_t m, const Ent
     };
     // Each thread keeps its listed candidates at the front of its own range of `items`.
     std::vector<std::size_t> counts(static_cast<std::size_t>(threads) * list_count, 0);
-    std::vector<std::size_t> kept(static_cast<std::size_t>(threads), 0);
+    std::vector<ItemRange> kept(static_cast<std::size_t>(threads), ItemRange{0, 0});
     std::vector<std::vector<std::uint32_t>> new_surnames(static_cast<std::size_t>(threads));
     std::vector<std::vector<std::uint32_t>> new_givens(static_cast<std::size_t>(threads));
     int ranges = 1;
@@ -345,12 +350,13 @@ void sort_into_lists(std::span<std::vector<int>> lists, std::size_t m, const Ent
             const auto item = static_cast<std::uint32_t>(k);
             items[k].surname = surnames.slot(field(p.surname, model::kSurnameUnits), item, surname_of, new_surnames[t]);
             items[k].given = givens.slot(field(p.given_names, model::kGivenNamesUnits), item, given_of, new_givens[t]);
-            list_of_item[k] = static_cast<std::uint8_t>(list);
+            items[k].list = static_cast<std::uint32_t>(list);
             ++mine[list];
             ++k;
         }
-        kept[t] = k - from;
+        kept[t] = {from, k};
     }
+    kept.resize(static_cast<std::size_t>(ranges));
     // The distinct texts, numbered, and their ranks: each collated once.
     const std::vector<std::u16string_view> surname_texts = surnames.number(new_surnames, surname_of);
     const std::vector<std::u16string_view> given_texts = givens.number(new_givens, given_of);
@@ -359,48 +365,60 @@ void sort_into_lists(std::span<std::vector<int>> lists, std::size_t m, const Ent
     const std::vector<std::uint32_t> s_exact = exact_within_folded(s.folded, s.exact);
     const std::vector<std::uint32_t> g_exact = exact_within_folded(g.folded, g.exact);
 
-    // The lists side by side in `sorted`, each in increasing entry order: every range's items
-    // go, list by list, after those of the ranges before it.
-    std::vector<std::size_t> start(list_count + 1, 0);
-    std::vector<std::size_t> place(counts.size());
-    for (std::size_t l = 0; l < list_count; ++l) {
-        std::size_t at = start[l];
-        for (std::size_t t = 0; t < static_cast<std::size_t>(ranges); ++t) {
-            place[t * list_count + l] = at;
-            at += counts[t * list_count + l];
-        }
-        start[l + 1] = at;
+    // As the whole name "surname given names" reads: case decides only between names that are
+    // otherwise equal, so "KENNEDY John" stands among the "Kennedy". One stable counting pass per
+    // digit of each key, least significant first, then one by list: each list ends in name
+    // order, equal names in increasing entry order. The first pass reads the ranges the threads
+    // kept and puts the text numbers in place of the slots.
+    struct Digit {
+        const std::vector<std::uint32_t>* ranks;
+        bool surname;
+        int shift;
+        int bits;
+    };
+    std::vector<Digit> digits;
+    for (const auto& [ranks, surname] : {std::pair{&g_exact, false}, std::pair{&s_exact, true},
+                                         std::pair{&g.folded, false}, std::pair{&s.folded, true}}) {
+        const int bits = bits_for(*ranks);
+        const int passes = (bits + 10) / 11;  // at most 2048 buckets a pass
+        for (int k = 0; k < passes; ++k)
+            digits.push_back({ranks, surname, bits * k / passes, bits * (k + 1) / passes - bits * k / passes});
     }
+    std::vector<std::size_t> start(list_count + 1, 0);
+    for (std::size_t t = 0; t < counts.size(); ++t) start[t % list_count + 1] += counts[t];
+    for (std::size_t l = 0; l < list_count; ++l) start[l + 1] += start[l];
     const std::size_t n = start[list_count];
-    auto sorted = fresh_array<NameItem>(n);
-#pragma omp parallel for schedule(static, 1) num_threads(threads) if (parallel)
-    for (int t = 0; t < ranges; ++t) {
-        const std::size_t from = m * static_cast<std::size_t>(t) / static_cast<std::size_t>(ranges);
-        std::size_t* mine = &place[static_cast<std::size_t>(t) * list_count];
-        for (std::size_t k = from; k < from + kept[static_cast<std::size_t>(t)]; ++k) {
-            NameItem item = items[k];
+    auto spare = fresh_array<NameItem>(n);
+    NameItem* in = items.get();
+    NameItem* out = spare.get();
+    std::vector<ItemRange> ranges_in = kept;
+    bool numbered = false;
+    const auto number_texts = [&](NameItem item) {
+        if (!numbered) {
             item.surname = surnames.text_number(item.surname);
             item.given = givens.text_number(item.given);
-            sorted[mine[list_of_item[k]]++] = item;
         }
+        return item;
+    };
+    const auto even_ranges = [&] {
+        std::vector<ItemRange> even(static_cast<std::size_t>(ranges));
+        for (std::size_t r = 0; r < even.size(); ++r) even[r] = {n * r / even.size(), n * (r + 1) / even.size()};
+        return even;
+    };
+    for (const Digit& d : digits) {
+        const std::uint32_t mask = (std::uint32_t{1} << d.bits) - 1;
+        counting_pass(
+            in, ranges_in, std::size_t{1} << d.bits, number_texts,
+            [&](const NameItem& item) { return ((*d.ranks)[d.surname ? item.surname : item.given] >> d.shift) & mask; },
+            [&](const NameItem& item, std::size_t at) { out[at] = item; }, parallel);
+        std::swap(in, out);
+        numbered = true;
+        ranges_in = even_ranges();
     }
-
-    // As the whole name "surname given names" reads: case decides only between names that are
-    // otherwise equal, so "KENNEDY John" stands among the "Kennedy". Least significant key
-    // first; every pass is stable, so equal names keep the smaller entry first.
-    for (std::size_t l = 0; l < list_count; ++l) {
-        NameItem* in = &sorted[start[l]];
-        NameItem* out = &items[start[l]];
-        const std::size_t count = start[l + 1] - start[l];
-        radix_sort(in, out, count, bits_for(g_exact), [&](const NameItem& i) { return g_exact[i.given]; });
-        radix_sort(in, out, count, bits_for(s_exact), [&](const NameItem& i) { return s_exact[i.surname]; });
-        radix_sort(in, out, count, bits_for(g.folded), [&](const NameItem& i) { return g.folded[i.given]; });
-        radix_sort(in, out, count, bits_for(s.folded), [&](const NameItem& i) { return s.folded[i.surname]; });
-        std::vector<int>& list = lists[l];
-        list.resize(count);
-#pragma omp parallel for schedule(static) if (count >= kParallelSort)
-        for (std::size_t k = 0; k < count; ++k) list[k] = in[k].entry;
-    }
+    for (std::size_t l = 0; l < list_count; ++l) lists[l].resize(start[l + 1] - start[l]);
+    counting_pass(
+        in, ranges_in, list_count, number_texts, [](const NameItem& item) { return item.list; },
+        [&](const NameItem& item, std::size_t at) { lists[item.list][at - start[item.list]] = item.entry; }, parallel);
 }
 
 }  // namespace

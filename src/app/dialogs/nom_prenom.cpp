@@ -279,18 +279,18 @@ bool nom_prenom::OnInitDialog() {
     });
     // The listed person with the smallest index is the first current person.
     int first = count + 1;
-    const auto text = [t](int n) { return person_name(t[n]); };
-    for (std::size_t g = 0; g < 4; ++g) {
-        const std::vector<int>& list = entries[g];
-#pragma omp parallel for schedule(static) reduction(min : first) if (list.size() >= 10000)
+#pragma omp parallel if (count >= 10000) reduction(min : first)
+    for (const std::vector<int>& list : entries) {
+#pragma omp for schedule(static) nowait
         for (std::size_t p = 0; p < list.size(); ++p) {
             // The records are written in name order, all over the table: ask for them early.
             if (p + 16 < list.size()) __builtin_prefetch(&t[list[p + 16]].list_position, 1);
             t[list[p]].list_position = static_cast<int>(p);
             first = std::min(first, list[p]);
         }
-        models_[g]->reset(std::move(entries[g]), text);
     }
+    const auto text = [t](int n) { return person_name(t[n]); };
+    for (std::size_t g = 0; g < 4; ++g) models_[g]->reset(std::move(entries[g]), text);
     chosen_person = first;
     if (chosen_person > count) return false;
     select_current();
