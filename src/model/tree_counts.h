@@ -17,23 +17,6 @@ void count_ancestors(PersonRecord* persons, int a);
 /// of descendants over the stored child lists, capped at 999999.
 void count_descendants(PersonRecord* persons, int a);
 
-/// What the person chooser is shown, on a table whose working fields are reset (numbers -1,
-/// child lists empty, links within 1..count or 0): each named person (a surname or a first
-/// name) is added to its parents' child lists in ascending order and gets its ancestors counted
-/// (with every uncounted ancestor), then every person still uncounted its descendants; an unnamed
-/// person's desc_number is 0. On a large table without a loop in its parent links the counts are
-/// made over compact copies of the links, with the same result as the walk one person after the
-/// other; with a loop, whose counts depend on that order, it is that walk.
-void count_for_chooser(PersonRecord* persons, int count);
-
-/// The same counts, always one person after the other.
-void count_for_chooser_serially(PersonRecord* persons, int count);
-
-/// The same counts over compact copies of the links, parents before children (the copies in and
-/// out of the records on every thread); false, with the table untouched, when the parent links
-/// hold a loop.
-bool count_for_chooser_compact(PersonRecord* persons, int count);
-
 /// desc_number 1 on a and on every descendant (stored child lists) whose desc_number is 0.
 void mark_descendants(PersonRecord* persons, int a);
 

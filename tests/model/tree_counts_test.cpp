@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
-
-#include <omp.h>
 
 #include "model/tree_counts.h"
 #include "tree_fixture.h"
@@ -173,84 +168,6 @@ TEST(EmptyBoxes, FullTableLeavesThemOut) {
     add_empty_ancestors(w, b, 3);
     EXPECT_EQ(f.p(b).father, 0);
     EXPECT_EQ(f.state.person_count, b);
-}
-
-}  // namespace
-}  // namespace quorvel::model
-
-namespace quorvel::model {
-namespace {
-
-// A random table of `persons` records as the reset leaves it: each person's parents are earlier
-// persons (a few generations up, so that the counts run into the cap through the many paths),
-// now and then missing, the same person twice or unnamed; some parents get more than 35
-// children. With `loop`, one person becomes an ancestor of its own grandfather.
-std::vector<PersonRecord> random_reset_table(int persons, bool loop, std::uint32_t seed) {
-    auto next = [&seed](int n) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
-    };
-    std::vector<PersonRecord> t(static_cast<std::size_t>(persons) + 1);
-    for (int i = 0; i <= persons; ++i) {
-        PersonRecord& r = t[i];
-        r.index = i;
-        r.asc_number = Int128(-1);
-        r.desc_number = Int128(-1);
-        if (i == 0) continue;
-        if (next(10) != 0) r.surname[0] = u'A' + static_cast<char16_t>(next(26));
-        else if (next(2) == 0) r.first_name[0] = u'B';
-        auto parent = [&](int) { return i > 50 ? i - 1 - next(std::min(i - 1, 400)) : 0; };
-        if (next(8) != 0) r.father = parent(0);
-        if (next(8) != 0) r.mother = next(50) == 0 ? r.father : parent(1);
-        if (i > 100 && next(100) == 0) r.father = 77;  // a father of many
-    }
-    if (loop) {
-        const int child = persons / 2;
-        const int grandfather = t[t[child].father > 0 ? t[child].father : child - 1].father;
-        t[grandfather > 0 ? grandfather : child - 2].mother = child;
-    }
-    return t;
-}
-
-// Counted over compact links, on one thread or many, a table without loops gets the numbers and
-// child lists that the walk one person after the other gives; with a loop the compact count
-// declines and leaves the table as it was, and count_for_chooser gives the walk's result.
-TEST(CountForChooser, CompactCountGivesTheSerialWalksCounts) {
-    struct Case {
-        const char* what;
-        int persons;
-        bool loop;
-    } cases[] = {{"collapsed pedigrees", 30'000, false}, {"a loop", 30'000, true}, {"small", 9'000, false}};
-    for (const Case& c : cases) {
-        for (const int threads : {1, 4}) {
-            SCOPED_TRACE(testing::Message() << c.what << ", threads " << threads);
-            const std::vector<PersonRecord> reset = random_reset_table(c.persons, c.loop, 99);
-            std::vector<PersonRecord> serial = reset, parallel = reset, chosen = reset;
-            count_for_chooser_serially(serial.data(), c.persons);
-            const int saved = omp_get_max_threads();
-            omp_set_num_threads(threads);
-            const bool ran = count_for_chooser_compact(parallel.data(), c.persons);
-            count_for_chooser(chosen.data(), c.persons);
-            omp_set_num_threads(saved);
-            ASSERT_EQ(ran, !c.loop);
-            const std::vector<PersonRecord>& expected = c.loop ? reset : serial;
-            for (int i = 0; i <= c.persons; ++i) {
-                ASSERT_EQ(0, std::memcmp(&parallel[i], &expected[i], sizeof(PersonRecord))) << "record " << i;
-                ASSERT_EQ(0, std::memcmp(&chosen[i], &serial[i], sizeof(PersonRecord))) << "record " << i;
-            }
-            if (c.loop) continue;
-            int capped = 0, unreached = 0, full_lists = 0;
-            for (int i = 1; i <= c.persons; ++i) {
-                capped += serial[i].desc_number == Int128(kMaxCount);
-                capped += serial[i].asc_number == Int128(kMaxCount);
-                unreached += serial[i].asc_number.is_negative();
-                full_lists += serial[i].child_count > kMaxChildren;
-            }
-            EXPECT_GT(capped, 100) << "counts that reach the cap";
-            EXPECT_GT(unreached, 0) << "unnamed persons that no named one descends from";
-            EXPECT_GT(full_lists, 0) << "more children than a list stores";
-        }
-    }
 }
 
 }  // namespace
