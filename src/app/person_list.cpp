@@ -457,6 +457,11 @@ int EntryListModel::find_prefix(const QString& prefix) const {
     return -1;
 }
 
+QModelIndex EntryListModel::index(int row, int column, const QModelIndex& parent) const {
+    const bool valid = row >= 0 && column == 0 && !parent.isValid() && static_cast<std::size_t>(row) < entries_.size();
+    return valid ? createIndex(row, column) : QModelIndex();
+}
+
 int EntryListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(entries_.size());
 }

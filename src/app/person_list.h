@@ -64,6 +64,9 @@ public:
     /// to the last, then the first; -1 when none.
     int find_prefix(const QString& prefix) const;
 
+    /// As the list model's own, without asking the row and column counts through virtual
+    /// calls: a view lays out a million rows by index.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
