@@ -41,6 +41,7 @@
 #include "gedcom_generator.h"
 #include "model/texte.h"
 #include "platform/language.h"
+#include "platform/openmp_threads.h"
 #include "platform/profile.h"
 
 extern char** environ;
@@ -204,6 +205,7 @@ std::string read_output(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    quorvel::platform::start_openmp_threads();  // as the program's main does
     if (argc == 3 && std::strcmp(argv[1], "--find") == 0) {
         QApplication app(argc, argv);
         return find_persons(argv[2]);

@@ -16,8 +16,6 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <omp.h>
@@ -29,6 +27,7 @@
 #include "platform/chooser.h"
 #include "platform/host.h"
 #include "platform/large_memory.h"
+#include "platform/openmp_threads.h"
 
 namespace quorvel::model {
 
@@ -87,7 +86,7 @@ bool make_drawing_copy_and_reset(ChartState& s) {
 }
 
 // The drawing copy of a table just read or reloaded is the snapshot itself: on a chart that
-// starts with the chooser, a thread of its own unpacks the snapshot into the copy while the
+// starts with the chooser, a side thread unpacks the snapshot into the copy while the
 // table is counted and the chooser is shown, so that the first touch of the copy's fresh memory
 // is not waited for. Nothing reads the copy until wait() (the chooser leaves both box lists
 // empty); the thread touches only the snapshot stream and the copy.
@@ -114,11 +113,7 @@ public:
         s.copy_count = count;
         std::FILE* const stream = s.cache_file;
         PersonRecord* const target = s.persons_copy;
-        try {
-            thread_ = std::thread([this, stream, target, count] { ok_ = fill(stream, target, count); });
-        } catch (const std::system_error&) {
-            ok_ = fill(stream, target, count);
-        }
+        job_.emplace([this, stream, target, count] { ok_ = fill(stream, target, count); });
         PersonRecord* t = s.persons;
 #pragma omp parallel for schedule(static) if (count >= kParallelRecords)
         for (int i = 0; i <= count; ++i) reset_working_record(t[i], count);
@@ -127,7 +122,7 @@ public:
 
     // Waits for the fill; false when the snapshot could not be read whole.
     bool wait() {
-        if (thread_.joinable()) thread_.join();
+        job_.reset();
         return ok_;
     }
 
@@ -141,7 +136,7 @@ private:
     }
 
     ChartState& state_;
-    std::thread thread_;
+    std::optional<platform::SideJob> job_;
     bool ok_ = true;
 };
 

@@ -17,9 +17,12 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern "C" void quorvel_passive_openmp_threads() {}
@@ -91,6 +94,75 @@ int threads_to_be_had(int wanted) {
     return static_cast<int>(made.size()) + 1;
 }
 
+// The side thread: one job at a time, run with its own pool of OpenMP threads. Made once and
+// never ended (it waits for jobs until the process ends); a child process made by fork does not
+// have it.
+class SideThread {
+public:
+    // Makes the side thread and its pool; null when the thread cannot be made.
+    static SideThread* make(int threads) {
+        auto* side = new SideThread;
+        try {
+            std::thread([side, threads] { side->serve(threads); }).detach();
+        } catch (const std::system_error&) {
+            delete side;
+            return nullptr;
+        }
+        std::unique_lock<std::mutex> lock(side->mutex_);
+        side->changed_.wait(lock, [side] { return side->ready_; });
+        return side;
+    }
+
+    // Hands the job over; false when the thread is busy or not this process's.
+    bool take(std::function<void()>* job) {
+        if (owner_ != ::getpid()) return false;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (job_ != nullptr || !done_) return false;
+        job_ = job;
+        done_ = false;
+        changed_.notify_all();
+        return true;
+    }
+
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return done_; });
+    }
+
+private:
+    void serve(int threads) {
+        omp_set_num_threads(threads);
+#pragma omp parallel
+        {
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ready_ = true;
+        }
+        changed_.notify_all();
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return job_ != nullptr; });
+            std::function<void()>* job = job_;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            job_ = nullptr;
+            done_ = true;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::function<void()>* job_ = nullptr;
+    bool ready_ = false;
+    bool done_ = true;
+    const pid_t owner_ = ::getpid();
+};
+
+SideThread* g_side = nullptr;
+
 }  // namespace
 
 int start_openmp_threads() {
@@ -103,7 +175,36 @@ int start_openmp_threads() {
 #pragma omp single
         started = omp_get_num_threads();
     }
+    // The side thread's pool: as many threads as can still be had beside the pool's, itself
+    // included.
+    if (g_side == nullptr && started > 1) {
+        const int side = threads_to_be_had(started + 1) - 1;
+        if (side >= 1) g_side = SideThread::make(side);
+    }
     return started;
+}
+
+void SideJob::start() {
+    if (g_side != nullptr && g_side->take(&job_)) {
+        on_side_thread_ = true;
+        return;
+    }
+    try {
+        own_ = std::thread([this] {
+            omp_set_num_threads(1);
+            job_();
+        });
+    } catch (const std::system_error&) {
+        job_();
+    }
+}
+
+void SideJob::wait() {
+    if (on_side_thread_) {
+        g_side->wait();
+        on_side_thread_ = false;
+    }
+    if (own_.joinable()) own_.join();
 }
 
 }  // namespace quorvel::platform

@@ -1,5 +1,6 @@
 // What the process's limits leave of memory, and the OpenMP threads started while there is some.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <omp.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -94,6 +95,18 @@ TEST(MemoryLeft, AddressSpaceAndDataLimitsLeaveWhatIsNotMappedYet) {
     }
 }
 
+// 1 + ... + 1000 by a parallel loop; `threads` (when given) receives its team's size.
+int sum_on_threads(int* threads) {
+    int sum = 0;
+#pragma omp parallel reduction(+ : sum)
+    {
+        if (threads != nullptr && omp_get_thread_num() == 0) *threads = omp_get_num_threads();
+#pragma omp for
+        for (int i = 1; i <= 1000; ++i) sum += i;
+    }
+    return sum;
+}
+
 // Runs in a child: with room for the stacks of two more threads only, the pool starts with what
 // can be had, and the parallel loops then run on those threads instead of ending the program.
 int start_threads_with_little_memory() {
@@ -108,7 +121,38 @@ int start_threads_with_little_memory() {
     int sum = 0;
 #pragma omp parallel for reduction(+ : sum)
     for (int i = 1; i <= 1000; ++i) sum += i;
-    return sum == 500500 ? 0 : 14;
+    if (sum != 500500) return 14;
+    // A job beside the caller gets no thread that cannot be had either.
+    int side_sum = 0;
+    {
+        const platform::SideJob job([&side_sum] { side_sum = sum_on_threads(nullptr); });
+    }
+    return side_sum == 500500 ? 0 : 15;
+}
+
+// Runs in a child: a job beside the caller runs its loops on threads of its own while the
+// caller goes on, and so does one in a child process of its own, which has no side thread.
+int run_side_jobs() {
+    const int started = platform::start_openmp_threads();
+    int side_threads = 0, side_sum = 0;
+    {
+        const platform::SideJob job([&] { side_sum = sum_on_threads(&side_threads); });
+        if (sum_on_threads(nullptr) != 500500) return 20;
+    }
+    if (side_sum != 500500) return 21;
+    if (started > 1 && side_threads < 2) return 22;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);  // a job that never runs ends the child instead of hanging the test
+        int sum = 0;
+        {
+            const platform::SideJob job([&sum] { sum = sum_on_threads(nullptr); });
+        }
+        ::_exit(sum == 500500 ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return 23;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 24;
 }
 
 TEST(OpenMpThreads, ThePoolStartsWithTheThreadsThatCanBeHad) {
@@ -118,6 +162,11 @@ TEST(OpenMpThreads, ThePoolStartsWithTheThreadsThatCanBeHad) {
     if (omp_get_max_threads() < 4) GTEST_SKIP() << "fewer than four threads";
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no OpenMP threads yet
     EXPECT_EXIT(std::exit(start_threads_with_little_memory()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OpenMpThreads, AJobBesideTheCallerRunsOnThreadsOfItsOwn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no OpenMP threads yet
+    EXPECT_EXIT(std::exit(run_side_jobs()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
