@@ -20,6 +20,14 @@
 namespace platform = quorvel::platform;
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_THREAD__)
+#define QUORVEL_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUORVEL_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 constexpr std::size_t kMegabyte = std::size_t(1) << 20;
@@ -141,6 +149,9 @@ int run_side_jobs() {
     }
     if (side_sum != 500500) return 21;
     if (started > 1 && side_threads < 2) return 22;
+#if defined(QUORVEL_THREAD_SANITIZER)
+    return 0;  // the sanitizer starts no thread in a child of a process that has threads
+#endif
     const pid_t child = ::fork();
     if (child == 0) {
         ::alarm(20);  // a job that never runs ends the child instead of hanging the test
@@ -156,7 +167,7 @@ int run_side_jobs() {
 }
 
 TEST(OpenMpThreads, ThePoolStartsWithTheThreadsThatCanBeHad) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(QUORVEL_THREAD_SANITIZER)
     GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
 #endif
     if (omp_get_max_threads() < 4) GTEST_SKIP() << "fewer than four threads";
