@@ -251,6 +251,24 @@ TEST(PersonChooser, SearchLooksAfterTheFirstItemAndNeverFromCode) {
     EXPECT_EQ(c.dialog.chosen_type, model::TREE_BOTH);
 }
 
+// Orders persons of t as one collator does: surname, then given names, case folded first, then
+// exact; equal names keep their order.
+static void order_as_one_collator(std::vector<int>& list, Table& t) {
+    QCollator exact = list_collator();
+    QCollator folded = list_collator();
+    folded.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
+        for (const QCollator* collator : {&folded, &exact}) {
+            for (const auto& [x, y] : {std::pair{record_text(t[a].surname), record_text(t[b].surname)},
+                                       std::pair{record_text(t[a].given_names), record_text(t[b].given_names)}}) {
+                const int c = collator->compare(x, y);
+                if (c != 0) return c < 0;
+            }
+        }
+        return false;
+    });
+}
+
 // A list above the parallel threshold is collated on every thread: each thread must have a
 // collator of its own (one shared ICU collator crashed the program on a large file). The order
 // must be the one a single collator gives, every time.
@@ -268,19 +286,7 @@ TEST(PersonChooser, LargeListSortsOnEveryThreadAsOneCollatorOrdersIt) {
     }
     std::vector<int> expected(kCount);
     for (int i = 0; i < kCount; ++i) expected[static_cast<std::size_t>(i)] = i + 1;
-    QCollator exact = list_collator();
-    QCollator folded = list_collator();
-    folded.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-        for (const QCollator* collator : {&folded, &exact}) {
-            for (const auto& [x, y] : {std::pair{record_text(t[a].surname), record_text(t[b].surname)},
-                                       std::pair{record_text(t[a].given_names), record_text(t[b].given_names)}}) {
-                const int c = collator->compare(x, y);
-                if (c != 0) return c < 0;
-            }
-        }
-        return false;
-    });
+    order_as_one_collator(expected, t);
     for (int run = 0; run < 50; ++run) {
         std::vector<int> entries(kCount);
         for (int i = 0; i < kCount; ++i) entries[static_cast<std::size_t>(i)] = kCount - i;
@@ -313,27 +319,13 @@ TEST(PersonChooser, LargeTableListsAsOneCollatorOrdersIt) {
         t.person(i, surname, given, kind == 0 ? 0 : i % 4, kind == 0 || kind == 1 ? 0 : i % 3);
         if (kind == 1) t[i].union_count = 1;
     }
-    QCollator exact = list_collator();
-    QCollator folded = list_collator();
-    folded.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<int> expected[4];
     for (int i = 1; i <= kCount; ++i) {
         const model::PersonRecord& p = t[i];
         const bool counted = !p.desc_number.is_zero() || !p.asc_number.is_zero() || p.union_count != 0;
         if (counted && p.surname[0] != u' ') expected[chooser_group(p.surname[0])].push_back(i);
     }
-    for (std::vector<int>& list : expected) {
-        std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
-            for (const QCollator* collator : {&folded, &exact}) {
-                for (const auto& [x, y] : {std::pair{record_text(t[a].surname), record_text(t[b].surname)},
-                                           std::pair{record_text(t[a].given_names), record_text(t[b].given_names)}}) {
-                    const int c = collator->compare(x, y);
-                    if (c != 0) return c < 0;
-                }
-            }
-            return false;
-        });
-    }
+    for (std::vector<int>& list : expected) order_as_one_collator(list, t);
     Chooser c(t);
     ASSERT_TRUE(c.dialog.OnInitDialog());
     std::vector<int> group(kCount + 1, 255), position(kCount + 1, -1);
