@@ -233,16 +233,40 @@ int PersonIndex::find(int number) const {
     return (it != begin && (it - 1)->number == number) ? (it - 1)->index : 0;
 }
 
+int count_individuals_in(const char* data, std::size_t size, std::size_t begin, std::size_t end, int& largest,
+                         bool& numbered) {
+    largest = 0;
+    numbered = true;
+    int count = 0;
+    LineCursor cursor(data + begin, size - begin);
+    std::string_view raw;
+    Line line;
+    while (cursor.next(raw) && raw.data() < data + end) {
+        if (!raw.empty() && (raw[0] == '1' || raw[0] == '2')) continue;
+        if (!split_line(raw, line) || line.level != 0) continue;
+        if (line.tag.empty() || line.tag[0] != '@' || !starts_with(line.text, "INDI")) continue;
+        ++count;
+        int number = 0;
+        if (!numbers_a_person(line.tag, number)) numbered = false;
+        if (number > largest) largest = number;
+    }
+    return count;
+}
+
+// A table grown for index i gets the capacity i + kGrowthSlack (its records cleared up to one
+// past it): the serial read's steps, which the pieces of pass 1 work out again afterwards.
+constexpr int kGrowthSlack = 1023;
+
 bool ensure_person(ChartState& state, long long i) {
     if (i < state.person_capacity) return true;
-    // The new capacity i + 1023 and the cleared range up to i + 1024 must stay ints.
-    if (i > INT_MAX - 1025) return false;
-    const std::size_t records = static_cast<std::size_t>(i) + 1025;
+    // The new capacity and the cleared range up to one record past it must stay ints.
+    if (i > INT_MAX - kGrowthSlack - 2) return false;
+    const std::size_t records = static_cast<std::size_t>(i) + kGrowthSlack + 2;
     void* grown = platform::reallocate_large(static_cast<void*>(state.persons), records * sizeof(PersonRecord));
     if (grown == nullptr) return false;
     state.persons = static_cast<PersonRecord*>(grown);
-    init_persons(state.persons, state.person_capacity, static_cast<int>(i) + 1024);
-    state.person_capacity = static_cast<int>(i) + 1023;
+    init_persons(state.persons, state.person_capacity, static_cast<int>(i) + kGrowthSlack + 1);
+    state.person_capacity = static_cast<int>(i) + kGrowthSlack;
     return true;
 }
 
@@ -558,15 +582,10 @@ bool parallel_pass(const ReadContext& c, const GedcomBuffer& buffer) {
            omp_get_max_threads() > 1;
 }
 
-// Whether a line starts an individual's record, as pass 1 reads it.
-bool individual_line(std::string_view raw) {
-    Line line;
-    return split_line(raw, line) && record_line(line) && starts_with(line.text, "INDI");
-}
-
-// Pass 1 in pieces, for numbering by identifier number (direct or in reading order). False (with the table and the state as they were
-// found, the capacity included) when the file must be read serially instead: a number met
-// twice, a CHAR or LANG line that changes the reading, no memory for the claims.
+// Pass 1 in pieces, for numbering by identifier number (direct or in reading order). False
+// (with the table and the state as they were found, the capacity included) when the file must
+// be read serially instead: a number met twice, a CHAR or LANG line that changes the reading, no
+// memory for the claims.
 bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     ChartState& s = c.state;
     const std::vector<std::size_t> starts = piece_starts(buffer.data(), buffer.size(), record_line);
@@ -584,12 +603,11 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
 #pragma omp parallel for schedule(dynamic)
         for (long long k = 0; k < count; ++k) {
             IndividualPiece& piece = pieces[static_cast<std::size_t>(k)];
-            int found = 0;
-            for_lines(buffer, piece.from, piece.to, [&found](std::string_view raw) {
-                if (individual_line(raw)) ++found;
-                return true;
-            });
-            piece.first_person = found;  // for now, the piece's own count
+            int largest = 0;
+            bool numbered = true;
+            // For now, the piece's own count.
+            piece.first_person =
+                count_individuals_in(buffer.data(), buffer.size(), piece.from, piece.to, largest, numbered);
         }
         for (IndividualPiece& piece : pieces) {
             const int own = piece.first_person;
@@ -647,7 +665,7 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
         }
         s.person_count = std::max(s.person_count, piece.largest_person);
         for (const int high : piece.highs)
-            if (high >= capacity) capacity = high + 1023;
+            if (high >= capacity) capacity = high + kGrowthSlack;
         for (const auto& [number, person] : piece.numbers) c.ids.set(number, person);
     }
     s.person_capacity = capacity;

@@ -90,6 +90,12 @@ struct ReadContext {
 /// that number (@I5@ and @P5@, @I5@ and @I05@); the same identifier written twice is not.
 bool identifiers_differ(const GedcomBuffer& buffer, std::vector<int> numbers);
 
+/// Counts the INDI records among the lines that start in data[begin, end) (begin a line start):
+/// `largest` receives their largest identifier number, `numbered` whether every identifier
+/// numbers its person.
+int count_individuals_in(const char* data, std::size_t size, std::size_t begin, std::size_t end, int& largest,
+                         bool& numbered);
+
 /// Makes index i usable, growing the table by the fixed step when i is not below
 /// person_capacity. False when the table cannot grow (it then keeps its block).
 bool ensure_person(ChartState& state, long long i);

@@ -258,38 +258,13 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* 
     return 1;
 }
 
-namespace {
-
-// Counts the INDI records among the lines that start in data[begin, end) (begin a line start).
-int count_in_range(const char* data, std::size_t size, std::size_t begin, std::size_t end, int& largest,
-                   bool& numbered) {
-    largest = 0;
-    numbered = true;
-    int count = 0;
-    gedcom::LineCursor cursor(data + begin, size - begin);
-    std::string_view raw;
-    gedcom::Line line;
-    while (cursor.next(raw) && raw.data() < data + end) {
-        if (!raw.empty() && (raw[0] == '1' || raw[0] == '2')) continue;
-        if (!gedcom::split_line(raw, line) || line.level != 0) continue;
-        if (line.tag.empty() || line.tag[0] != '@' || !gedcom::starts_with(line.text, "INDI")) continue;
-        ++count;
-        int number = 0;
-        if (!gedcom::numbers_a_person(line.tag, number)) numbered = false;
-        if (number > largest) largest = number;
-    }
-    return count;
-}
-
-}  // namespace
-
 int count_individuals(const GedcomBuffer& buffer, int& largest, bool* numbered) {
     const char* data = buffer.data();
     const std::size_t size = buffer.size();
     bool all_numbered = true;
     if (numbered == nullptr) numbered = &all_numbered;
     constexpr std::size_t kPiece = std::size_t(4) << 20;
-    if (size < 16 * kPiece) return count_in_range(data, size, 0, size, largest, *numbered);
+    if (size < 16 * kPiece) return gedcom::count_individuals_in(data, size, 0, size, largest, *numbered);
     // A large text is counted by all threads, each its pieces; a piece owns the lines that start
     // in it, from the first line start at or after its beginning.
     const auto pieces = static_cast<long long>((size + kPiece - 1) / kPiece);
@@ -304,7 +279,7 @@ int count_individuals(const GedcomBuffer& buffer, int& largest, bool* numbered) 
         if (begin >= end) continue;
         int piece_largest = 0;
         bool piece_numbered = true;
-        count += count_in_range(data, size, begin, end, piece_largest, piece_numbered);
+        count += gedcom::count_individuals_in(data, size, begin, end, piece_largest, piece_numbered);
         most = piece_largest > most ? piece_largest : most;
         every = every && piece_numbered;
     }

@@ -117,7 +117,7 @@ public:
     bool take(std::function<void()>* job) {
         if (owner_ != ::getpid()) return false;
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (job_ != nullptr || !done_) return false;
+        if (!done_) return false;
         job_ = job;
         done_ = false;
         changed_.notify_all();
