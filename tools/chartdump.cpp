@@ -82,8 +82,11 @@ std::string person_json(const model::PersonRecord& p, int index) {
         .str();
 }
 
-// How the reader numbered the file's persons; counted again on the same bytes it read.
-const char* numbering_of(const std::string& path) {
+// How the reader numbered the file's persons. Identifiers kept after the read mean reading order
+// by identifier (names, @I0@, one number for two identifiers); otherwise the count on the same
+// bytes the reader read tells.
+const char* numbering_of(const std::string& path, const model::ChartState& state) {
+    if (!state.identifiers.empty()) return "reading-order";
     model::GedcomBuffer buffer;
     if (!model::read_whole_file(buffer, path)) return "direct";
     int largest = 0;
@@ -141,7 +144,7 @@ int run_dump(const std::string& path, const TreeOptions& options, const LayoutOp
         {"person_count", std::to_string(result > 0 ? state.person_count : 0)},
         {"code_page", std::to_string(state.code_page)},
         {"gedcom_language", std::to_string(state.gedcom_language)},
-        {"numbering", std::string("\"") + numbering_of(path) + "\""},
+        {"numbering", std::string("\"") + numbering_of(path, state) + "\""},
         {"messages", host.messages.str()},
         {"persons", persons.str()},
     };
