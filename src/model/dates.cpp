@@ -94,13 +94,59 @@ bool begins_with_month(std::string_view text) {
     return next < text.size() && is_digit(text[next]);
 }
 
+// A calendar named by its GEDCOM 7 keyword ("JULIAN 1 JAN 1500", without the 5.5 escape
+// "@#DJULIAN@"): the escape's letter, which read_one_date goes by, and the keyword's length. 0
+// when text does not begin with one.
+char calendar_keyword(std::string_view text, std::size_t& length) {
+    static constexpr struct {
+        std::string_view word;
+        char letter;
+    } kCalendars[] = {{"GREGORIAN", 'G'}, {"JULIAN", 'J'}, {"FRENCH_R", 'F'}, {"HEBREW", 'H'}};
+    for (const auto& calendar : kCalendars) {
+        const std::size_t n = calendar.word.size();
+        if (text.substr(0, n) == calendar.word && (text.size() == n || is_blank(text[n]) || text[n] == '\0')) {
+            length = n;
+            return calendar.letter;
+        }
+    }
+    return 0;
+}
+
+// "BC", "B.C.", "BCE" or "B.C.E." in any case.
+bool era_word(std::string_view word) {
+    char letters[4];
+    std::size_t n = 0;
+    for (const char c : word) {
+        if (c == '.') continue;
+        if (n == 3) return false;
+        letters[n++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    const std::string_view upper(letters, n);
+    return upper == "BC" || upper == "BCE";
+}
+
+// A date before the era ("1900 BCE", "44 B.C.", "500BC"): its year is not one of ours, and the
+// record has no room to say so.
+bool before_era(std::string_view text) {
+    for (std::size_t pos = skip_blanks(text, 0); pos < text.size();) {
+        const std::string_view word = word_at(text, pos);
+        if (word.empty()) break;  // the NUL that ends the value
+        std::size_t digits = 0;
+        while (digits < word.size() && is_digit(word[digits])) ++digits;
+        if (era_word(word.substr(digits))) return true;
+        pos = skip_blanks(text, pos + word.size());
+    }
+    return false;
+}
+
 // The qualifier is read by its letters: A then B (about) or F (after), B then, two letters on,
 // F (before) or T (between), F (from); any other A or B word is exact. The qualifier's letters
 // (three, four for F) are skipped, then the blanks. A value that begins with a month word
 // ("APR 1850", "AUG 1850", "FEB 1850") is a month and year, not a qualifier.
 int read_qualifier(std::string_view text, std::size_t& pos) {
     const std::string_view rest = text.substr(pos);
-    if (rest.empty() || begins_with_month(rest)) return DATE_EXACT;
+    std::size_t keyword = 0;
+    if (rest.empty() || begins_with_month(rest) || calendar_keyword(rest, keyword) != 0) return DATE_EXACT;
     const auto at = [&](std::size_t i) { return i < rest.size() ? rest[i] : '\0'; };
     int code = DATE_EXACT;
     std::size_t length = 3;
@@ -143,15 +189,20 @@ std::size_t find_keyword(std::string_view text, std::string_view keyword) {
 
 enum class DateRead { Stored, Nothing, OtherCalendar };
 
-// One date of a value: a calendar escape, or a Gregorian date beginning with a digit or, when
-// the date starts a word, with a month word ("ABT MAR 1113", not the "ORE" of "BEFORE").
+// One date of a value: a calendar escape or keyword, or a Gregorian date beginning with a digit
+// or, when the date starts a word, with a month word ("ABT MAR 1113", not the "ORE" of "BEFORE").
 DateRead read_one_date(std::string_view text, bool word_start, int& day, int& month, int& year) {
     if (text.empty()) return DateRead::Nothing;
-    if (text[0] == '@') {
-        const char calendar = text.size() > 3 ? text[3] : '\0';
-        const std::size_t close = text.find('@', 1);
-        const std::string_view after =
-            close == std::string_view::npos ? std::string_view() : text.substr(close + 1);
+    std::size_t keyword = 0;
+    const char named = word_start ? calendar_keyword(text, keyword) : 0;
+    if (text[0] == '@' || named != 0) {
+        char calendar = named;
+        std::string_view after = text.substr(keyword);
+        if (named == 0) {
+            calendar = text.size() > 3 ? text[3] : '\0';
+            const std::size_t close = text.find('@', 1);
+            after = close == std::string_view::npos ? std::string_view() : text.substr(close + 1);
+        }
         switch (calendar) {
             case 'G':
                 parse_gregorian_date(after, day, month, year);
@@ -347,6 +398,9 @@ bool decode_date(const char* text, EventDate& date) {
             }
         }
     }
+
+    // A year before the era would show as the same year of ours: such a value holds no date.
+    if (before_era(first) || (has_second && before_era(second))) return false;
 
     int day = 0, month = 0, year = 0;
     const bool word_start = pos == 0 || is_blank(value[pos - 1]);

@@ -193,6 +193,47 @@ TEST_F(DatesTest, UnreadableValuesStoreNothing) {
     }
 }
 
+// GEDCOM 7 names the calendar by a keyword where 5.5 writes an escape: each reads as its escape.
+TEST_F(DatesTest, CalendarKeywordsReadAsTheirEscapes) {
+    const struct {
+        const char* keyword;
+        const char* escape;
+        EventDate expected;
+    } cases[] = {
+        {"GREGORIAN 1 JAN 1900", "@#DGREGORIAN@ 1 JAN 1900", {DATE_EXACT, 0, 1900, 1, 1, 0, 0, 0}},
+        {"FRENCH_R 1 VEND 12", "@#DFRENCH R@ 1 VEND 12", {DATE_EXACT, 0, 12, R | 1, 1, 0, 0, 0}},
+        {"JULIAN 1 JAN 1500", "@#DJULIAN@ 1 JAN 1500", kUntouched},
+        {"HEBREW 1 TSH 5000", "@#DHEBREW@ 1 TSH 5000", kUntouched},
+        {"ABT GREGORIAN 1900", "ABT @#DGREGORIAN@ 1900", {DATE_ABOUT, 0, 1900, 0, 0, 0, 0, 0}},
+        {"BEF JULIAN 1700", "BEF @#DJULIAN@ 1700", kUntouched},
+        {"BET GREGORIAN 1850 AND FRENCH_R 3 BRUM 7", "BET @#DGREGORIAN@ 1850 AND @#DFRENCH R@ 3 BRUM 7",
+         {DATE_BETWEEN, 0, 1850, 0, 0, 7, R | 2, 3}},
+        {"FROM FRENCH_R 1 VENT 7 TO FRENCH_R 2 VENT 8", "FROM @#DFRENCH R@ 1 VENT 7 TO @#DFRENCH R@ 2 VENT 8",
+         {DATE_FROM, 0, 7, R | 6, 1, 8, R | 6, 2}},
+        {"BET 1850 AND JULIAN 1860", "BET 1850 AND @#DJULIAN@ 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
+        {"GREGORIAN", "@#DGREGORIAN@", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const EventDate by_keyword = birth_of(c.keyword);
+        const EventDate by_escape = birth_of(c.escape);
+        EXPECT_TRUE(same(by_keyword, c.expected))
+            << "\"" << c.keyword << "\": got " << describe(by_keyword) << ", want " << describe(c.expected);
+        EXPECT_TRUE(same(by_escape, c.expected))
+            << "\"" << c.escape << "\": got " << describe(by_escape) << ", want " << describe(c.expected);
+    }
+}
+
+// A year before the era has no place in the record: rather no date than the same year of ours.
+TEST_F(DatesTest, YearsBeforeTheEraStoreNothing) {
+    const char* const texts[] = {
+        "1 JAN 1900 BCE", "1900 B.C.", "44 BC", "500BC", "JAN 1900 bc", "ABT 100 B.C.E.", "BET 100 BC AND 50 BC",
+        "BET 10 AND 5 BC", "FROM 20 BCE TO 10", "GREGORIAN 44 BCE", "@#DGREGORIAN@ 44 B.C.",
+    };
+    for (const char* text : texts) {
+        EXPECT_TRUE(same(birth_of(text), kUntouched)) << "\"" << text << "\"";
+    }
+}
+
 TEST_F(DatesTest, OverwritesTheWholeTargetIncludingAnOldSecondDate) {
     view.persons[1].birth_date = EventDate{DATE_BETWEEN, 0, 1700, 1, 1, 1710, 2, 2};
     parse("BET 1850", 1, kEventBirth);
