@@ -57,8 +57,11 @@ private:
     const char* end_;
 };
 
-/// One line split into level, tag and text. Level 100 marks a level-0 line without text (HEAD,
-/// TRLR); levels that do not fit are kept at 1000 or more.
+/// Level of a level-0 line without text (HEAD, TRLR, a record without identifier).
+inline constexpr int kRecordWithoutText = 100;
+
+/// One line split into level, tag and text. Level kRecordWithoutText marks a level-0 line without
+/// text; levels that do not fit are kept at 1000 or more.
 struct Line {
     int level = 0;
     std::string_view tag;
@@ -82,7 +85,7 @@ inline bool split_line(std::string_view line, Line& out) {
     while (i < n && line[i] != ' ') ++i;
     out.tag = line.substr(tag_start, i - tag_start);
     out.text = line.substr(i < n ? i + 1 : n);
-    out.level = (level == 0 && out.text.empty()) ? 100 : level;
+    out.level = (level == 0 && out.text.empty()) ? kRecordWithoutText : level;
     return true;
 }
 
@@ -134,6 +137,9 @@ inline std::string_view identifier_of(std::string_view text) {
     while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
     return text.substr(0, end);
 }
+
+/// True for the reference that names no one (GEDCOM 7's @VOID@): it makes no link.
+inline bool names_no_one(std::string_view text) { return identifier_of(text) == "@VOID@"; }
 
 inline bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 

@@ -17,6 +17,7 @@
 #include "model/dates.h"
 #include "model/gedcom_fields.h"
 #include "model/gedcom_lines.h"
+#include "model/gedcom_pieces.h"
 #include "model/texte.h"
 #include "platform/large_memory.h"
 
@@ -29,6 +30,9 @@ constexpr int kNoEvent = -1;
 constexpr int kBirth = 0;
 constexpr int kMarriage = 1;
 constexpr int kDeath = 2;
+// A christening or baptism, a burial: they give the birth or the death when no BIRT or DEAT does.
+constexpr int kChristening = 3;
+constexpr int kBurial = 4;
 
 void show_progress(ChartState& state, int pass, long lines) {
     std::u16string text(texte(pass == 1 ? 7 : 8));  // "Lines read" of pass 1 or pass 2
@@ -76,6 +80,7 @@ int language_of(std::string_view text) {
 // largest INDI number; reading order: the highest index carrying the number, or the identifier
 // when identifiers do not number). 0 when none.
 int existing_person(const ReadContext& c, std::string_view text) {
+    if (names_no_one(text)) return 0;
     if (c.by_identifier) return c.people.find(identifier_of(text));
     int number = 0;
     if (!read_reference(text, number)) return 0;
@@ -274,46 +279,6 @@ namespace {
 
 // ---- Pieces: a large file is read by all threads, each its own pieces of whole records.
 
-std::size_t g_piece_bytes = std::size_t(4) << 20;
-constexpr std::size_t kMinPieces = 16;
-// Smaller files are cut into smaller pieces, down to this size, so that every thread has some.
-constexpr std::size_t kSmallestPiece = std::size_t(256) << 10;
-
-std::size_t piece_size(std::size_t bytes) { return std::min(g_piece_bytes, std::max(kSmallestPiece, bytes / 64)); }
-
-bool record_line(const Line& line) { return line.level == 0 && !line.tag.empty() && line.tag[0] == '@'; }
-
-// Starts of the pieces of data[0, size): each at the first line in its nominal stretch that
-// `starts_piece` accepts, the first at 0; a stretch without one joins the piece before. The
-// pieces are [start k, start k+1), the last one ending at size.
-template <typename Starts>
-std::vector<std::size_t> piece_starts(const char* data, std::size_t size, Starts starts_piece) {
-    const std::size_t piece = piece_size(size);
-    const std::size_t pieces = (size + piece - 1) / piece;
-    std::vector<std::size_t> found(pieces, size);
-    found[0] = 0;
-#pragma omp parallel for schedule(static)
-    for (long long k = 1; k < static_cast<long long>(pieces); ++k) {
-        std::size_t at = static_cast<std::size_t>(k) * piece;
-        const char* const stretch_end = data + std::min(size, at + piece);
-        while (at < size && data[at - 1] != '\n') ++at;
-        LineCursor cursor(data + at, size - at);
-        std::string_view raw;
-        Line line;
-        while (cursor.next(raw) && raw.data() < stretch_end) {
-            if (split_line(raw, line) && starts_piece(line)) {
-                found[static_cast<std::size_t>(k)] = static_cast<std::size_t>(raw.data() - data);
-                break;
-            }
-        }
-    }
-    std::vector<std::size_t> starts;
-    for (const std::size_t at : found)
-        if (starts.empty() || at > starts.back()) starts.push_back(at);
-    if (starts.back() == size) starts.pop_back();
-    return starts;
-}
-
 // The lines that start in [from, to), from a line start.
 template <typename OnLine>
 void for_lines(const GedcomBuffer& buffer, std::size_t from, std::size_t to, OnLine on_line) {
@@ -387,25 +352,26 @@ public:
 private:
     bool read_line(std::string_view raw, std::size_t at) {
         Line line;
-        if (!split_line(raw, line) || line.level > 2) return true;
+        if (!split_line(raw, line) || (line.level > 2 && line.level != kRecordWithoutText)) return true;
         const char first = line.tag.empty() ? '\0' : line.tag[0];
-        if (line.level == 0) {
+        if (line.level == 0 || line.level == kRecordWithoutText) {
+            // Every level-0 line ends the person before it.
             event_ = kNoEvent;
-            if (first != '@') return true;
+            birth_from_ = death_from_ = kNoEvent;
             close_zero_record(at);
             record_start_ = at;
-            if (!starts_with(line.text, "INDI")) {
-                person_ = 0;  // other records land in the dummy record 0
-                return true;
-            }
-            return start_individual(line.tag);
+            if (first == '@' && starts_with(line.text, "INDI")) return start_individual(line.tag);
+            // Other records land in the dummy record 0, and so does an individual without
+            // identifier: no line can name it, so it would stand alone, out of every chart.
+            person_ = 0;
+            return true;
         }
 
         PersonRecord& p = s_.persons[person_];
         if (line.level == 1) {
             if (first == 'F') {  // family links leave the current event as it is
                 int family = 0;
-                if (!starts_with(line.tag, "FAMC")) return true;
+                if (!starts_with(line.tag, "FAMC") || names_no_one(line.text)) return true;
                 if (defer_zero()) return true;
                 if (c_.by_identifier) {
                     family = family_of(c_, line.text);
@@ -418,20 +384,19 @@ private:
                 p.has_famc = 1;
                 return true;
             }
-            const int previous = event_;
             event_ = kNoEvent;
             switch (first) {
                 case 'B':
                     if (starts_with(line.tag, "BIRT"))
                         event_ = kBirth;
                     else if (starts_with(line.tag, "BAPM"))
-                        event_ = previous == kBirth ? kNoEvent : kBirth;
+                        event_ = substitute(birth_from_, kChristening);
                     else if (starts_with(line.tag, "BURI"))
-                        event_ = previous == kDeath ? kNoEvent : kDeath;
+                        event_ = substitute(death_from_, kBurial);
                     break;
                 case 'C':
                     if (starts_with(line.tag, "CHR"))
-                        event_ = previous == kBirth ? kNoEvent : kBirth;
+                        event_ = substitute(birth_from_, kChristening);
                     else if (starts_with(line.tag, "CHAR"))
                         set_code_page(code_page_of(line.text));
                     break;
@@ -461,29 +426,49 @@ private:
         }
 
         // Level 2: values of the current event, and the pedigree of the last FAMC.
+        const bool birth = event_ == kBirth || event_ == kChristening;
+        const bool death = event_ == kDeath || event_ == kBurial;
         if (first == 'D' && starts_with(line.tag, "DATE")) {
-            if (event_ == kBirth || event_ == kDeath) {
+            if (birth || death) {
                 TextCopy text(line.text);
-                read_event_date(s_, text.get(), person_, event_);
+                if (read_event_date(s_, text.get(), person_, birth ? kBirth : kDeath)) gave_value();
             }
         } else if (first == 'P' && starts_with(line.tag, "PEDI")) {
             if (!defer_zero() && s_.biologique == 0 && p.famc > 0) p.famc = -p.famc;
         } else if (first == 'P' && starts_with(line.tag, "PLAC") && person_ != 0) {
-            if (event_ == kBirth) {
+            if (birth) {
                 TextCopy text(line.text);
                 PlaceFlags flags;
                 read_place(s_, text.get(), p.birth_place, flags);
                 p.flag_country = flags.country;
                 p.flag_region = flags.region;
                 p.flag_department = flags.department;
-            } else if (event_ == kDeath) {
+            } else if (death) {
                 TextCopy text(line.text);
                 PlaceFlags flags;
                 read_place(s_, text.get(), p.death_place, flags);
                 fill_flags(p, flags);
             }
+            if ((birth || death) && !blank(line.text)) gave_value();
         }
         return true;
+    }
+
+    // A christening or baptism (burial) gives the birth (death) only while no BIRT (DEAT) and no
+    // earlier one of them has given a date or place, whatever lines stand between them.
+    static int substitute(int given_by, int event) { return given_by == kNoEvent ? event : kNoEvent; }
+
+    // The current event has given a date or a place.
+    void gave_value() {
+        if (event_ == kBirth || event_ == kChristening) {
+            if (birth_from_ != kBirth) birth_from_ = event_;
+        } else if (death_from_ != kDeath) {
+            death_from_ = event_;
+        }
+    }
+
+    static bool blank(std::string_view text) {
+        return text.find_first_not_of(" \t") == std::string_view::npos;
     }
 
     bool start_individual(std::string_view tag) {
@@ -573,13 +558,16 @@ private:
     bool deferred_;
     int person_ = 0;
     int event_ = kNoEvent;
+    // Which event has given the current person's birth (death): kNoEvent, kBirth (kDeath) or
+    // kChristening (kBurial).
+    int birth_from_ = kNoEvent;
+    int death_from_ = kNoEvent;
     std::size_t record_start_ = 0;
     bool zero_pending_ = false;
 };
 
 bool parallel_pass(const ReadContext& c, const GedcomBuffer& buffer) {
-    return !c.by_identifier && g_piece_bytes > 0 && buffer.size() >= kMinPieces * piece_size(buffer.size()) &&
-           omp_get_max_threads() > 1;
+    return !c.by_identifier && worth_pieces(buffer.size()) && omp_get_max_threads() > 1;
 }
 
 // Pass 1 in pieces, for numbering by identifier number (direct or in reading order). False
@@ -588,7 +576,7 @@ bool parallel_pass(const ReadContext& c, const GedcomBuffer& buffer) {
 // memory for the claims.
 bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     ChartState& s = c.state;
-    const std::vector<std::size_t> starts = piece_starts(buffer.data(), buffer.size(), record_line);
+    const std::vector<std::size_t> starts = record_piece_starts(buffer.data(), buffer.size());
     const int saved_capacity = s.person_capacity;
     const int saved_language = s.gedcom_language;
     std::vector<IndividualPiece> pieces(starts.size());
@@ -674,10 +662,6 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
 
 }  // namespace
 
-void set_piece_bytes(std::size_t bytes) { g_piece_bytes = bytes; }
-
-std::size_t piece_bytes() { return g_piece_bytes; }
-
 bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
     if (parallel_pass(c, buffer)) {
         if (read_individuals_in_pieces(c, buffer)) {
@@ -719,9 +703,10 @@ struct FamilyWrite {
     std::int32_t town;  // offset of the town in the piece's town units, -1 when none
 };
 
-// What pass 2 carries from line to line. Only a family record's own line resets it all: the
-// lines of other records leave it to the next family (but for the event).
+// What pass 2 carries from line to line within one family record. Every level-0 line ends it:
+// the lines of other records belong to no family.
 struct FamilyState {
+    bool in_family_ = false;
     int husband_ = 0;
     int wife_ = 0;
     int last_child_ = 0;
@@ -739,13 +724,6 @@ struct FamilyPiece {
     std::vector<EventDate> dates;
     /// Each town as its three flags, then its text up to its NUL.
     std::vector<char16_t> town_units;
-    /// Read from the empty state, although it starts with another record than a family: a
-    /// line before its first family that uses what the piece before leaves stops the read,
-    /// and the piece is read again in order, from that piece's state.
-    bool check_carried = false;
-    bool needs_carried = false;
-    bool saw_family = false;
-    FamilyState end;
     bool serial_needed = false;
 };
 
@@ -847,9 +825,8 @@ private:
 // reads; for a piece read in parallel (`piece` set) it records its writes instead.
 class FamilyReader : private FamilyState {
 public:
-    explicit FamilyReader(ReadContext& c, FamilyPiece* piece = nullptr, const FamilyState* from = nullptr)
-        : FamilyState(from ? *from : FamilyState{}), c_(c), s_(c.state), table_(c.state), piece_(piece) {}
-    const FamilyState& state() const { return *this; }
+    explicit FamilyReader(ReadContext& c, FamilyPiece* piece = nullptr)
+        : c_(c), s_(c.state), table_(c.state), piece_(piece) {}
 
     bool read(const GedcomBuffer& buffer, std::size_t from, std::size_t to, long* lines_read, bool progress = false) {
         bool ok = true;
@@ -858,30 +835,26 @@ public:
             ++lines;
             if (progress && lines % kProgressStep == 0) show_progress(s_, 2, lines);
             Line line;
-            if (!split_line(raw, line) || line.level > 2) return true;
+            if (!split_line(raw, line) || (line.level > 2 && line.level != kRecordWithoutText)) return true;
             ok = read_line(line);
-            return ok && !(piece_ && (piece_->serial_needed || piece_->needs_carried));
+            return ok && !(piece_ && piece_->serial_needed);
         });
         if (lines_read) *lines_read = lines;
-        if (piece_) piece_->end = state();
         return ok;
     }
 
 private:
     bool read_line(const Line& line) {
         const char first = line.tag.empty() ? '\0' : line.tag[0];
-        if (line.level == 0) {
-            event_ = kNoEvent;
-            if (first == '@' && starts_with(line.text, "FAM")) {
-                if (piece_) piece_->saw_family = true;
-                return start_family(line.tag);
-            }
+        if (line.level == 0 || line.level == kRecordWithoutText) {
+            static_cast<FamilyState&>(*this) = FamilyState{};
+            // A family without identifier (GEDCOM 7 allows one that nothing names) links its
+            // partners and children all the same.
+            if ((first == '@' && starts_with(line.text, "FAM")) || starts_with(line.tag, "FAM"))
+                return start_family(first == '@' ? line.tag : std::string_view());
             return true;
         }
-        if (line.level == 1 && piece_ && piece_->check_carried && !piece_->saw_family && uses_carried(line)) {
-            piece_->needs_carried = true;
-            return true;
-        }
+        if (!in_family_) return true;
         if (line.level == 1) {
             const int previous = event_;
             event_ = kNoEvent;
@@ -915,20 +888,9 @@ private:
         return true;
     }
 
-    // The level-1 lines that act on the family state (or, for MARR, let the next lines do so).
-    static bool uses_carried(const Line& line) {
-        return starts_with(line.tag, "HUSB") || starts_with(line.tag, "WIFE") || starts_with(line.tag, "CHIL") ||
-               starts_with(line.tag, "MARR") || starts_with(line.tag, "MARC");
-    }
-
     bool start_family(std::string_view id) {
-        husband_ = wife_ = last_child_ = 0;
-        pending_date_ = EventDate{};
-        has_pending_place_ = false;
-        pending_.text[0] = 0;
-        pending_.flags = PlaceFlags{};
+        in_family_ = true;
         event_ = kMarriage;
-        family_ = 0;
         if (!c_.by_identifier) {
             read_reference(id, family_);
             return true;
@@ -977,7 +939,7 @@ private:
     }
 
     bool add_partner(std::string_view text, bool is_husband) {
-        if (text.empty() || starts_with(text, "null")) return true;
+        if (text.empty() || starts_with(text, "null") || names_no_one(text)) return true;
         const int me = partner_index(text);
         if (me < 0) return false;
         if (me == 0) return true;
@@ -1104,22 +1066,21 @@ private:
     std::vector<FamilyPiece> free_;
 };
 
-// Pass 2 in pieces of whole records, for direct numbering: each piece read on any thread into its
-// list of writes, then, in file order, its writes made by one thread while the others read the
-// pieces after it. A piece that starts with another record than a family and uses the state the
-// piece before leaves is read again, in order, from that state; one that cannot be read apart
-// (never with direct numbering) is read and written in order, and so is every piece after it.
+// Pass 2 in pieces of whole records: each piece read on any thread into its list of writes, then,
+// in file order, its writes made by one thread while the others read the pieces after it. Every
+// piece starts with a record's level-0 line, which ends whatever family came before, so no
+// piece depends on the one before. One that cannot be read apart (a partner without a record in
+// reading order) is read and written in order once every thread is done, and so is every piece
+// after it.
 bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
-    const std::vector<std::size_t> starts = piece_starts(buffer.data(), buffer.size(), record_line);
+    const std::vector<std::size_t> starts = record_piece_starts(buffer.data(), buffer.size());
     std::vector<FamilyPiece> pieces(starts.size());
     for (std::size_t k = 0; k < starts.size(); ++k) {
         pieces[k].from = starts[k];
         pieces[k].to = k + 1 < starts.size() ? starts[k + 1] : buffer.size();
-        pieces[k].check_carried = k > 0;
     }
     WriteLists lists;
     FamilyTable table(c.state);
-    FamilyState carried;
     std::atomic<bool> in_order{false};
     long long first_in_order = -1;
     bool out_of_memory = false;
@@ -1151,24 +1112,12 @@ bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
             failed = out_of_memory;
             if (!failed) {
                 try {
-                    if (!in_order.load(std::memory_order_relaxed) && piece.needs_carried) {
-                        piece.writes.clear();
-                        piece.dates.clear();
-                        piece.town_units.clear();
-                        piece.check_carried = false;
-                        piece.needs_carried = false;
-                        FamilyReader again(c, &piece, &carried);
-                        again.read(buffer, piece.from, piece.to, nullptr);
-                    }
                     if (!in_order.load(std::memory_order_relaxed) && piece.serial_needed) {
                         // Read alone once every thread is done, as it may grow the table.
                         in_order.store(true, std::memory_order_relaxed);
                         first_in_order = k;
                     }
-                    if (!in_order.load(std::memory_order_relaxed)) {
-                        if (piece.saw_family || !piece.check_carried) carried = piece.end;
-                        table.replay(piece);
-                    }
+                    if (!in_order.load(std::memory_order_relaxed)) table.replay(piece);
                     lists.give_back(piece);
                 } catch (const std::bad_alloc&) {
 #pragma omp atomic write
@@ -1181,9 +1130,8 @@ bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     if (first_in_order >= 0) {
         for (long long k = first_in_order; k < count; ++k) {
             FamilyPiece& piece = pieces[static_cast<std::size_t>(k)];
-            FamilyReader alone(c, nullptr, &carried);
+            FamilyReader alone(c);
             if (!alone.read(buffer, piece.from, piece.to, &piece.lines)) return false;
-            carried = alone.state();
         }
     }
     show_piece_progress(c.state, 2, pieces);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/chart_state.h"
+#include "model/gedcom_pieces.h"
 #include "model/gedcom_reader.h"
 
 namespace quorvel::model::gedcom {
@@ -102,12 +103,6 @@ bool ensure_person(ChartState& state, long long i);
 
 /// CodePage of a CHAR value: ANSEL 0, ASCII and IBMPC 2, UTF-8 65001, anything else 1.
 int code_page_of(std::string_view text);
-
-/// Files of a few MB and more whose identifiers number their persons are read by all threads,
-/// each its pieces of at most this many bytes (0: never). For tests, which read small files in
-/// many pieces.
-void set_piece_bytes(std::size_t bytes);
-std::size_t piece_bytes();
 
 /// Pass 1: individuals. False when the table could not grow.
 bool read_individuals(ReadContext& context, const GedcomBuffer& buffer);

@@ -71,6 +71,8 @@ TEST(Chartdump, RealAndFixtureFilesReadAsTheyAreWritten) {
                   "\"spouses\": [{\"spouse\": 2, \"date\": {\"qualifier\": 0, \"year\": 1615, \"month\": 11, \"day\": 21,",
                   "\"children\": [3, 4], \"child_count\": 2", "\"famc\": 11, \"has_famc\": 1"}},
              {3, {"\"given_names\": \"Louis XIV\"", "{\"spouse\": 5,", "{\"spouse\": 7,", "\"children\": [6, 14]"}},
+             // DEAT, then an occupation, then BURI: the death is the DEAT's.
+             {20, {"\"given_names\": \"Henri IV\"", "\"death_text\": \"14/05/1610\"", "\"death_place\": \"Rue de la Ferronnerie\""}},
          }},
         {"kennedy.ged",  // LANG Anglo-Saxon is not a known language: the view's 0 stays
          "\"person_count\": 208,\n\"code_page\": 65001,\n\"gedcom_language\": 0,\n\"numbering\": \"direct\",\n",
@@ -87,7 +89,9 @@ TEST(Chartdump, RealAndFixtureFilesReadAsTheyAreWritten) {
          "\"person_count\": 15,\n\"code_page\": 0,\n\"gedcom_language\": 1,\n\"numbering\": \"direct\",\n",
          {
              {1, {"\"surname\": \"Torture\", \"given_names\": \"Joseph Tag\"",
-                  "\"birth\": {\"qualifier\": 2, \"year\": 1997, \"month\": 12, \"day\": 31, \"year2\": 1998, \"month2\": 2, \"day2\": 1}",
+                  // BIRT and DEAT, never the christenings and burials listed after them.
+                  "\"birth_text\": \"31/12/1965\", \"death_text\": \"Vers  15/01/2001\", \"birth_place\": \"Salt Lake City\", "
+                  "\"death_place\": \"New York\"",
                   "\"father\": 5, \"mother\": 6",
                   "{\"spouse\": 2, \"date\": {\"qualifier\": 0, \"year\": 1997, \"month\": 12, \"day\": 31,",
                   "\"place\": \"The place\"}", "{\"spouse\": 8,", "\"children\": [3, 4, 7], \"child_count\": 3"}},
@@ -111,7 +115,8 @@ TEST(Chartdump, RealAndFixtureFilesReadAsTheyAreWritten) {
              {4, {"{\"spouse\": 5,", "\"place\": \"Rennes\"}", "\"flag_country\": 207, \"flag_region\": 488, \"flag_department\": 535"}},
          }},
         // Identifiers that are names: reading order, each reference finding its own record.
-        {"data/named_identifiers.ged", "\"person_count\": 11,\n\"code_page\": 65001,\n\"gedcom_language\": 1,\n",
+        {"data/named_identifiers.ged",
+         "\"person_count\": 11,\n\"code_page\": 65001,\n\"gedcom_language\": 1,\n\"numbering\": \"reading-order\",\n",
          {
              {1, {"\"gedcom_id\": 0, \"sex\": 1, \"surname\": \"Simpson\", \"given_names\": \"Abraham\"",
                   "\"spouses\": [{\"spouse\": 2,", "\"children\": [3], \"child_count\": 1"}},

@@ -64,9 +64,10 @@ std::string write_temp(const std::string& text) {
 }
 
 // Families, individuals and other records mixed as real files mix them, with what makes the
-// reading depend on order: record 0 written by other records, a BAPM after a BIRT, pending
-// marriage dates and places, five unions, children listed before their parents, family lines
-// outside families that act on the family before, numbers with gaps that grow the table, a
+// reading depend on order: record 0 written by other records and by individuals without
+// identifier, a BAPM after a BIRT, a burial before or after the death, pending marriage dates and
+// places, five unions, children listed before their parents, family lines outside families,
+// families without identifier, @VOID@ references, numbers with gaps that grow the table, a
 // partner without a record. `spread` 1 numbers the persons by their identifiers, 5 (identifiers
 // five apart) in reading order.
 std::string mixed_file(int persons, const std::string& extra_head, const std::string& late_record, int spread = 1) {
@@ -89,10 +90,15 @@ std::string mixed_file(int persons, const std::string& extra_head, const std::st
         if (next(5) == 0) t << "1 CHR\n2 DATE ABT 1750\n";
         if (next(4) == 0) t << "1 DEAT\n2 DATE BET 1800 AND 1810\n2 PLAC Roma, Italia\n";
         if (next(6) == 0) t << "1 BURI\n2 PLAC Madrid, Espana\n";
+        if (next(5) == 0) t << "1 OCCU x\n1 BURI\n2 DATE 1811\n1 DEAT\n1 SEX F\n1 CHR\n2 DATE 1702\n";
         if (next(7) == 0) t << "1 NATI Italienne\n";
+        if (next(11) == 0) t << "1 FAMC @VOID@\n";
         if (next(3) == 0) t << "1 FAMC @F" << 1 + next(persons / 2) << "@\n" << (next(2) ? "2 PEDI adopted\n" : "");
         if (i % 9 == 0) t << "0 @S" << i << "@ SOUR\n1 TITL t\n1 SEX F\n1 NATI Espagnole\n";
         if (i % 11 == 0) t << "0 @R" << i << "@ REPO\n1 NAME r\n1 FAMC @F3@\n2 PEDI birth\n";
+        if (i % 13 == 0) t << "0 INDI\n1 NAME Anon /Nobody/\n1 SEX F\n1 NATI Espagnole\n1 DEAT\n2 DATE 1900\n1 FAMC @F2@\n";
+        if (i % 17 == 0)
+            t << "0 FAM\n1 CHIL @I" << ref(1 + static_cast<int>(next(persons))) << "@\n1 HUSB @I" << ref(i) << "@\n1 WIFE @VOID@\n1 MARR\n2 DATE 1801\n";
         if (i % 3 == 0) {
             ++family;
             const int husband = 1 + static_cast<int>(next(static_cast<std::uint32_t>(persons)));
@@ -120,6 +126,7 @@ struct Case {
     const char* name;
     std::string path;
     bool remove = false;
+    std::size_t status_texts = 0;  // at least this many (the progress of both passes), when given
 };
 
 }  // namespace
@@ -131,6 +138,10 @@ TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
         cases.push_back({file, test::gedcom_dir() + "/" + file});
     cases.push_back({"mixed", write_temp(mixed_file(6000, "", "")), true});
     cases.push_back({"reading order", write_temp(mixed_file(6000, "", "", 5)), true});
+    // More than 50,000 lines in each pass: the progress texts are shown. A note of 300 kB: a line
+    // longer than many pieces.
+    cases.push_back({"progress and a long line",
+                     write_temp(mixed_file(9000, "0 @N0@ NOTE " + std::string(300000, 'x') + "\n", "")), true, 3});
     cases.push_back({"reading order, two identifiers, one number",
                      write_temp(mixed_file(6000, "", "0 @P15@ INDI\n1 NAME Other /Again/\n", 5)), true});
     // Read again serially: one number on two individuals, a code page or language that
@@ -144,6 +155,7 @@ TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
         for (const int biologique : {0, 1}) {
             const Outcome serial = read_with_pieces(c.path, 0, biologique);
             ASSERT_GT(serial.person_count, 0) << c.name;
+            ASSERT_GE(serial.status_texts.size(), c.status_texts) << c.name;
             for (const std::size_t piece : {std::size_t{64}, std::size_t{333}, std::size_t{4096}}) {
                 SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece) + " bytes, biologique " +
                              std::to_string(biologique));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/language.h"
@@ -213,7 +214,7 @@ TEST(GedcomReader, HeaderAndIndividualTags) {
         {"female", "0 @I1@ INDI\n1 SEX F\n", 1, -1, 2, 0, 0},
         {"unknown sex", "0 @I1@ INDI\n1 SEX U\n", 1, -1, 2, 0, 0},
         {"empty sex", "0 @I1@ INDI\n1 SEX\n", 1, -1, 2, 0, 0},
-        {"level 0 without text keeps the person", "0 @I1@ INDI\n0 NOTE\n1 SEX M\n", 1, -1, 1, 0, 0},
+        {"level 0 without text ends the person", "0 @I1@ INDI\n0 NOTE\n1 SEX M\n", 1, -1, 0, 0, 0},
         {"other record leaves the person", "0 @I1@ INDI\n0 @N1@ NOTE x\n1 SEX M\n", 1, -1, 0, 0, 0},
         {"last famc counts", "0 @I1@ INDI\n1 FAMC @F2@\n1 FAMC @F3@\n", 1, -1, 0, 3, 1},
         {"pedigree freezes famc", "0 @I1@ INDI\n1 FAMC @F2@\n2 PEDI adopted\n1 FAMC @F3@\n", 1, -1, 0, -2, 1},
@@ -396,29 +397,117 @@ TEST(GedcomReader, SnapshotAndStatusTexts) {
     for (std::size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(r->host.status_texts[k], expected[k]);
 }
 
+// BIRT, else CHR or BAPM; DEAT, else BURI: whatever lines stand between them, a christening,
+// baptism or burial gives nothing once the birth or death event has given a date or a place.
 TEST(GedcomReader, WhichLinesGiveTheBirthAndDeathDates) {
     struct Case {
         const char* lines;
         int birth;
         int death;
+        const char16_t* birth_place;
+        const char16_t* death_place;
     };
     const Case cases[] = {
-        {"1 BIRT\n2 DATE 1900\n1 CHR\n2 DATE 1901\n", 1900, 0},
-        {"1 BIRT\n2 DATE 1900\n1 SEX M\n1 CHR\n2 DATE 1901\n", 1901, 0},
-        {"1 BAPM\n2 DATE 1902\n", 1902, 0},
-        {"1 BIRT\n2 DATE 1900\n2 NOTE x\n2 DATE 1903\n", 1903, 0},
-        {"1 BIRTH\n2 DATE 1904\n", 1904, 0},
-        {"1 DEAT\n2 DATE 1950\n1 BURI\n2 DATE 1951\n", 0, 1950},
-        {"1 BURI\n2 DATE 1951\n", 0, 1951},
-        {"1 DEAT\n1 FAMS @F1@\n2 DATE 1960\n", 0, 1960},
-        {"1 RESI\n2 DATE 1970\n", 0, 0},
-        {"1 BIRT\n0 HEAD\n2 DATE 1905\n", 1905, 0},
-        {"1 BIRT\n0 @N1@ NOTE\n2 DATE 1906\n", 0, 0},
+        {"1 BIRT\n2 DATE 1900\n1 CHR\n2 DATE 1901\n", 1900, 0, u"", u""},
+        {"1 BIRT\n2 DATE 1900\n1 SEX M\n1 CHR\n2 DATE 1901\n2 PLAC Lyon\n", 1900, 0, u"", u""},
+        {"1 CHR\n2 DATE 1901\n2 PLAC Lyon\n1 BIRT\n2 DATE 1900\n", 1900, 0, u"Lyon", u""},
+        {"1 BIRT\n1 CHR\n2 DATE 1901\n", 1901, 0, u"", u""},
+        {"1 BIRT Y\n2 DATE someday\n1 BAPM\n2 DATE 1902\n", 1902, 0, u"", u""},
+        {"1 BIRT\n2 PLAC Paris\n1 NOTE x\n1 BAPM\n2 DATE 1902\n2 PLAC Lyon\n", 0, 0, u"Paris", u""},
+        {"1 CHR\n2 DATE 1901\n1 OCCU x\n1 BAPM\n2 DATE 1902\n", 1901, 0, u"", u""},
+        {"1 BAPM\n2 DATE 1902\n", 1902, 0, u"", u""},
+        {"1 BIRT\n2 DATE 1900\n2 NOTE x\n2 DATE 1903\n", 1903, 0, u"", u""},
+        {"1 BIRT\n2 DATE 1900\n1 BIRT\n2 DATE 1904\n", 1904, 0, u"", u""},
+        {"1 BIRTH\n2 DATE 1904\n", 1904, 0, u"", u""},
+        {"1 DEAT\n2 DATE 1950\n1 BURI\n2 DATE 1951\n", 0, 1950, u"", u""},
+        {"1 DEAT\n2 DATE 14 MAY 1950\n1 OCCU King\n1 BURI\n2 DATE 1 JUL 1951\n2 PLAC Saint-Denis\n", 0, 1950, u"",
+         u""},
+        {"1 BURI\n2 DATE 1951\n2 PLAC Saint-Denis\n1 DEAT\n2 DATE 1950\n", 0, 1950, u"", u"Saint-Denis"},
+        {"1 DEAT Y\n1 SEX M\n1 BURI\n2 DATE 1951\n", 0, 1951, u"", u""},
+        {"1 BURI\n2 DATE 1951\n", 0, 1951, u"", u""},
+        {"1 DEAT\n1 FAMS @F1@\n2 DATE 1960\n", 0, 1960, u"", u""},
+        {"1 RESI\n2 DATE 1970\n", 0, 0, u"", u""},
+        // Every level-0 line ends the person, a header or a record without text as well.
+        {"1 BIRT\n0 HEAD\n2 DATE 1905\n", 0, 0, u"", u""},
+        {"1 BIRT\n0 @N1@ NOTE\n2 DATE 1906\n", 0, 0, u"", u""},
     };
     for (const Case& c : cases) {
         auto r = read_gedcom(std::string("0 @I1@ INDI\n") + c.lines);
-        EXPECT_EQ((*r)[1].birth_date.year, c.birth) << c.lines;
-        EXPECT_EQ((*r)[1].death_date.year, c.death) << c.lines;
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ((*r)[1].birth_date.year, c.birth);
+        EXPECT_EQ((*r)[1].death_date.year, c.death);
+        EXPECT_EQ(std::u16string((*r)[1].birth_place), c.birth_place);
+        EXPECT_EQ(std::u16string((*r)[1].death_place), c.death_place);
+    }
+}
+
+// A record without identifier (GEDCOM 7 allows one that nothing names) ends the record before it.
+// An individual without identifier could stand only alone, out of every chart: it is left out.
+// A family without identifier links its partners and children as any family does. The lines of
+// other records never act on the family before them.
+TEST(GedcomReader, RecordsWithoutIdentifierEndTheRecordBefore) {
+    const std::string people =
+        "0 HEAD\n0 @I1@ INDI\n1 NAME John /Doe/\n1 SEX M\n0 INDI\n1 NAME Jane /Roe/\n1 SEX F\n1 DEAT\n2 DATE 1950\n"
+        "0 @I2@ INDI\n0 @I3@ INDI\n0 @I4@ INDI\n";
+    struct Case {
+        const char* families;
+        int father3, mother3;   // of I3
+        int spouse1, spouse3;   // first spouse of I1 and of I3
+    };
+    const Case cases[] = {
+        {"0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 FAM\n1 HUSB @I3@\n1 WIFE @I4@\n", 1, 2, 2, 4},
+        {"0 FAM\n1 CHIL @I3@\n1 HUSB @I1@\n1 WIFE @I2@\n", 1, 2, 2, 0},
+        {"0 @F1@ FAM\n1 HUSB @I1@\n0 FAM\n1 WIFE @I2@\n1 CHIL @I3@\n", 0, 2, 0, 0},
+        {"0 @F1@ FAM\n1 HUSB @I1@\n0 @N1@ NOTE x\n1 WIFE @I2@\n1 CHIL @I3@\n", 0, 0, 0, 0},
+        {"0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n0 TRLR\n1 WIFE @I2@\n", 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.families);
+        for (const int biologique : {0, 1}) {
+            auto r = read_gedcom(people + c.families, biologique);
+            ASSERT_EQ(r->result, 4);
+            EXPECT_EQ(std::u16string((*r)[1].surname), u"Doe");
+            EXPECT_EQ((*r)[1].sex, SEX_MALE);
+            EXPECT_EQ((*r)[1].death_date.year, 0);
+            EXPECT_EQ((*r)[3].father, c.father3);
+            EXPECT_EQ((*r)[3].mother, c.mother3);
+            EXPECT_EQ((*r)[1].spouse[0], c.spouse1);
+            EXPECT_EQ((*r)[3].spouse[0], c.spouse3);
+        }
+    }
+    // Reading order numbers only the individuals that have an identifier.
+    auto sparse = read_gedcom("0 @I5000@ INDI\n0 INDI\n1 NAME Jane /Roe/\n0 @I3000@ INDI\n1 NAME Joe /Poe/\n");
+    ASSERT_EQ(sparse->result, 2);
+    EXPECT_EQ(std::u16string((*sparse)[2].surname), u"Poe");
+    auto named = read_gedcom("0 @Abe@ INDI\n0 INDI\n1 NAME Jane /Roe/\n0 @Mona@ INDI\n1 NAME Mona /Poe/\n");
+    ASSERT_EQ(named->result, 2);
+    EXPECT_EQ(std::u16string((*named)[2].surname), u"Poe");
+    EXPECT_EQ(named->state.identifiers.of(2), "@Mona@");
+}
+
+// @VOID@ names no one: no link, no family, no stand-in partner, with identifiers that are names
+// or numbers.
+TEST(GedcomReader, VoidReferencesMakeNoLink) {
+    const std::vector<std::string> numbered = {"", "@I1@", "@I2@", "@I3@"};
+    const std::vector<std::string> names = {"", "@Abe@", "@Mona@", "@Homer@"};
+    for (const auto* ids : {&numbered, &names}) {
+        const auto id = [ids](int n) { return (*ids)[static_cast<std::size_t>(n)]; };
+        const std::string text = "0 " + id(1) + " INDI\n1 FAMC @VOID@\n1 FAMC @F1@\n" +  //
+                                 "0 " + id(2) + " INDI\n" +                               //
+                                 "0 " + id(3) + " INDI\n1 FAMC @VOID@\n" +               //
+                                 "0 @F1@ FAM\n1 HUSB @VOID@\n1 WIFE " + id(2) + "\n1 CHIL " + id(3) + "\n" +
+                                 "0 @F2@ FAM\n1 CHIL " + id(1) + "\n1 HUSB " + id(3) + "\n1 WIFE @VOID@\n1 CHIL @VOID@\n";
+        SCOPED_TRACE(text);
+        auto r = read_gedcom(text, 1);
+        ASSERT_EQ(r->result, 3);
+        EXPECT_EQ((*r)[1].famc, 1);
+        EXPECT_EQ((*r)[3].has_famc, 0);
+        EXPECT_EQ((*r)[3].famc, 0);
+        EXPECT_EQ((*r)[3].mother, 2);  // its FAMC @VOID@ is no family of its own
+        EXPECT_EQ((*r)[3].father, 0);
+        EXPECT_EQ((*r)[2].union_count, 0);
+        EXPECT_EQ((*r)[3].union_count, 0);
+        EXPECT_EQ((*r)[1].father, 0);  // F2 is not its first family
     }
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// The pieces in which the GEDCOM reader's passes read a large file on every thread: how large
+// they are and where each one starts. Internal to the reader.
+#include <cstddef>
+#include <vector>
+
+namespace quorvel::model::gedcom {
+
+/// Files of a few MB and more whose identifiers number their persons are read by all threads,
+/// each its pieces of at most this many bytes (0: never). For tests, which read small files in
+/// many pieces.
+void set_piece_bytes(std::size_t bytes);
+std::size_t piece_bytes();
+
+/// True when a text of `size` bytes is large enough to be read in pieces.
+bool worth_pieces(std::size_t size);
+
+/// Starts of the pieces of data[0, size) (followed by the LF padding of a GedcomBuffer): each
+/// at the first line of its nominal stretch that begins a record (a level-0 line whose tag
+/// begins with "@"), the first at 0; a stretch without one joins the piece before. The pieces
+/// are [start k, start k+1), the last one ending at size. Each stretch is searched only within
+/// itself, so a line of hundreds of MB costs one walk over it, not one per stretch.
+std::vector<std::size_t> record_piece_starts(const char* data, std::size_t size);
+
+}  // namespace quorvel::model::gedcom
