@@ -73,9 +73,8 @@ void register_chart_commands(CommandActions& commands, CQuorvelView& view) {
         });
     }
 
-    // The view's clicks post the zoom commands; a new origin by the mouse changes the states.
+    // The view's clicks post the zoom commands.
     view.post_command = [&commands](int id) { commands.dispatch(id); };
-    QObject::connect(&view, &CQuorvelView::chart_changed, &commands, [&commands] { commands.update_actions(); });
 }
 
 }  // namespace quorvel::app

@@ -80,10 +80,14 @@ CMainFrame::CMainFrame(int langue, CQuorvelView* view) : view_(view) {
     register_handlers();
     show_recent_files();
     connect(view_, &CQuorvelView::recent_files_changed, this, &CMainFrame::show_recent_files);
-    connect(view_, &CQuorvelView::file_opened, commands_, [this] { commands_->update_actions(); });
-    connect(view_, &CQuorvelView::file_opened, this, &CMainFrame::show_chart_caption);
-    connect(view_, &CQuorvelView::chart_changed, this, &CMainFrame::show_chart_caption);
-    connect(commands_, &CommandActions::command_done, this, &CMainFrame::show_chart_caption);
+    // Whatever may have changed the chart, one path shows it: the view's scroll range, picture
+    // and message line, then the caption and the commands' states.
+    connect(commands_, &CommandActions::command_done, view_, &CQuorvelView::show_chart);
+    connect(view_, &CQuorvelView::file_opened, view_, &CQuorvelView::show_chart);
+    connect(view_, &CQuorvelView::chart_changed, this, [this] {
+        commands_->update_actions();
+        show_chart_caption();
+    });
 
     view_->status_sink = [this](const QString& text) { set_message(text); };
     qApp->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "app/quorvel_view.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "app/dialogs/nom_prenom.h"
 #include "app/output_paint.h"
 #include "model/gedcom_reader.h"
+#include "model/layout.h"
 #include "model/recompute.h"
 #include "model/texte.h"
 
@@ -36,19 +38,37 @@ int clamp_to_int(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
 }
 
-// Counts a model operation under way for as long as it lives.
-class ProgressScope {
+// Counts a paint under way for as long as it lives.
+class PaintScope {
 public:
-    explicit ProgressScope(int& depth) : depth_(depth) { ++depth_; }
-    ~ProgressScope() { --depth_; }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
+    explicit PaintScope(int& depth) : depth_(depth) { ++depth_; }
+    ~PaintScope() { --depth_; }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
 
 private:
     int& depth_;
 };
 
 }  // namespace
+
+// Counts a model operation under way for as long as it lives. A paint that came meanwhile
+// showed the last picture: once the work is over the window paints what the model made.
+class CQuorvelView::ProgressScope {
+public:
+    explicit ProgressScope(CQuorvelView& view) : view_(view) { ++view_.in_progress_; }
+    ~ProgressScope() {
+        if (--view_.in_progress_ == 0 && view_.paint_deferred_) {
+            view_.paint_deferred_ = false;
+            view_.viewport()->update();
+        }
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    CQuorvelView& view_;
+};
 
 CQuorvelView::CQuorvelView(platform::Profile& profile, QWidget* parent)
     : QAbstractScrollArea(parent), recent_(profile) {
@@ -96,7 +116,7 @@ void CQuorvelView::OnInitialUpdate(const QString& path) {
 }
 
 int CQuorvelView::open_file(const std::string& absolute_path) {
-    const ProgressScope progress(in_progress_);
+    const ProgressScope progress(*this);
     const int shown_origin = state_->origin;
     state_->origin = 0;
     const int result = model::open_gedcom(*state_, absolute_path);
@@ -158,7 +178,7 @@ void CQuorvelView::set_status_text(std::u16string_view text) {
     // The model reports progress from the middle of its work: let the window paint (the view
     // shows its last picture meanwhile) but take no user input until the work is done.
     if (!isVisible() || painting_) return;  // never a paint inside a paint
-    const ProgressScope progress(in_progress_);
+    const ProgressScope progress(*this);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -225,7 +245,7 @@ void CQuorvelView::render_picture(QSize device_size, qreal ratio) {
     picture_.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
     render::PaintMessages messages(this);
     {
-        const ProgressScope painting(painting_);
+        const PaintScope painting(painting_);
         OnDraw(*state_, images_, picture_, messages);
     }
     // Shown after the paint: a message box inside it would paint the window again.
@@ -239,14 +259,35 @@ void CQuorvelView::render_picture(QSize device_size, qreal ratio) {
     }
 }
 
+void CQuorvelView::show_chart() {
+    // Zoom 1 fits the chart to the window: nothing to scroll, whatever the range was before.
+    if (state_->zoom <= 1) model::update_scroll_sizes(*state_);
+    invalidate();
+    name_after_paint_ = true;
+    emit chart_changed();
+}
+
 void CQuorvelView::paintEvent(QPaintEvent* event) {
     const qreal ratio = viewport()->devicePixelRatioF();
     const platform::ClientSize client = client_size();
     const QSize device_size(client.width, client.height);
-    // While the model is in the middle of its work the chart is not whole: show the last picture.
-    if (!in_progress() && (dirty_ || picture_.size() != device_size)) {
-        render_picture(device_size, ratio);
-        dirty_ = false;
+    // While the model is in the middle of its work the chart is not whole: show the last picture
+    // and paint again when the work is over.
+    if (dirty_ || picture_.size() != device_size) {
+        if (in_progress()) {
+            paint_deferred_ = true;
+        } else {
+            render_picture(device_size, ratio);
+            dirty_ = false;
+        }
+    }
+    // The boxes' rectangles are those of this paint: the name under the mouse is read from them.
+    if (name_after_paint_ && !dirty_) {
+        name_after_paint_ = false;
+        if (viewport()->underMouse()) {
+            const QPointF point = viewport()->mapFromGlobal(QCursor::pos());
+            QMetaObject::invokeMethod(this, [this, point] { show_name_under_mouse(point); }, Qt::QueuedConnection);
+        }
     }
     QPainter painter(viewport());
     picture_.setDevicePixelRatio(ratio);
@@ -258,6 +299,8 @@ void CQuorvelView::paintEvent(QPaintEvent* event) {
 void CQuorvelView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     update_scroll_bars();
+    // Zoom 1 fits the chart to the window: a smaller window has nothing more to scroll.
+    if (state_->zoom <= 1) model::update_scroll_sizes(*state_);
     invalidate();
 }
 

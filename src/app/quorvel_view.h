@@ -57,6 +57,12 @@ public:
     /// snapshot stream. Safe to call twice.
     void OnDestroy();
 
+    /// The one way a chart that may have changed reaches the screen, whatever changed it (a
+    /// command from a menu, a button or a key, a click on a box, an open): at zoom 1 the scroll
+    /// range of zoom 1 for the window as it is now, a repaint (made once the model's work is
+    /// over), the name under the mouse from the new boxes, then chart_changed.
+    void show_chart();
+
     /// True while the model reports progress (a read or a rebuild is under way): the view then
     /// shows its last picture and handlers must not touch the chart.
     bool in_progress() const { return in_progress_ > 0; }
@@ -102,7 +108,7 @@ signals:
     void file_opened(const QString& path, bool has_boxes);
     /// The recent-file list changed.
     void recent_files_changed();
-    /// The chart was rebuilt by the mouse (a new origin): the commands' states may have changed.
+    /// The chart may have changed (show_chart): the caption and the commands' states follow it.
     void chart_changed();
 
 protected:
@@ -115,6 +121,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    class ProgressScope;
+
     void update_scroll_bars();
     /// Opens `path` and says so (file_opened); the list and "open" are the caller's. Returns
     /// open_file's result: a file that could not be read at all (model::kFileNotRead) leaves the
@@ -124,6 +132,8 @@ private:
     model::MousePoint scroll_position() const;
     model::MousePoint device_point(const QPointF& point) const;
     void render_picture(QSize device_size, qreal ratio);
+    /// The message line for the mouse at `point` (client, logical pixels).
+    void show_name_under_mouse(const QPointF& point);
 
     std::unique_ptr<model::ChartState> state_;
     RecentFiles recent_;
@@ -133,6 +143,8 @@ private:
     QImage picture_;     // the chart as last painted
     bool dirty_ = true;  // the picture must be painted again
     int in_progress_ = 0;
+    bool paint_deferred_ = false;  // a paint came while the model worked
+    bool name_after_paint_ = false;  // the boxes changed: name the one under the mouse once painted
     int painting_ = 0;  // a paint is under way
     int wait_depth_ = 0;
     bool size_all_ = false;  // the size-all cursor is shown while Shift is held

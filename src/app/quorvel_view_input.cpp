@@ -53,7 +53,7 @@ void CQuorvelView::mousePressEvent(QMouseEvent* event) {
         }
         case model::MouseAction::new_origin:
             model::carry_out(*state_, {model::Followup::rebuild, action.person});
-            emit chart_changed();
+            show_chart();
             break;
         case model::MouseAction::person_card:
             if (person_card_hook) person_card_hook(action.person);
@@ -71,12 +71,16 @@ void CQuorvelView::mouseMoveEvent(QMouseEvent* event) {
         viewport()->unsetCursor();
     }
     if (in_progress()) return;
-    const model::MousePoint point = device_point(event->position());
     if (keys.shift && keys.left_button) {
-        model::drag_to(*state_, point);
+        model::drag_to(*state_, device_point(event->position()));
         return;
     }
-    const std::u16string name = model::name_under_mouse(*state_, point, scroll_position());
+    show_name_under_mouse(event->position());
+}
+
+void CQuorvelView::show_name_under_mouse(const QPointF& point) {
+    if (in_progress()) return;
+    const std::u16string name = model::name_under_mouse(*state_, device_point(point), scroll_position());
     if (status_sink)
         status_sink(name.empty() ? QString::fromUtf16(model::texte(kIdleTextKey)) : QString::fromStdU16String(name));
 }

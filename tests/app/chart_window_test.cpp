@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -25,6 +29,8 @@
 #include "app/quorvel_app.h"
 #include "app/quorvel_view.h"
 #include "model/chart_state.h"
+#include "model/mouse.h"
+#include "model/tree_compute.h"
 #include "platform/host.h"
 
 using namespace quorvel::app;
@@ -292,3 +298,105 @@ TEST_F(ChartWindow, TheRecentFilesNeverListOneFileTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the window shows of the chart: the view's part of the window's own picture.
+QImage on_screen(CQuorvelView& view) {
+    QWidget* viewport = view.viewport();
+    const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
+    return viewport->screen()
+        ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Lets the window do what it has queued (repaints, posted commands).
+void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// A box of the chart on screen answers the mouse at its centre.
+bool some_box_answers_the_mouse(const CQuorvelView& view) {
+    const model::ChartState& st = view.state();
+    const model::MousePoint scroll{view.horizontalScrollBar()->value(), view.verticalScrollBar()->value()};
+    for (int list = 0; list < 2; ++list) {
+        const model::TreeBox* boxes = list == 0 ? st.desc_boxes : st.asc_boxes;
+        const int count = list == 0 ? st.desc_count : st.asc_count;
+        for (int i = 1; i <= count; ++i) {
+            const model::TreeBox& b = boxes[i];
+            if (b.right - b.left < 4 || b.bottom - b.top < 4) continue;
+            const model::MousePoint centre{(b.left + b.right) / 2 - scroll.x, (b.top + b.bottom) / 2 - scroll.y};
+            if (centre.x < 0 || centre.y < 0 || centre.x >= view.viewport()->width() ||
+                centre.y >= view.viewport()->height())
+                continue;
+            if (!model::name_under_mouse(st, centre, scroll).empty()) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Every command that changes the chart, sent by its tool-bar button: the window shows at once
+// what a fresh paint of the new chart shows, and the new boxes answer the mouse.
+TEST_F(ChartWindow, EveryToolBarCommandShowsTheChartItMade) {
+    // Louis has parents, uncles and children, so every chart type can be asked for.
+    const auto chooser = CQuorvelView::default_chooser_hook;
+    CQuorvelView::default_chooser_hook = [](model::PersonRecord*, int) {
+        return platform::ChooserAnswer{true, 11, model::TREE_BOTH};
+    };
+    CQuorvelApp app;
+    start(app, kSample);
+    CQuorvelView::default_chooser_hook = chooser;
+    CQuorvelView& view = *app.view();
+    CommandActions& commands = app.frame()->commands();
+    // A message pane that waits for the next paint like the rest of the window, as it does on
+    // a real screen: the window then paints while the model is still at work.
+    QString message;
+    view.status_sink = [&message](const QString& text) { message = text; };
+    settle();
+
+    struct Button {
+        CMainFrame::Bar bar;
+        int id;
+        bool changes_chart;  // the picture must differ from the one before
+    };
+    const Button buttons[] = {
+        // Chart types: ancestors, siblings, uncles and aunts, descendants, both.
+        {CMainFrame::kPresentation, 32929, true}, {CMainFrame::kPresentation, 32933, true},
+        {CMainFrame::kPresentation, 32932, true}, {CMainFrame::kPresentation, 32928, true},
+        {CMainFrame::kPresentation, 32930, true},
+        // Display options, each on and off again.
+        {CMainFrame::kPresentation, 32849, true}, {CMainFrame::kPresentation, 32849, true},
+        {CMainFrame::kPresentation, 32777, true}, {CMainFrame::kPresentation, 32777, true},
+        {CMainFrame::kPresentation, 32778, false}, {CMainFrame::kPresentation, 32778, false},
+        {CMainFrame::kPresentation, 32779, true}, {CMainFrame::kPresentation, 32779, true},
+        {CMainFrame::kPresentation, 32855, true}, {CMainFrame::kPresentation, 32855, true},
+        {CMainFrame::kPresentation, 32852, false}, {CMainFrame::kPresentation, 32852, false},
+        {CMainFrame::kPresentation, 32816, true}, {CMainFrame::kPresentation, 32816, true},
+        {CMainFrame::kFormat, 32850, false}, {CMainFrame::kFormat, 32850, false},
+        // Zoom in, out, the whole chart.
+        {CMainFrame::kDisplay, 32950, true}, {CMainFrame::kDisplay, 32951, true},
+        {CMainFrame::kDisplay, 32950, true}, {CMainFrame::kDisplay, 32970, true},
+    };
+    for (const Button& b : buttons) {
+        QAction* action = commands.action(b.id);
+        ASSERT_NE(action, nullptr) << b.id;
+        ASSERT_TRUE(action->isEnabled()) << b.id;
+        QWidget* button = app.frame()->tool_bar(b.bar)->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << b.id;
+        const QImage before = on_screen(view);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        const QImage shown = on_screen(view);
+        if (b.changes_chart) {
+            EXPECT_FALSE(shown == before) << b.id << ": the picture did not change";
+        }
+        EXPECT_TRUE(some_box_answers_the_mouse(view)) << b.id;
+        view.invalidate();
+        view.viewport()->repaint();
+        EXPECT_TRUE(shown == on_screen(view)) << b.id << ": the window does not show the chart";
+    }
+    EXPECT_TRUE(messages.empty());
+}
