@@ -123,8 +123,7 @@ public:
 private:
     // The value in the file's character set, at most 255 characters.
     std::u16string converted(std::string_view value) const {
-        std::string bytes(value);
-        model::to_ansi_in_place(bytes.data(), state_.code_page);
+        const std::string bytes(value);  // up to a NUL, as the reader reads its texts
         std::u16string text = model::decode_by_code_page(bytes.c_str(), state_.code_page);
         if (text.size() > kConvertedUnits) {
             std::size_t cut = kConvertedUnits;

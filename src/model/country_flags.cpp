@@ -199,15 +199,16 @@ char16_t fold_accent(char16_t c) {
     return folded ? folded : c;
 }
 
-std::uint16_t country_flag(char* text, int gedcom_language, int code_page) {
+std::uint16_t country_flag(const char* text, int gedcom_language, int code_page) {
     if (!text) return 0;
-    to_ansi_in_place(text, code_page);
 
     // Only the first kCountryKeyMaxLength characters can decide a key: decode no further.
     char16_t wide[kCountryKeyMaxLength + 1] = {};
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     if (code_page == CP_UTF8) {
         decode_utf8_prefix(bytes, wide, kCountryKeyMaxLength);
+    } else if (matches_as_cp1252(code_page)) {
+        decode_cut(text, code_page, wide, kCountryKeyMaxLength + 1);
     } else {
         for (std::size_t i = 0; i < kCountryKeyMaxLength && bytes[i] != 0; ++i)
             wide[i] = platform::cp1252_char(bytes[i]);

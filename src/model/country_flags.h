@@ -23,11 +23,10 @@ enum GedcomLanguage : int {
 
 /// Flag id of a country name or nationality. text is narrow, NUL-terminated, in the file's
 /// encoding (code_page is a CodePage value) and may run on after the name (a place passes the
-/// rest of its value). With CP_ANSEL and CP_IBMPC the whole text is first converted in place to
-/// Windows-1252 (the caller's buffer changes); pass CP_ANSI for a text converted already.
-/// gedcom_language outside GL_FRENCH..GL_DUTCH, a null or empty text, and a text whose first
+/// rest of its value); it is decoded from that set (decode_cut), so a letter reads the same in
+/// every set that holds it. gedcom_language outside GL_FRENCH..GL_DUTCH, a null or empty text, and a text whose first
 /// character is not A..Z once upper-cased and folded yield 0. No allocation.
-std::uint16_t country_flag(char* text, int gedcom_language, int code_page);
+std::uint16_t country_flag(const char* text, int gedcom_language, int code_page);
 
 /// Flag id of the ISO 3166-1 alpha-3 code at the start of text (narrow, NUL-terminated), read as
 /// stored: a lower-case code yields 0. Codes the table knows by fewer than three letters accept

@@ -182,13 +182,6 @@ bool TextIndex::grow() {
     return true;
 }
 
-int code_page_of(std::string_view text) {
-    if (starts_with(text, "ANSE")) return 0;
-    if (starts_with(text, "ASCI") || starts_with(text, "IBMPC")) return 2;
-    if (starts_with(text, "UTF-8")) return 65001;
-    return 1;
-}
-
 bool PersonIndex::reserve(std::size_t expected) {
     entries_.reset(new (std::nothrow) Entry[expected > 0 ? expected : 1]);
     capacity_ = entries_ ? expected : 0;
@@ -398,7 +391,7 @@ private:
                     if (starts_with(line.tag, "CHR"))
                         event_ = substitute(birth_from_, kChristening);
                     else if (starts_with(line.tag, "CHAR"))
-                        set_code_page(code_page_of(line.text));
+                        set_code_page(c_.charset.code_page_of(line.text));
                     break;
                 case 'D':
                     if (starts_with(line.tag, "DEAT")) event_ = kDeath;
@@ -672,7 +665,7 @@ bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
         ChartState& s = c.state;
         init_persons(s.persons, 0, s.person_capacity);
         s.person_count = 0;
-        s.code_page = 1;
+        s.code_page = c.charset.initial;
         c.repeated.clear();
     }
     IndividualReader reader(c);

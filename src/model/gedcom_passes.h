@@ -73,6 +73,7 @@ private:
 struct ReadContext {
     explicit ReadContext(ChartState& s) : state(s) {}
     ChartState& state;
+    FileCharset charset;         ///< how the file's CHAR lines are read
     bool direct = true;          ///< direct numbering (index = identifier number)
     int largest = 0;             ///< largest INDI identifier number counted
     PersonIndex ids;             ///< reading-order numbering only
@@ -101,8 +102,6 @@ int count_individuals_in(const char* data, std::size_t size, std::size_t begin, 
 /// person_capacity. False when the table cannot grow (it then keeps its block).
 bool ensure_person(ChartState& state, long long i);
 
-/// CodePage of a CHAR value: ANSEL 0, ASCII and IBMPC 2, UTF-8 65001, anything else 1.
-int code_page_of(std::string_view text);
 
 /// Pass 1: individuals. False when the table could not grow.
 bool read_individuals(ReadContext& context, const GedcomBuffer& buffer);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "model/charset.h"
 #include "model/gedcom_lines.h"
 #include "model/gedcom_passes.h"
 #include "model/texte.h"
@@ -158,34 +159,12 @@ void show_growth_failure(ChartState& state) {
     state.asc_count = 0;
 }
 
-// True when the file's first bytes are UTF-16 text: a byte-order mark, or (a GEDCOM file
-// begins with "0 HEAD") pairs of one ASCII byte and one zero byte, in either order.
-bool starts_as_utf16(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    unsigned char head[64];
-    ssize_t got;
-    do {
-        got = ::read(fd, head, sizeof head);
-    } while (got < 0 && errno == EINTR);
-    ::close(fd);
-    if (got < 2) return false;
-    if ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF)) return true;
-    const std::size_t pairs = static_cast<std::size_t>(got) / 2;
-    std::size_t little = 0, big = 0;
-    for (std::size_t k = 0; k < pairs; ++k) {
-        const unsigned char a = head[2 * k], b = head[2 * k + 1];
-        if (a != 0 && a < 0x80 && b == 0) ++little;
-        if (a == 0 && b != 0 && b < 0x80) ++big;
-    }
-    return pairs >= 2 && (little * 4 >= pairs * 3 || big * 4 >= pairs * 3);
-}
-
 // A file read whole that holds no individual (empty, binary, another encoding) would give an
-// empty chart without a word: say which file, and what to do when it is UTF-16.
-void show_no_individual(ChartState& state, const std::string& path) {
+// empty chart without a word: say which file, and what to do when it is in wide characters that
+// the reader does not convert (UTF-32).
+void show_no_individual(ChartState& state, const std::string& path, RawEncoding encoding) {
     const std::u16string name = platform::utf8_to_utf16(path);
-    const TextKey key = starts_as_utf16(path) ? kTextNoIndividualUtf16 : kTextNoIndividual;
+    const TextKey key = encoding == RawEncoding::utf32 ? kTextNoIndividualUtf16 : kTextNoIndividual;
     state.host.message_box(format_text(texte(key), {std::u16string_view(name)}, 1024), kCaption,
                            platform::MB_EXCLAMATION);
 }
@@ -252,7 +231,22 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* 
         done += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    std::size_t mark = 0;
+    const RawEncoding encoding = raw_encoding(reinterpret_cast<const unsigned char*>(data), done, mark);
+    if (encoding == RawEncoding::utf16_le || encoding == RawEncoding::utf16_be) {
+        // Read as the UTF-8 file it would be: every later step sees bytes as usual.
+        char* text = static_cast<char*>(std::malloc(platform::utf16_to_utf8_room(done - mark) + gedcom::kLinePadding));
+        if (text == nullptr) {
+            std::free(data);
+            return fail(ENOMEM);
+        }
+        done = platform::utf16_bytes_to_utf8(reinterpret_cast<const unsigned char*>(data) + mark, done - mark,
+                                             encoding == RawEncoding::utf16_be, text);
+        std::free(data);
+        data = text;
+    }
     buffer.data_ = data;
+    buffer.encoding_ = encoding;
     buffer.length_ = to_text_mode(data, done);
     std::memset(data + buffer.length_, '\n', gedcom::kLinePadding);
     return 1;
@@ -300,7 +294,7 @@ bool start_pass(gedcom::ReadContext& context, int count) {
         return false;
     }
     state.identifiers.clear();
-    state.code_page = 1;
+    state.code_page = context.charset.initial;
     init_persons(state.persons, 0, state.person_capacity);
     state.person_count = 0;
     return true;
@@ -335,6 +329,7 @@ int lireged(ChartState& state, const std::string& path) {
         return kFileNotRead;
     }
     gedcom::ReadContext context(state);
+    context.charset = detect_charset(buffer.data(), buffer.size(), buffer.encoding() != RawEncoding::bytes);
     bool numbered = true;
     const int count = count_individuals(buffer, context.largest, &numbered);
     context.by_identifier = !numbered;
@@ -357,6 +352,7 @@ int lireged(ChartState& state, const std::string& path) {
     gedcom::link_children(state);
 
     // The text is no longer needed: free it before the snapshot doubles the table in memory.
+    const RawEncoding encoding = buffer.encoding();
     buffer.release();
     // A snapshot that cannot be stored is memory running out like a failed growth: the
     // rebuilds would otherwise have nothing to start from.
@@ -364,28 +360,44 @@ int lireged(ChartState& state, const std::string& path) {
         show_growth_failure(state);
         return -1;
     }
-    if (state.person_count == 0) show_no_individual(state, path);
+    if (state.person_count == 0) show_no_individual(state, path, encoding);
     state.host.set_status_text(idle_text());
     return state.person_count;
 }
 
 int file_code_page(const std::string& path) {
+    // The header and enough of the text to tell UTF-8 from other bytes: the whole file would be
+    // too dear for a dialog.
+    constexpr std::size_t kEnough = std::size_t(1) << 20;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return 1;
-    int code_page = 1;
-    char buffer[512];
+    std::vector<char> bytes(kEnough + gedcom::kLinePadding, '\n');
+    const std::size_t got = std::fread(bytes.data(), 1, kEnough, file);
+    std::fclose(file);
+    std::replace(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got), '\r', '\n');
+    std::size_t mark = 0;
+    const RawEncoding encoding = raw_encoding(reinterpret_cast<const unsigned char*>(bytes.data()), got, mark);
+    if (encoding == RawEncoding::utf16_le || encoding == RawEncoding::utf16_be) return CP_UTF8;
+    std::size_t size = got;
+    // A multi-byte sequence cut by the end of what was read is not an invalid one.
+    if (got == kEnough)
+        while (size > 0 && (static_cast<unsigned char>(bytes[size - 1]) & 0xC0) == 0x80) --size;
+    if (size > 0 && got == kEnough && static_cast<unsigned char>(bytes[size - 1]) >= 0xC0) --size;
+    const FileCharset charset = detect_charset(bytes.data(), size, false);
+    int code_page = charset.initial;
+    gedcom::LineCursor cursor(bytes.data(), size);
+    std::string_view raw;
     int records = 0;
-    while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+    while (cursor.next(raw)) {
         gedcom::Line fields;
-        if (!gedcom::split_line(gedcom::without_line_end(buffer), fields)) continue;
+        if (!gedcom::split_line(raw, fields)) continue;
         const bool record = fields.level == 0 || fields.level == 100;  // 100: a level-0 line without text
         if (record && ++records > 1) break;                             // past the header
         if (gedcom::starts_with(fields.tag, "CHAR")) {
-            code_page = gedcom::code_page_of(fields.text);
+            code_page = charset.code_page_of(fields.text);
             break;
         }
     }
-    std::fclose(file);
     return code_page;
 }
 

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "model/chart_state.h"
+#include "model/gedcom_charset.h"
 
 namespace quorvel::model {
 
 /// The whole file as text-mode reading delivers it: each CR LF pair is one LF, a Ctrl+Z byte
 /// ends the data. Lone CR and NUL bytes are stored as LF, since each of them ends a line exactly
-/// like LF does. The data is followed by a few LF bytes of padding (not counted in size) so that
+/// like LF does. A UTF-16 file is held converted to UTF-8 (without its byte-order mark). The data is followed by a few LF bytes of padding (not counted in size) so that
 /// line scans need no bound check. Owns its block; frees it when destroyed or released.
 class GedcomBuffer {
 public:
@@ -25,11 +26,14 @@ public:
     std::size_t size() const { return length_; }
     /// Frees the block; the buffer is then empty.
     void release();
+    /// How the file's bytes were written (UTF-16 ones are held as UTF-8).
+    RawEncoding encoding() const { return encoding_; }
 
 private:
     friend int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* reason);
     char* data_ = nullptr;
     std::size_t length_ = 0;
+    RawEncoding encoding_ = RawEncoding::bytes;
 };
 
 /// Reads the file at path into buffer (replacing its contents) with one read into one block.
@@ -60,8 +64,8 @@ int lireged(ChartState& state, const std::string& path);
 /// lireged's result for a file that could not be read at all.
 inline constexpr int kFileNotRead = -2;
 
-/// The CodePage a read of the file at path would set, from the CHAR line of its header: 1 when
-/// it has none or cannot be opened.
+/// The CodePage a read of the file at path would set from its header (and, without a CHAR line,
+/// from its first MB of bytes): 1 when it cannot be opened.
 int file_code_page(const std::string& path);
 
 }  // namespace quorvel::model

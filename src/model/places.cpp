@@ -16,8 +16,6 @@ namespace quorvel::model {
 
 namespace {
 
-constexpr std::size_t kNothingConverted = std::numeric_limits<std::size_t>::max();
-
 // The first kPlaceUnits - 1 UTF-16 units of a UTF-8 town never need more than four bytes each.
 constexpr std::size_t kTownBytes = 4 * kPlaceUnits;
 
@@ -42,24 +40,6 @@ bool read_integer(const char* p, long long& out) {
     return true;
 }
 
-// Converts value[begin, end) in place to Windows-1252 and closes the gap that the shorter result
-// leaves; length is the value's length and is updated. Returns by how many bytes the range shrank.
-std::size_t convert_range(char* value, std::size_t& length, std::size_t begin, std::size_t end,
-                          int code_page) {
-    if (begin >= end) return 0;
-    const char kept = value[end];
-    value[end] = '\0';
-    to_ansi_in_place(value + begin, code_page);
-    const std::size_t converted = std::strlen(value + begin);
-    value[end] = kept;
-    const std::size_t shrink = (end - begin) - converted;
-    if (shrink != 0) {
-        std::memmove(value + begin + converted, value + end, length - end + 1);
-        length -= shrink;
-    }
-    return shrink;
-}
-
 std::size_t end_of_part(const char* value, std::size_t pos) {
     while (value[pos] != '\0' && value[pos] != ',' && value[pos] != ';') ++pos;
     return pos;
@@ -78,17 +58,12 @@ std::int16_t split_place(const ChartState& view, char* value, char16_t (&town)[k
     if (value == nullptr) value = empty;
 
     const int code_page = view.code_page;
-    const bool converts = code_page == CP_ANSEL || code_page == CP_IBMPC;
     const int roles[5] = {view.t0, view.t1, view.t2, view.t3, view.t4};
 
     std::uint16_t country_id = 0;
     std::uint16_t code = 0;  // department code until the end, then the department flag id
     char region_text[kRegionTextBytes + 1] = {};
 
-    // value[converted_from, length) holds Windows-1252 already: a town step converts the whole
-    // value, a country step the rest of it from its part on, and no byte is converted twice.
-    std::size_t converted_from = kNothingConverted;
-    std::size_t length = std::strlen(value);
     std::size_t pos = 0;
 
     for (const int role : roles) {
@@ -98,24 +73,13 @@ std::int16_t split_place(const ChartState& view, char* value, char16_t (&town)[k
 
         switch (role) {
         case PLACE_TOWN: {
-            if (converts && converted_from != 0) {
-                std::size_t unconverted = std::min(converted_from, length);
-                if (pos < unconverted) {
-                    // Convert before and from the part separately, to know where it starts now.
-                    const std::size_t shrink = convert_range(value, length, 0, pos, code_page);
-                    pos -= shrink;
-                    unconverted -= shrink;
-                    convert_range(value, length, pos, unconverted, code_page);
-                } else {
-                    pos -= convert_range(value, length, 0, unconverted, code_page);
-                }
-                converted_from = 0;
-            }
             next = pos;
             while (value[next] != '\0' && value[next] != ',' && value[next] != '\n') ++next;
             if (code_page == CP_UTF8) {
                 const std::size_t bytes = std::min(next - pos, kTownBytes);
                 decode_cut(std::string_view(value + pos, bytes), CP_UTF8, town, kPlaceUnits);
+            } else if (matches_as_cp1252(code_page)) {
+                decode_cut(std::string_view(value + pos, next - pos), code_page, town, kPlaceUnits);
             } else {
                 // One unit per Windows-1252 byte: decoded straight into the town.
                 const std::size_t units = std::min(next - pos, std::size_t{kPlaceUnits - 1});
@@ -142,6 +106,11 @@ std::int16_t split_place(const ChartState& view, char* value, char16_t (&town)[k
         case PLACE_REGION: {
             next = end_of_part(value, pos);
             if (value[pos] == '\0') break;
+            if (matches_as_cp1252(code_page)) {
+                // Matched as its Windows-1252 twin is (the region keys are written for it).
+                to_cp1252_bytes(std::string_view(value + pos, next - pos), code_page, region_text, sizeof region_text);
+                break;
+            }
             const std::size_t bytes = std::min(next - pos, kRegionTextBytes);
             std::memcpy(region_text, value + pos, bytes);
             region_text[bytes] = '\0';
@@ -150,17 +119,9 @@ std::int16_t split_place(const ChartState& view, char* value, char16_t (&town)[k
         case PLACE_COUNTRY: {
             next = pos;
             if (value[pos] == '\0') break;
-            int text_code_page = code_page;
-            if (converts) {
-                if (converted_from <= pos)
-                    text_code_page = CP_ANSI;
-                else
-                    converted_from = pos;
-            }
             // The name is read with the rest of the value after it; it is recognised by its
             // first letters.
-            country_id = country_flag(value + pos, view.gedcom_language, text_code_page);
-            length = pos + std::strlen(value + pos);
+            country_id = country_flag(value + pos, view.gedcom_language, code_page);
             next = end_of_part(value, pos);
             break;
         }

@@ -34,10 +34,10 @@ inline constexpr std::size_t kRegionTextBytes = 128;
 /// - `country`: the country flag id (0 = not recognised);
 /// - `region`: the region flag id;
 /// - `department`: the French department flag id (0 outside France).
-/// Without a recognised country the three flags are 0. With the ANSEL and IBM PC code pages the
-/// value is converted in place to Windows-1252 (each byte at most once), so the caller's buffer
-/// changes. Returns the region flag id. Never fails and never reads past the terminator; only a
-/// UTF-8 town allocates (for its decoding).
+/// Without a recognised country the three flags are 0. Every part is decoded from the file's
+/// character set; the region text of a set other than Windows-1252 and UTF-8 is matched as its
+/// Windows-1252 twin (to_cp1252_bytes). Returns the region flag id. Never fails, never reads past
+/// the terminator and never writes to value.
 std::int16_t split_place(const ChartState& view, char* value, char16_t (&town)[kPlaceUnits],
                          std::int16_t& country, std::int16_t& region, std::int16_t& department);
 

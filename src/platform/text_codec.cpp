@@ -1,6 +1,9 @@
 #include "platform/text_codec.h"
 
+#include <iconv.h>
+
 #include <cstdint>
+#include <cstring>
 
 namespace quorvel::platform {
 
@@ -153,6 +156,100 @@ std::string utf16_to_utf8(std::u16string_view text) {
         }
     }
     return out;
+}
+
+bool single_byte_table(const char* charset, char16_t (&table)[256]) {
+    const iconv_t cd = ::iconv_open("UTF-16LE", charset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        unsigned char out[16];
+        char* in_p = &in;
+        auto* out_p = reinterpret_cast<char*>(out);
+        std::size_t in_left = 1, out_left = sizeof out;
+        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh state for every byte
+        const std::size_t done = ::iconv(cd, &in_p, &in_left, &out_p, &out_left);
+        // A converter that holds a base letter back to compose it (Vietnamese) gives it here.
+        if (done != static_cast<std::size_t>(-1)) ::iconv(cd, nullptr, nullptr, &out_p, &out_left);
+        const std::size_t got = sizeof out - out_left;
+        char16_t c = kReplacementChar;
+        if (done != static_cast<std::size_t>(-1) && in_left == 0 && got == 2) c = static_cast<char16_t>(out[0] | (out[1] << 8));
+        if (c >= 0xD800 && c <= 0xDFFF) c = kReplacementChar;
+        table[b] = c;
+    }
+    ::iconv_close(cd);
+    return true;
+}
+
+namespace {
+
+char* put_utf8(char* out, char32_t cp) {
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::size_t utf16_bytes_to_utf8(const unsigned char* bytes, std::size_t size, bool big_endian, char* out) {
+    char* const start = out;
+    const std::size_t units = size / 2;
+    const auto unit = [bytes, big_endian](std::size_t k) -> char32_t {
+        const unsigned char a = bytes[2 * k], b = bytes[2 * k + 1];
+        return big_endian ? char32_t((a << 8) | b) : char32_t((b << 8) | a);
+    };
+    for (std::size_t k = 0; k < units; ++k) {
+        char32_t cp = unit(k);
+        if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(k + 1) - 0xDC00);
+            ++k;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = kReplacementChar;
+        }
+        out = put_utf8(out, cp);
+    }
+    if (size % 2 != 0) out = put_utf8(out, kReplacementChar);
+    return static_cast<std::size_t>(out - start);
+}
+
+Utf8Scan scan_utf8(const char* bytes, std::size_t size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    bool multibyte = false;
+    std::size_t i = 0;
+    while (i < size) {
+        // Most of a GEDCOM file is ASCII: eight bytes at a time while no high bit is set.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) != 0) break;
+            i += 8;
+        }
+        if (i >= size) break;
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t at = i;
+        if (next_utf8(p, size, at) == kReplacementChar &&
+            !(at - i == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD))  // U+FFFD itself
+            return Utf8Scan::not_utf8;
+        multibyte = true;
+        i = at;
+    }
+    return multibyte ? Utf8Scan::utf8 : Utf8Scan::ascii;
 }
 
 }  // namespace quorvel::platform

@@ -29,4 +29,28 @@ std::string utf16_to_utf8(std::u16string_view text);
 /// The Unicode character of one Windows-1252 byte.
 char16_t cp1252_char(unsigned char byte);
 
+/// The Unicode character of each byte of a single-byte character set, by the C library's iconv
+/// (`charset` is its name for the set: "CP850", "CP1250", "ISO-8859-2", "MACINTOSH"...). A byte
+/// that the set leaves undefined, or that stands for a character beyond the Basic Multilingual
+/// Plane, gives kReplacementChar. False when the library does not know the set (table untouched).
+/// Each call opens its own converter: callable from any thread, but meant to run once per set.
+bool single_byte_table(const char* charset, char16_t (&table)[256]);
+
+/// UTF-16 bytes (little- or big-endian, without the byte-order mark) to UTF-8 into out, which
+/// must hold utf16_to_utf8_room(size) bytes. An unpaired surrogate and an odd last byte each give
+/// U+FFFD. Returns the bytes written.
+std::size_t utf16_bytes_to_utf8(const unsigned char* bytes, std::size_t size, bool big_endian, char* out);
+inline constexpr std::size_t utf16_to_utf8_room(std::size_t size) { return size / 2 * 3 + 3; }
+
+/// How a byte text reads as UTF-8.
+enum class Utf8Scan {
+    ascii,      ///< only bytes below 0x80
+    utf8,       ///< valid UTF-8 with at least one multi-byte sequence
+    not_utf8,   ///< some byte sequence is not UTF-8
+};
+
+/// Scans bytes for the first invalid UTF-8 sequence (and stops there). Overlong forms, surrogates
+/// and values above U+10FFFF are invalid.
+Utf8Scan scan_utf8(const char* bytes, std::size_t size);
+
 }  // namespace quorvel::platform

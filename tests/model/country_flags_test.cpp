@@ -227,18 +227,29 @@ TEST(CountryFlag, Names) {
     EXPECT_EQ(country_flag(nullptr, GL_FRENCH, CP_ANSI), 0);
 }
 
-TEST(CountryFlag, ConvertsAnselAndOemTextInPlace) {
-    char ansel[] = "\xE2" "Egypte, Le Caire";
-    EXPECT_EQ(country_flag(ansel, GL_FRENCH, CP_ANSEL), 277);
-    EXPECT_STREQ(ansel, "\xC9gypte, Le Caire");  // the whole text, not only the name
-
-    char oem[] = "\x90gypte";
-    EXPECT_EQ(country_flag(oem, 7, CP_IBMPC), 0);
-    EXPECT_STREQ(oem, "\xC9gypte");
-
-    char ansi[] = "\xC9gypte";
-    EXPECT_EQ(country_flag(ansi, GL_FRENCH, CP_ANSI), 277);
-    EXPECT_STREQ(ansi, "\xC9gypte");
+TEST(CountryFlag, ReadsEveryCharacterSetAndLeavesTheText) {
+    const struct {
+        const char* text;
+        int code_page;
+        int language;
+        std::uint16_t flag;
+    } cases[] = {
+        {"\xE2" "Egypte, Le Caire", CP_ANSEL, GL_FRENCH, 277},
+        {"\x90gypte", CP_IBMPC, GL_FRENCH, 277},
+        {"\xC9gypte", CP_ANSI, GL_FRENCH, 277},
+        {"\xC9gypte", 1250, GL_FRENCH, 277},
+        {"\xC3\x89gypte", CP_UTF8, GL_FRENCH, 277},
+        {"T\xFA""nez", 1252, GL_SPANISH, 1789},
+        {"R\xA3ssia", CP_IBMPC, GL_PORTUGUESE, 379},  // ú
+        {"R\xA3ssia", CP_ANSI, GL_PORTUGUESE, 0},     // R£SSIA
+        {"\x90gypte", CP_IBMPC, 7, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string before = c.text;
+        std::string text = before;
+        EXPECT_EQ(country_flag(text.data(), c.language, c.code_page), c.flag) << c.text << " " << c.code_page;
+        EXPECT_EQ(text, before);
+    }
 }
 
 TEST(CountryFlagIso3, Codes) {

@@ -15,6 +15,7 @@
 #include "model/gedcom_passes.h"
 #include "model/gedcom_reader.h"
 #include "platform/host.h"
+#include "platform/text_codec.h"
 #include "test_paths.h"
 
 using namespace quorvel;
@@ -129,6 +130,36 @@ struct Case {
     std::size_t status_texts = 0;  // at least this many (the progress of both passes), when given
 };
 
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// The mixed file with another header line in place of its CHAR line, and names and places in
+// that character set.
+std::string in_charset(std::string text, const std::string& head, const std::string& name, const std::string& place) {
+    replace_all(text, "1 CHAR UTF-8\n", head);
+    replace_all(text, "Jean", name);
+    replace_all(text, "Lyon", place);
+    return text;
+}
+
+void expect_same_tables(const Outcome& pieces, const Outcome& serial) {
+    EXPECT_EQ(pieces.result, serial.result);
+    EXPECT_EQ(pieces.person_count, serial.person_count);
+    EXPECT_EQ(pieces.person_capacity, serial.person_capacity);
+    EXPECT_EQ(pieces.code_page, serial.code_page);
+    EXPECT_EQ(pieces.language, serial.language);
+    EXPECT_EQ(pieces.messages, serial.messages);
+    EXPECT_EQ(pieces.status_texts, serial.status_texts);
+    ASSERT_EQ(pieces.table.size(), serial.table.size());
+    for (int i = 0; i <= serial.person_capacity; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i) * sizeof(PersonRecord);
+        ASSERT_EQ(std::memcmp(pieces.table.data() + at, serial.table.data() + at, sizeof(PersonRecord)), 0)
+            << "record " << i;
+    }
+}
+
 }  // namespace
 
 TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
@@ -159,23 +190,46 @@ TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
             for (const std::size_t piece : {std::size_t{64}, std::size_t{333}, std::size_t{4096}}) {
                 SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece) + " bytes, biologique " +
                              std::to_string(biologique));
-                const Outcome pieces = read_with_pieces(c.path, piece, biologique);
-                EXPECT_EQ(pieces.result, serial.result);
-                EXPECT_EQ(pieces.person_count, serial.person_count);
-                EXPECT_EQ(pieces.person_capacity, serial.person_capacity);
-                EXPECT_EQ(pieces.code_page, serial.code_page);
-                EXPECT_EQ(pieces.language, serial.language);
-                EXPECT_EQ(pieces.messages, serial.messages);
-                EXPECT_EQ(pieces.status_texts, serial.status_texts);
-                ASSERT_EQ(pieces.table.size(), serial.table.size());
-                for (int i = 0; i <= serial.person_capacity; ++i) {
-                    const std::size_t at = static_cast<std::size_t>(i) * sizeof(PersonRecord);
-                    ASSERT_EQ(std::memcmp(pieces.table.data() + at, serial.table.data() + at, sizeof(PersonRecord)), 0)
-                        << "record " << i;
-                }
+                expect_same_tables(read_with_pieces(c.path, piece, biologique), serial);
             }
         }
         if (c.remove) std::remove(c.path.c_str());
+    }
+}
+
+// Every character set reads in pieces as alone: the set is decided before the pieces start.
+TEST(GedcomPieces, EveryCharacterSetLeavesTheTableOfOneReader) {
+    ASSERT_GT(omp_get_max_threads(), 1) << "the pieces are read in parallel only with several threads";
+    const std::string text = mixed_file(6000, "", "");
+    const std::string utf8_name = "C\xC3\xA9line \xC5\x81ukasz", utf8_place = "Chamb\xC3\xA9ry";
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t unit : platform::utf8_to_utf16(in_charset(text, "", utf8_name, utf8_place))) {
+        utf16.push_back(static_cast<char>(unit & 0xFF));
+        utf16.push_back(static_cast<char>(unit >> 8));
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        int code_page;
+    } cases[] = {
+        {"ANSEL", in_charset(text, "1 CHAR ANSEL\n", "\xA1ukasz W\xE2o", "\xA2rsta"), 0},
+        {"IBM PC", in_charset(text, "1 CHAR IBMPC\n", "Jo\xC6o", "S\xC6o Paulo"), 2},
+        {"Windows-1250", in_charset(text, "1 CHAR WINDOWS-1250\n", "Wa\xB3\xEAsa", "\xA3\xF3""d\x9F"), 1250},
+        {"UTF-8 without CHAR", in_charset(text, "", utf8_name, utf8_place), 65001},
+        {"GEDCOM 7", in_charset(text, "1 GEDC\n2 VERS 7.0\n", utf8_name, utf8_place), 65001},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + in_charset(text, "1 CHAR ANSI\n", utf8_name, utf8_place), 65001},
+        {"UTF-16", utf16, 65001},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write_temp(c.text);
+        const Outcome serial = read_with_pieces(path, 0, 0);
+        EXPECT_EQ(serial.code_page, c.code_page) << c.name;
+        ASSERT_GT(serial.person_count, 0) << c.name;
+        for (const std::size_t piece : {std::size_t{64}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece) + " bytes");
+            expect_same_tables(read_with_pieces(path, piece, 0), serial);
+        }
+        std::remove(path.c_str());
     }
 }
 

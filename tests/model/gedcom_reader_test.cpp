@@ -97,14 +97,14 @@ TEST(GedcomReader, CountIndividualsReadsOnlyLevelZeroIndiRecords) {
     EXPECT_EQ(largest, 12);
 }
 
-// A file read whole that holds no individual says so once and names the file; a UTF-16 one
-// also says how to save it. The result stays 0 persons, as before.
+// A file read whole that holds no individual says so once and names the file; one in wide
+// characters that are not read (UTF-32) also says how to save it. The result stays 0 persons.
 TEST(GedcomReader, FilesWithoutIndividualsSaySoOnce) {
     using namespace std::string_literals;
     const std::string text = "0 HEAD\n1 CHAR UNICODE\n0 @I1@ INDI\n1 NAME Jean /Dupont/\n0 TRLR\n";
-    auto utf16 = [&](bool big_endian, bool mark) {
-        std::string out = mark ? (big_endian ? "\xFE\xFF" : "\xFF\xFE") : "";
-        for (char c : text) out += big_endian ? "\0"s + c : c + "\0"s;
+    auto utf32 = [&](bool big_endian, bool mark) {
+        std::string out = mark ? (big_endian ? "\0\0\xFE\xFF"s : "\xFF\xFE\0\0"s) : "";
+        for (char c : text) out += big_endian ? "\0\0\0"s + c : c + "\0\0\0"s;
         return out;
     };
     const std::string none = "Aucune personne n'a \u00E9t\u00E9 trouv\u00E9e dans le fichier ";
@@ -117,10 +117,10 @@ TEST(GedcomReader, FilesWithoutIndividualsSaySoOnce) {
         {"families only", "0 HEAD\n1 CHAR UTF-8\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n", false},
         {"NUL bytes", std::string(4096, '\0'), false},
         {"garbage", "\x89PNG\r\n\x1A\n\xFF\xD8\xFF\xE0 junk"s, false},
-        {"UTF-16 LE with mark", utf16(false, true), true},
-        {"UTF-16 BE with mark", utf16(true, true), true},
-        {"UTF-16 LE without mark", utf16(false, false), true},
-        {"UTF-16 BE without mark", utf16(true, false), true},
+        {"UTF-32 LE with mark", utf32(false, true), true},
+        {"UTF-32 BE with mark", utf32(true, true), true},
+        {"UTF-32 LE without mark", utf32(false, false), true},
+        {"UTF-32 BE without mark", utf32(true, false), true},
     };
     for (const auto& c : cases) {
         auto r = read_gedcom(c.text);
@@ -137,7 +137,7 @@ TEST(GedcomReader, FilesWithoutIndividualsSaySoOnce) {
     }
 
     platform::LANGUE = platform::LANG_ENGLISH;
-    auto english = read_gedcom(utf16(false, true));
+    auto english = read_gedcom(utf32(false, true));
     platform::LANGUE = platform::LANG_ITALIAN;
     auto italian = read_gedcom("");
     platform::LANGUE = platform::LANG_FRENCH;

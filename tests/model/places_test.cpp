@@ -175,18 +175,37 @@ TEST_F(SplitPlace, EveryCodePageGivesTheSameTownAndFlags) {
     }
 }
 
-TEST_F(SplitPlace, EightBitValueIsConvertedInPlaceOnce) {
-    // The town step converts the whole value; converting the country's text again would read
-    // the Windows-1252 è (0xE8) after it as an ANSEL umlaut mark.
+TEST_F(SplitPlace, EightBitValueIsLeftAsItIs) {
     std::string value = encode("Évreux, 27000, , , Égypte, Crèvecoeur", CP_ANSEL);
+    const std::string before = value;
     view.code_page = CP_ANSEL;
     view.t0 = 1, view.t1 = 2, view.t2 = 3, view.t3 = 4, view.t4 = 5;
     char16_t town[kPlaceUnits];
     std::int16_t country, region, department;
     split_place(view, value.data(), town, country, region, department);
-    EXPECT_STREQ(value.c_str(), "\xC9vreux, 27000, , , \xC9gypte, Cr\xE8vecoeur");
+    EXPECT_EQ(value, before);
     EXPECT_EQ(std::u16string(town), u"Évreux");
     EXPECT_EQ(country, 277);
+}
+
+// Letters beyond Windows-1252, in the sets that hold them: the town as in UTF-8, the country
+// and region found as from the UTF-8 text.
+TEST_F(SplitPlace, LettersBeyondWindows1252) {
+    const struct {
+        const char* what;
+        std::string value;
+        int code_page;
+    } cases[] = {
+        {"UTF-8", "\xC5\x81\xC3\xB3""d\xC5\xBA, , , \xC5\x81\xC3\xB3""dzkie, Pologne", CP_UTF8},
+        {"ANSEL", "\xA1\xE2od\xE2z, , , \xA1\xE2odzkie, Pologne", CP_ANSEL},
+        {"Windows-1250", "\xA3\xF3""d\x9F, , , \xA3\xF3""dzkie, Pologne", 1250},
+        {"ISO-8859-2", "\xA3\xF3""d\xBC, , , \xA3\xF3""dzkie, Pologne", kIsoCodePageBase + 2},
+    };
+    for (const auto& c : cases) {
+        const Split got = split(c.value, c.code_page, kDefault);
+        EXPECT_EQ(std::u16string(got.town), u"\u0141\u00F3d\u017A") << c.what;
+        EXPECT_EQ(got.country, 372) << c.what;
+    }
 }
 
 TEST_F(SplitPlace, NullValueReadsAsEmpty) {

@@ -55,8 +55,7 @@ int split_parts(std::string_view value, std::array<std::string_view, gedcom2::kP
 }
 
 QString decode_part(std::string_view part, int code_page) {
-    std::string bytes(part);  // converted in place, NUL-terminated
-    model::to_ansi_in_place(bytes.data(), code_page);
+    const std::string bytes(part);  // up to a NUL, as the reader reads its texts
     return QString::fromStdU16String(model::decode_by_code_page(bytes.c_str(), code_page));
 }
 

@@ -5,18 +5,16 @@
 
 namespace quorvel::model::tables {
 
-/// One ANSEL combining mark and the Windows-1252 results of the letters it can precede:
-/// results[i] is the precomposed form of letters[i].
-struct AnselMark {
-    std::uint8_t mark;
-    const char* letters;
-    const char* results;
+/// One character of ANSEL's upper half.
+struct AnselChar {
+    std::uint8_t byte;
+    char16_t code;
 };
 
-extern const std::array<AnselMark, 5> kAnselMarks;
-
-/// Windows-1252 byte of each code page 850 byte 0x80..0xAF.
-extern const std::array<std::uint8_t, 48> kOem850ToAnsi;
+/// ANSEL (the MARC-8 extended Latin set, ANSI/NISO Z39.47) with GEDCOM's additions: the special
+/// letters and signs 0xA1..0xCF and the combining marks 0xE0..0xFE (written before their letter).
+/// The bytes it leaves undefined are read as Windows-1252 reads them.
+extern const std::array<AnselChar, 70> kAnsel;
 
 /// The small Windows-1252 letters 0xE0..0xFE that upper-case to the byte minus 0x20.
 extern const std::array<std::uint8_t, 23> kUpperableAccented;
