@@ -1,5 +1,7 @@
 #include "platform/text_codec.h"
 
+#include "platform/utf8_next.h"
+
 #include <iconv.h>
 
 #include <cstdint>
@@ -38,61 +40,12 @@ std::u16string cp1252_to_utf16(std::string_view bytes) {
     return out;
 }
 
-namespace {
-
-// Decodes the code point at p[i] (i < n) and moves i past it: a maximal invalid subsequence
-// gives U+FFFD and leaves i on the byte that broke it (read again as the next start).
-char32_t next_utf8(const unsigned char* p, std::size_t n, std::size_t& i) {
-    const unsigned char b = p[i];
-    if (b < 0x80) {
-        ++i;
-        return b;
-    }
-    int len;
-    char32_t cp;
-    char32_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-        cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        cp = b & 0x0F;
-        if (b == 0xE0) lo = 0xA0;       // overlong
-        if (b == 0xED) hi = 0x9F;       // surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        cp = b & 0x07;
-        if (b == 0xF0) lo = 0x90;       // overlong
-        if (b == 0xF4) hi = 0x8F;       // above U+10FFFF
-    } else {
-        ++i;
-        return kReplacementChar;
-    }
-    std::size_t j = i + 1;
-    for (int k = 1; k < len; ++k, ++j) {
-        if (j >= n) {
-            i = j;
-            return kReplacementChar;
-        }
-        const unsigned char c = p[j];
-        const char32_t min = (k == 1) ? lo : 0x80, max = (k == 1) ? hi : 0xBF;
-        if (c < min || c > max) {
-            i = j;  // the maximal valid prefix is consumed; the offending byte is read again
-            return kReplacementChar;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i = j;
-    return cp;
-}
-
-}  // namespace
 
 std::u16string utf8_to_utf16(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t i = 0; i < bytes.size();) append_code_point(out, next_utf8(p, bytes.size(), i));
+    for (std::size_t i = 0; i < bytes.size();) append_code_point(out, detail::next_utf8(p, bytes.size(), i));
     return out;
 }
 
@@ -102,7 +55,7 @@ std::size_t utf8_to_utf16_cut(std::string_view bytes, char16_t* out, std::size_t
     const std::size_t room = out_units - 1;
     std::size_t n = 0;
     for (std::size_t i = 0; i < bytes.size() && n < room;) {
-        const char32_t cp = next_utf8(p, bytes.size(), i);
+        const char32_t cp = detail::next_utf8(p, bytes.size(), i);
         if (cp == 0) break;
         if (cp < 0x10000) {
             out[n++] = static_cast<char16_t>(cp);
@@ -223,33 +176,6 @@ std::size_t utf16_bytes_to_utf8(const unsigned char* bytes, std::size_t size, bo
     }
     if (size % 2 != 0) out = put_utf8(out, kReplacementChar);
     return static_cast<std::size_t>(out - start);
-}
-
-Utf8Scan scan_utf8(const char* bytes, std::size_t size) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    bool multibyte = false;
-    std::size_t i = 0;
-    while (i < size) {
-        // Most of a GEDCOM file is ASCII: eight bytes at a time while no high bit is set.
-        while (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ull) != 0) break;
-            i += 8;
-        }
-        if (i >= size) break;
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t at = i;
-        if (next_utf8(p, size, at) == kReplacementChar &&
-            !(at - i == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD))  // U+FFFD itself
-            return Utf8Scan::not_utf8;
-        multibyte = true;
-        i = at;
-    }
-    return multibyte ? Utf8Scan::utf8 : Utf8Scan::ascii;
 }
 
 }  // namespace quorvel::platform

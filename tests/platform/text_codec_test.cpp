@@ -99,3 +99,26 @@ TEST(TextCodec, SingleByteTableFromTheLibrary) {
     EXPECT_FALSE(single_byte_table("NO-SUCH-SET", table));
     EXPECT_EQ(table[0], u'x');
 }
+
+// A large text is scanned in pieces: a sequence across the pieces' border is whole, stray bytes
+// at a border or at the very end are found.
+TEST(TextCodec, ScanUtf8OfALargeTextInPieces) {
+    constexpr std::size_t kSize = std::size_t(48) << 20;
+    constexpr std::size_t kBorder = std::size_t(4) << 20;  // where a piece ends
+    std::string text(kSize, 'a');
+    EXPECT_EQ(scan_utf8(text.data(), text.size()), Utf8Scan::ascii);
+    for (std::size_t at = kBorder - 3; at <= kBorder; ++at) {
+        std::string t = text;
+        t.replace(at, 4, "\xF0\x9F\x98\x80");
+        EXPECT_EQ(scan_utf8(t.data(), t.size()), Utf8Scan::utf8) << at;
+        t[at] = 'x';  // its continuation bytes alone
+        EXPECT_EQ(scan_utf8(t.data(), t.size()), Utf8Scan::not_utf8) << at;
+    }
+    std::string t = text;
+    t.replace(5 * kBorder, 2, "\xC3\xA9");
+    t.back() = '\xC3';
+    EXPECT_EQ(scan_utf8(t.data(), t.size()), Utf8Scan::not_utf8);
+    t.replace(5 * kBorder, 4, "\x80\x80\x80\x80");  // more continuation bytes than a piece skips
+    t.back() = 'a';
+    EXPECT_EQ(scan_utf8(t.data(), t.size()), Utf8Scan::not_utf8);
+}
