@@ -1,5 +1,6 @@
 #include "app/person_card.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "model/charset.h"
 #include "model/chart_state.h"
 #include "model/gedcom_lines.h"
+#include "model/gedcom_reader.h"
 #include "model/places.h"
 #include "model/texte.h"
 #include "platform/text_codec.h"
@@ -199,6 +201,24 @@ CardSource read_person_card(const model::ChartState& state, int person, PersonCa
     std::ifstream file(state.gedcom_path, std::ios::binary);
     if (!file) return CardSource::open_failed;
     CardReader reader(state, person, card);
+    // A UTF-16 file is read as the reader read it: converted to UTF-8 whole.
+    unsigned char head[64];
+    file.read(reinterpret_cast<char*>(head), sizeof head);
+    std::size_t mark = 0;
+    const model::RawEncoding encoding = model::raw_encoding(head, static_cast<std::size_t>(file.gcount()), mark);
+    if (encoding == model::RawEncoding::utf16_le || encoding == model::RawEncoding::utf16_be) {
+        model::GedcomBuffer text;
+        if (!model::read_whole_file(text, state.gedcom_path)) return CardSource::open_failed;
+        std::string_view rest(text.data(), text.size());  // its lines end with LF alone
+        while (!rest.empty()) {
+            const std::size_t lf = std::min(rest.find('\n'), rest.size());
+            reader.read(rest.substr(0, lf));
+            rest.remove_prefix(std::min(lf + 1, rest.size()));
+        }
+        return CardSource::read;
+    }
+    file.clear();
+    file.seekg(0);
     std::string line;
     while (std::getline(file, line)) {
         const std::size_t end = line.find(kEndOfText);

@@ -169,6 +169,26 @@ TEST(PersonCard, ReadsOnlyThePersonsRecordByTheTagRules) {
     EXPECT_EQ(carl.personal.at(1026), std::u16string(255, u'o'));
 }
 
+// A UTF-16 file's card reads as the same file's in UTF-8 (the reader converts it the same way).
+TEST(PersonCard, Utf16FileReadsAsItsUtf8Text) {
+    QTemporaryDir dir;
+    const std::u16string text = u"0 HEAD\r\n1 CHAR UNICODE\r\n0 @I1@ INDI\r\n1 NAME Zo\u00EB /\u00D8rsted/\r\n"
+                                u"1 OCCU \u0141\u00F3d\u017A " + std::u16string(600, u'o') + u"\r\n1 BIRT\r\n2 DATE 1 JAN 1900\r\n0 TRLR\r\n";
+    for (const bool big : {false, true}) {
+        std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += big ? std::string{high, low} : std::string{low, high};
+        }
+        CardFixture f(write_file(dir, big ? "be.ged" : "le.ged", bytes));
+        expect_card(f.card(1),
+                    {{"p", 1018, u"Zo\u00EB"},
+                     {"p", 1026, (u"\u0141\u00F3d\u017A " + std::u16string(600, u'o')).substr(0, 255)},
+                     {"e", 1041, u"1 JAN 1900"}},
+                    big ? "big-endian" : "little-endian");
+    }
+}
+
 // Identifiers that do not number their persons (one number twice, a name): each card is the
 // record of the person's own identifier.
 TEST(PersonCard, IdentifiersWithoutAUsableNumberFindTheirOwnRecord) {
