@@ -164,6 +164,65 @@ void BM_LiregedAgain(benchmark::State& state) {
     state.counters["x_wc_l"] = mean / file.wc_seconds;
 }
 
+// A file of a hundred individuals around one NOTE line of `megabytes` MB: the reader must walk a
+// line that long once, whatever the pieces that cut it.
+std::map<int, BenchFile>& long_line_files() {
+    static std::map<int, BenchFile> cache;
+    return cache;
+}
+
+BenchFile& long_line_file(int megabytes) {
+    auto& cache = long_line_files();
+    if (auto it = cache.find(megabytes); it != cache.end()) return it->second;
+    const char* dir = std::getenv("QUORVEL_BENCH_DIR");
+    BenchFile f;
+    f.path = std::string(dir ? dir : "/tmp") + "/quorvel_bench_line_" + std::to_string(megabytes) + "_" +
+             std::to_string(getpid()) + ".ged";
+    {
+        std::ofstream out(f.path, std::ios::binary);
+        out << "0 HEAD\n1 CHAR UTF-8\n";
+        for (int i = 1; i <= 100; ++i) {
+            out << "0 @I" << i << "@ INDI\n1 NAME Jean" << i << " /Long/\n1 SEX " << (i % 2 ? "M" : "F") << "\n";
+            if (i == 50) {
+                out << "0 @N1@ NOTE ";
+                const std::string block(std::size_t(1) << 20, 'x');
+                for (int k = 0; k < megabytes; ++k) out << block;
+                out << "\n";
+            }
+        }
+        out << "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n";
+        f.info.bytes = static_cast<std::uint64_t>(out.tellp());
+        if (!out) std::fprintf(stderr, "cannot write %s\n", f.path.c_str());
+    }
+    time_wc(f.path);
+    std::vector<double> runs;
+    for (int k = 0; k < 5; ++k) runs.push_back(time_wc(f.path));
+    std::sort(runs.begin(), runs.end());
+    f.wc_seconds = runs[2];
+    return cache.emplace(megabytes, std::move(f)).first->second;
+}
+
+void BM_LongLine(benchmark::State& state) {
+    BenchFile& file = long_line_file(static_cast<int>(state.range(0)));
+    double total = 0;
+    int read = 0;
+    for (auto _ : state) {
+        quorvel::platform::RecordingHost host;
+        auto chart = std::make_unique<quorvel::model::ChartState>(host);
+        const auto start = Clock::now();
+        read = quorvel::model::lireged(*chart, file.path);
+        const double elapsed = seconds_since(start);
+        state.SetIterationTime(elapsed);
+        total += elapsed;
+    }
+    if (read != 100) state.SkipWithError("the reader did not read every person");
+    state.SetBytesProcessed(static_cast<std::int64_t>(file.info.bytes) * state.iterations());
+    state.counters["wc_l_ms"] = file.wc_seconds * 1000;
+    state.counters["x_wc_l"] = total / static_cast<double>(state.iterations()) / file.wc_seconds;
+}
+
+BENCHMARK(BM_LongLine)->ArgName("MB")->Arg(100)->Arg(200)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Lireged)
     ->ArgNames({"persons", "sparse"})
     ->Args({100, 0})
@@ -193,5 +252,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [key, file] : files()) std::remove(file.path.c_str());
+    for (const auto& [key, file] : long_line_files()) std::remove(file.path.c_str());
     return 0;
 }
