@@ -114,6 +114,18 @@ TEST(Chartdump, RealAndFixtureFilesReadAsTheyAreWritten) {
                   "\"flag_country\": 0, \"flag_region\": 0, \"flag_department\": 0"}},
              {4, {"{\"spouse\": 5,", "\"place\": \"Rennes\"}", "\"flag_country\": 207, \"flag_region\": 488, \"flag_department\": 535"}},
          }},
+        // GEDCOM 7 forms: a burial after the death and a christening after an empty birth, an
+        // individual and a family without identifier, @VOID@, calendar keywords, years before
+        // the era.
+        {"data/gedcom7_records.ged", "\"person_count\": 5,\n",
+         {
+             {1, {"\"death_text\": \"14/05/1610\"", "\"death_place\": \"Paris\"", "{\"spouse\": 2, \"date\": {\"qualifier\": 0, \"year\": 1600,"}},
+             {2, {"\"sex\": 2, \"surname\": \"Medicis\"", "\"birth_text\": \"26/04/1575\""}},
+             {3, {"\"sex\": 1, \"surname\": \"Treize\"", "\"birth_text\": \"27/09/1601\"", "\"father\": 1, \"mother\": 2",
+                  "\"spouses\": [], \"children\": [5]", "\"famc\": 1, \"has_famc\": 1"}},
+             {4, {"\"surname\": \"Julius\"", "\"birth_text\": \"\", \"death_text\": \"\""}},
+             {5, {"\"birth_text\": \"1 Vendémiaire 12\", \"death_text\": \"\"", "\"father\": 3, \"mother\": 0"}},
+         }},
         // Identifiers that are names: reading order, each reference finding its own record.
         {"data/named_identifiers.ged",
          "\"person_count\": 11,\n\"code_page\": 65001,\n\"gedcom_language\": 1,\n\"numbering\": \"reading-order\",\n",
