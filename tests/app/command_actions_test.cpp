@@ -137,8 +137,8 @@ TEST(CommandActions, AcceleratorsPerLanguage) {
     const std::map<Language, std::vector<int>> expected = {
         {Language::french, {32810, 32844, 32917, 32773, 32774, 57601, 57607}},
         {Language::english, {32810, 32844, 32941, 32773, 32774, 57601, 57607}},
-        {Language::italian, {0, 0, 0, 0, 0, 0, 0}},
-        {Language::spanish, {0, 0, 0, 0, 0, 0, 0}},
+        {Language::italian, {33085, 32844, 33051, 33059, 33060, 33050, 57607}},
+        {Language::spanish, {32810, 32844, 32917, 32773, 32774, 57601, 57607}},
     };
     for (const auto& [language, ids] : expected) {
         Frame frame(language);
@@ -149,28 +149,41 @@ TEST(CommandActions, AcceleratorsPerLanguage) {
     }
 }
 
-TEST(CommandActions, KeysSendTheirIdsInFrenchAndEnglishOnly) {
-    struct Case {
-        Language language;
+// The keys shown in the menus work in every language: each sends its language's id of the
+// command the French table gives it.
+TEST(CommandActions, KeysSendTheirIdsInEveryLanguage) {
+    struct Key {
         Qt::Key key;
-        std::vector<int> sent;
+        Qt::KeyboardModifiers modifiers;
+        int french;  // the command, by its French id
     };
-    const Case cases[] = {
-        {Language::french, Qt::Key_F2, {32844}},
-        {Language::english, Qt::Key_F1, {32810}},  // the French help id, not the English menu's
-        {Language::english, Qt::Key_F3, {32941}},
-        {Language::italian, Qt::Key_F2, {}},
-        {Language::spanish, Qt::Key_F1, {}},
+    const Key keys[] = {
+        {Qt::Key_F1, Qt::NoModifier, 32810},     {Qt::Key_F2, Qt::NoModifier, 32844},
+        {Qt::Key_F3, Qt::NoModifier, 32917},     {Qt::Key_PageUp, Qt::NoModifier, 32773},
+        {Qt::Key_PageDown, Qt::NoModifier, 32774}, {Qt::Key_O, Qt::ControlModifier, 57601},
+        {Qt::Key_P, Qt::ControlModifier, 57607},
     };
-    for (const Case& c : cases) {
-        Frame frame(c.language);
+    const std::map<Language, std::vector<int>> sent = {
+        {Language::french, {32810, 32844, 32917, 32773, 32774, 57601, 57607}},
+        // The French help id, not the English menu's; F3 the English menu's.
+        {Language::english, {32810, 32844, 32941, 32773, 32774, 57601, 57607}},
+        {Language::italian, {33085, 32844, 33051, 33059, 33060, 33050, 57607}},
+        {Language::spanish, {32810, 32844, 32917, 32773, 32774, 57601, 57607}},
+    };
+    for (const auto& [language, ids] : sent) {
+        Frame frame(language);
         std::vector<int> calls;
         register_all(*frame.actions, &calls);
         frame.window.show();
         frame.window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame.window));
-        QTest::keyClick(&frame.window, c.key);
-        EXPECT_EQ(calls, c.sent) << int(c.language) << " key " << c.key;
+        for (std::size_t i = 0; i < std::size(keys); ++i) {
+            calls.clear();
+            QTest::keyClick(&frame.window, keys[i].key, keys[i].modifiers);
+            ASSERT_EQ(calls.size(), 1u) << int(language) << " key " << keys[i].key;
+            EXPECT_EQ(calls[0], ids[i]) << int(language) << " key " << keys[i].key;
+            EXPECT_EQ(canonical_id(calls[0]), keys[i].french) << int(language) << " key " << keys[i].key;
+        }
     }
 }
 

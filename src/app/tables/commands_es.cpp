@@ -1,6 +1,6 @@
-// The Spanish resource set: menu with the French ids, texts exactly as shown. It has no
-// accelerator table and no presentation bar (that bar stays empty); the other bars are the
-// Italian ones, and the bar captions are the French ones.
+// The Spanish resource set: menu with the French ids, texts exactly as shown, and the French
+// keys. It has no presentation bar (that bar stays empty); the other bars are the Italian ones,
+// and the bar captions are the French ones.
 #include "app/tables/language_tables.h"
 
 namespace quorvel::app::tables {
@@ -104,6 +104,12 @@ constexpr MenuRow kMenu[] = {
     {1, 32839, "&Acerca de Quorvel..."},
 };
 
+// The keys the menu shows work: the French table, whose ids the menu uses.
+constexpr Accelerator kAccelerators[] = {
+    {"F1", 32810}, {"F2", 32844}, {"F3", 32917}, {"PgUp", 32773},
+    {"PgDown", 32774}, {"Ctrl+O", 57601}, {"Ctrl+P", 57607},
+};
+
 constexpr int kFileButtons[] = {33050, 0, 33055, 0, 33054, 33056, 33057, 33058};
 constexpr int kDisplayButtons[] = {33059, 33060, 33061, 0, 33062};
 constexpr int kFormatButtons[] = {33063, 33065, 33064};
@@ -119,7 +125,7 @@ constexpr ButtonText kButtonTexts[] = {
 const LanguageTables kSpanish = {
     Language::spanish,
     kMenu,
-    {},
+    kAccelerators,
     {{{"Présentation", {}},
       {"Fichier", kFileButtons},
       {"Affichage", kDisplayButtons},

@@ -1,5 +1,4 @@
-// The Italian resource set: menu and tool bars, texts exactly as shown. It has no accelerator
-// table, although the menu shows key names.
+// The Italian resource set: menu, keys and tool bars, texts exactly as shown.
 #include "app/tables/language_tables.h"
 
 namespace quorvel::app::tables {
@@ -103,6 +102,13 @@ constexpr MenuRow kMenu[] = {
     {1, 33082, "&A proposito di quorvel"},
 };
 
+// The keys the menu shows work: the French keys, sending the Italian ids (F2 has no menu item:
+// it sends the French id, as in English).
+constexpr Accelerator kAccelerators[] = {
+    {"F1", 33085}, {"F2", 32844}, {"F3", 33051}, {"PgUp", 33059},
+    {"PgDown", 33060}, {"Ctrl+O", 33050}, {"Ctrl+P", 57607},
+};
+
 // The presentation bar holds the English file bar's buttons. 33054, 33057 and 33062 are handled
 // nowhere and stay disabled.
 constexpr int kPresentationButtons[] = {32940, 0, 32946, 0, 33007, 33006, 33008, 32947};
@@ -121,7 +127,7 @@ constexpr ButtonText kButtonTexts[] = {
 const LanguageTables kItalian = {
     Language::italian,
     kMenu,
-    {},
+    kAccelerators,
     {{{"Presentazione", kPresentationButtons},
       {"File", kFileButtons},
       {"Display", kDisplayButtons},
