@@ -19,6 +19,7 @@
 #include "app/output_paint.h"
 #include "model/gedcom_reader.h"
 #include "model/layout.h"
+#include "model/open_or_keep.h"
 #include "model/recompute.h"
 #include "model/texte.h"
 
@@ -100,16 +101,16 @@ void CQuorvelView::OnInitialUpdate(const QString& path) {
     if (path.isEmpty()) return;
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const int result = open_file(QFile::encodeName(absolute).toStdString());
-    if (result < 0) {
+    if (result != 0 && result != model::kChartKept) {
         emit file_opened(absolute, false);
         return;
     }
-    const bool has_boxes = state_->desc_count != 0 || state_->asc_count != 0;
+    const bool has_boxes = result == 0;
     if (has_boxes) {
         recent_.add(to_u16(absolute));
         emit recent_files_changed();
     }
-    // The folder with its trailing separator, also when the chart is empty.
+    // The folder with its trailing separator, also when no chart was chosen.
     const QString folder = absolute.left(absolute.lastIndexOf(u'/') + 1);
     state_->profile.write_string("Settings", "open", to_u16(folder));
     emit file_opened(absolute, has_boxes);
@@ -117,11 +118,7 @@ void CQuorvelView::OnInitialUpdate(const QString& path) {
 
 int CQuorvelView::open_file(const std::string& absolute_path) {
     const ProgressScope progress(*this);
-    const int shown_origin = state_->origin;
-    state_->origin = 0;
-    const int result = model::open_gedcom(*state_, absolute_path);
-    // A file that could not be read at all changed nothing: the chart on screen keeps its origin.
-    if (result == model::kFileNotRead) state_->origin = shown_origin;
+    const int result = model::open_or_keep(*state_, absolute_path);
     // The work is over: the message line goes back to its idle text.
     if (status_sink) status_sink(QString::fromUtf16(model::texte(model::kTextIdle)));
     invalidate();

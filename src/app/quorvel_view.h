@@ -42,9 +42,9 @@ public:
     /// reported by the reader and leaves the view empty.
     void OnInitialUpdate(const QString& path);
 
-    /// Opens `absolute_path` as a new chart with the origin to be chosen. Returns the result of
-    /// open_gedcom (negative when the file was not read; model::kFileNotRead, with the chart and
-    /// its origin as they were, when it could not be read at all).
+    /// Opens `absolute_path` as a new chart with the origin to be chosen. Returns 0 when its
+    /// chart is shown; otherwise the chart shown before stays with its file, and the result of
+    /// model::open_or_keep says why (model::kChartKept: no person was chosen).
     int open_file(const std::string& absolute_path);
 
     /// File-Open: the open dialog (folder "open", help box); nothing changes until a file has
@@ -125,9 +125,8 @@ private:
 
     void update_scroll_bars();
     /// Opens `path` and says so (file_opened); the list and "open" are the caller's. Returns
-    /// open_file's result: a file that could not be read at all (model::kFileNotRead) leaves the
-    /// chart on screen as it was; after any other failure the chart is empty.
-    int open_and_report(const QString& path, bool& has_boxes);
+    /// open_file's result.
+    int open_and_report(const QString& path);
     /// The scroll position now and a client point, device pixels.
     model::MousePoint scroll_position() const;
     model::MousePoint device_point(const QPointF& point) const;

@@ -8,6 +8,7 @@
 #include "app/dialogs/aideopen.h"
 #include "app/quorvel_view.h"
 #include "model/gedcom_reader.h"
+#include "model/open_or_keep.h"
 #include "model/texte.h"
 #include "platform/language.h"
 
@@ -50,22 +51,9 @@ bool has_ged_extension(const std::u16string& path) {
 
 }  // namespace
 
-int CQuorvelView::open_and_report(const QString& path, bool& has_boxes) {
-    has_boxes = false;
+int CQuorvelView::open_and_report(const QString& path) {
     const int result = open_file(QFile::encodeName(path).toStdString());
-    if (result == model::kFileNotRead) return result;  // the chart on screen stays as it was
-    if (result < 0) {
-        // The reader may have cleared the person table before it failed: show an empty chart
-        // rather than boxes whose persons are gone.
-        state_->desc_count = 0;
-        state_->asc_count = 0;
-        state_->previous_origin = 0;
-        invalidate();
-        emit file_opened(path, false);
-        return result;
-    }
-    has_boxes = state_->desc_count != 0 || state_->asc_count != 0;
-    emit file_opened(path, has_boxes);
+    emit file_opened(path, result == 0);
     return result;
 }
 
@@ -75,9 +63,10 @@ void CQuorvelView::on_file_open() {
     if (chosen.isEmpty()) return;  // cancelled: the chart stays as it is
     const QString path = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
     const platform::WaitCursor wait(*this);
-    bool has_boxes = false;
-    if (open_and_report(path, has_boxes) < 0) return;
-    if (has_boxes) {
+    const int result = open_and_report(path);
+    // Any other result is a file that could not be used, already reported.
+    if (result != 0 && result != model::kChartKept) return;
+    if (result == 0) {
         recent_.add(to_u16(path));
         emit recent_files_changed();
     }
@@ -99,11 +88,12 @@ void CQuorvelView::open_recent(int id) {
         state_->previous_origin = 0;
     }
     const platform::WaitCursor wait(*this);
-    bool has_boxes = false;
-    const int result = open_and_report(QString::fromStdU16String(path), has_boxes);
-    if (result == model::kFileNotRead) state_->previous_origin = shown_previous;
-    if (result < 0) return;
-    if (has_boxes && index > 0) {
+    if (open_and_report(QString::fromStdU16String(path)) != 0) {
+        // No chart of that file: the chart shown before stays, with its previous origin.
+        state_->previous_origin = shown_previous;
+        return;
+    }
+    if (index > 0) {
         recent_.promote(index);
         emit recent_files_changed();
     }

@@ -29,9 +29,13 @@
 #include "app/quorvel_app.h"
 #include "app/quorvel_view.h"
 #include "model/chart_state.h"
+#include "model/descendant_filter.h"
+#include "model/layout.h"
+#include "model/view_commands.h"
 #include "model/mouse.h"
 #include "model/tree_compute.h"
 #include "platform/host.h"
+#include "test_paths.h"
 
 using namespace quorvel::app;
 namespace platform = quorvel::platform;
@@ -252,11 +256,127 @@ TEST_F(ChartWindow, TheCaptionNamesTheFileOfTheChartOnScreen) {
     ASSERT_TRUE(app.frame()->commands().dispatch(32790));
     EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : ") + kSample);
 
-    // No person chosen for a file just opened: an empty window, the bare caption.
+    // No person chosen for a file just opened: the chart before stays, with its caption.
     view.chooser_hook = [](model::PersonRecord*, int) { return platform::ChooserAnswer{}; };
     ASSERT_TRUE(app.frame()->commands().dispatch(kCmdOpen));
-    EXPECT_EQ(view.state().desc_count + view.state().asc_count, 0);
+    EXPECT_GT(view.state().desc_count, 1);
+    EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : ") + kSample);
+    EXPECT_TRUE(messages.empty());
+}
+
+namespace {
+
+const QString kKennedy = QString::fromStdString(quorvel::test::gedcom_dir() + "/kennedy.ged");
+const QString kBourbon = QString::fromStdString(quorvel::test::gedcom_dir() + "/bourbon.ged");
+
+// The first person's surname of the table a chooser is given.
+QString first_surname(const model::PersonRecord* persons, int count) {
+    for (int i = 1; i <= count; ++i) {
+        if (persons[i].surname[0] != 0) return QString::fromUtf16(persons[i].surname);
+    }
+    return {};
+}
+
+}  // namespace
+
+// Another file opened, and its chooser closed without a choice, by the open dialog or the recent
+// files: the chart, its file, the caption, the previous origin, the filter and the list stay as
+// they were, and the commands then work on that chart and its file.
+TEST_F(ChartWindow, TheChooserOfAFileJustOpenedClosedLeavesTheChartBeforeAsItWas) {
+    struct Case {
+        const char* what;
+        int command;
+        bool filtered;
+    };
+    for (const Case& c : {Case{"open dialog", kCmdOpen, false}, Case{"open dialog, filtered chart", kCmdOpen, true},
+                          Case{"second recent file", 32790, false}, Case{"first recent file", 32793, true}}) {
+        CQuorvelApp app;
+        start(app, kKennedy);
+        CQuorvelView& view = *app.view();
+        model::ChartState& st = view.state();
+        // A chart some commands away from the one first chosen: another type, a previous origin.
+        ASSERT_TRUE(app.frame()->commands().dispatch(32930)) << c.what;
+        st.previous_origin = st.desc_boxes[st.desc_count].person;
+        if (c.filtered) {
+            st.filter_root[0] = 2;
+            model::apply_descendant_filter(st);
+            model::layout_tree(st);
+            view.invalidate();
+        }
+        view.recent_files().add(kBourbon.toStdU16String());
+        view.recent_files().add(kKennedy.toStdU16String());
+        app.frame()->show_recent_files();
+        const WindowState before = window_state(app);
+        const std::string kennedy_path = st.gedcom_path;
+        const int kennedy_count = st.person_count;
+        const QString kennedy_first = first_surname(st.persons, st.person_count);
+
+        view.open_file_hook = [](const QString&) { return kBourbon; };
+        QString offered;
+        view.chooser_hook = [&](model::PersonRecord* persons, int count) {
+            offered = first_surname(persons, count);
+            return platform::ChooserAnswer{};
+        };
+        ASSERT_TRUE(app.frame()->commands().dispatch(c.command)) << c.what;
+        if (c.command != 32793) {  // else the same file again
+            EXPECT_NE(offered, kennedy_first) << c.what << ": the chooser was not given the new file";
+        }
+        const WindowState after = window_state(app);
+        EXPECT_TRUE(after.copy == before.copy && after.desc == before.desc && after.asc == before.asc) << c.what;
+        EXPECT_EQ(after.values, before.values) << c.what;
+        EXPECT_EQ(after.caption, before.caption) << c.what;
+        EXPECT_TRUE(after.actions == before.actions) << c.what;
+        EXPECT_EQ(after.recent, before.recent) << c.what;
+        EXPECT_TRUE(after.picture == before.picture) << c.what;
+        EXPECT_EQ(st.gedcom_path, kennedy_path) << c.what;
+        EXPECT_EQ(st.person_count, kennedy_count) << c.what;
+
+        // The commands work on that chart and its file: the choosers of a new origin and of the
+        // previous representation with none to go back to are given its persons, another chart
+        // type is made from them.
+        offered.clear();
+        ASSERT_TRUE(app.frame()->commands().dispatch(kCmdNewOrigin)) << c.what;
+        EXPECT_EQ(offered, kennedy_first) << c.what;
+        ASSERT_TRUE(app.frame()->commands().dispatch(32928)) << c.what;
+        EXPECT_GT(st.desc_count, 1) << c.what;
+        EXPECT_EQ(app.frame()->windowTitle(), before.caption) << c.what;
+        offered.clear();
+        st.previous_origin = 0;
+        EXPECT_EQ(model::carry_out(st, model::previous_representation(st)), 0) << c.what;
+        EXPECT_EQ(offered, kennedy_first) << c.what;
+        EXPECT_TRUE(messages.empty()) << c.what;
+    }
+}
+
+// With no chart before, a file whose chooser is closed leaves the window empty, and nothing
+// refers to that file: no caption, no list entry, no person to rebuild a chart from.
+TEST_F(ChartWindow, TheChooserOfTheFirstFileClosedLeavesNothingOfIt) {
+    CQuorvelApp app;
+    app.message_hook = [this](std::u16string_view text, std::u16string_view, int) {
+        messages.emplace_back(text);
+        return platform::ID_OK;
+    };
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("quorvel")}));
+    CQuorvelView& view = *app.view();
+    int asked = 0;
+    view.chooser_hook = [&](model::PersonRecord*, int) {
+        ++asked;
+        return platform::ChooserAnswer{};
+    };
+    view.open_file_hook = [](const QString&) { return kBourbon; };
+    ASSERT_TRUE(app.frame()->commands().dispatch(kCmdOpen));
+    EXPECT_EQ(asked, 1);
+    const model::ChartState& st = view.state();
+    EXPECT_EQ(st.desc_count + st.asc_count, 0);
+    EXPECT_EQ(st.person_count, 0);
+    EXPECT_TRUE(st.gedcom_path.empty());
+    EXPECT_EQ(st.cache_file, nullptr);
     EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Généalogie : "));
+    EXPECT_EQ(view.recent_files().entry(0), u"-");
+    // "Représentation précédente" then has no file to offer persons from.
+    model::ChartState& state = view.state();
+    EXPECT_EQ(state.rejoue(0), 0);
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(messages.empty());
 }
 
