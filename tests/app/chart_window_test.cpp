@@ -201,13 +201,13 @@ TEST_F(ChartWindow, AFileThatCannotBeOpenedIsNamedWithItsReasonAndTheChartStays)
     const QString gone = dir.filePath("deleted.ged");
     struct Case {
         QString path;
-        QString reason;
+        int error;  // 0: not a regular file
     };
     const Case cases[] = {
-        {gone, QString::fromLocal8Bit(std::strerror(ENOENT))},
-        {dir.path() + "/folder.ged", QString::fromLocal8Bit(std::strerror(EISDIR))},
-        {fifo, QStringLiteral("not a regular file")},
-        {locked, QString::fromLocal8Bit(std::strerror(EACCES))},
+        {gone, ENOENT},
+        {dir.path() + "/folder.ged", EISDIR},
+        {fifo, 0},
+        {locked, EACCES},
     };
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ged"));
     for (const bool from_recent : {true, false}) {
@@ -230,7 +230,11 @@ TEST_F(ChartWindow, AFileThatCannotBeOpenedIsNamedWithItsReasonAndTheChartStays)
             const WindowState before = window_state(app);
             ASSERT_TRUE(app.frame()->commands().dispatch(from_recent ? 32790 : kCmdOpen)) << shown;
             ASSERT_EQ(messages.size(), 1u) << shown;
-            EXPECT_EQ(QString::fromStdU16String(messages[0]), "lireged : openCL : 137\n" + c.path + "\n" + c.reason)
+            // The system's words in the locale the program set, as the reader met them.
+            const QString reason = c.error == 0 ? QStringLiteral("not a regular file")
+                                                : QString::fromLocal8Bit(std::strerror(c.error));
+            EXPECT_EQ(QString::fromStdU16String(messages[0]).toStdString(),
+                      ("lireged : openCL : 137\n" + c.path + "\n" + reason).toStdString())
                 << shown;
             EXPECT_TRUE(window_state(app) == before) << shown;
             EXPECT_EQ(app.frame()->message(), kIdle) << shown;
