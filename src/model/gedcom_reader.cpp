@@ -186,6 +186,7 @@ void GedcomBuffer::release() {
     std::free(data_);
     data_ = nullptr;
     length_ = 0;
+    encoding_ = RawEncoding::bytes;
 }
 
 int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* reason) {
