@@ -18,6 +18,7 @@
 #include "app/quorvel_view.h"
 #include "app/text_dialog_commands.h"
 #include "model/chart_state.h"
+#include "model/gedcom_reader.h"
 #include "platform/language.h"
 #include "platform/profile.h"
 #include "test_paths.h"
@@ -417,6 +418,18 @@ TEST(PlaceFormatDialog, PreviewsARealFileInItsCodePage) {
     EXPECT_EQ(dialog.part_list(4)->item(0)->text(), QStringLiteral(" Île-de-France"));
     EXPECT_EQ(dialog.part_list(0)->item(1)->text(), QStringLiteral("Château"));
     EXPECT_TRUE(dialog.next_button()->isEnabled());
+}
+
+TEST(PlaceFormatDialog, PreviewsAUtf16FileAsTheReaderReadsIt) {
+    for (const char* name : {"utf16le_bom.ged", "utf16be.ged"}) {
+        gedcom2 dialog(platform::LANG_FRENCH);
+        const std::string path = quorvel::test::data_dir() + "/charset/" + name;
+        dialog.file_name = QString::fromStdString(path);
+        dialog.code_page = model::file_code_page(path);
+        dialog.setup();
+        ASSERT_EQ(dialog.part_list(0)->count(), 1) << name;
+        EXPECT_EQ(dialog.part_list(0)->item(0)->text(), QStringLiteral("\u0141\u00F3d\u017A")) << name;
+    }
 }
 
 TEST(PlaceFormatCommand, WritesTheRolesAndReadsTheFileAgain) {

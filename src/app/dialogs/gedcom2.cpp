@@ -9,13 +9,16 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "app/dialogs/text_dialog_texts.h"
 #include "model/charset.h"
 #include "model/gedcom_lines.h"
+#include "model/gedcom_reader.h"
 #include "model/texte.h"
+#include "platform/tempfile.h"
 
 namespace quorvel::app {
 
@@ -52,6 +55,32 @@ int split_parts(std::string_view value, std::array<std::string_view, gedcom2::kP
         start = end + 1;
     }
     return count;
+}
+
+// The file as the reader reads it: a UTF-16 one through its UTF-8 conversion, in a temporary
+// stream; null when it cannot be read.
+std::FILE* open_as_read(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return nullptr;
+    unsigned char head[64];
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::size_t mark = 0;
+    const model::RawEncoding encoding = model::raw_encoding(head, got, mark);
+    if (encoding != model::RawEncoding::utf16_le && encoding != model::RawEncoding::utf16_be) {
+        std::rewind(file);
+        return file;
+    }
+    std::fclose(file);
+    model::GedcomBuffer text;
+    if (!model::read_whole_file(text, path)) return nullptr;
+    std::FILE* copy = platform::open_temporary_file();
+    if (copy == nullptr) return nullptr;
+    if (std::fwrite(text.data(), 1, text.size(), copy) != text.size()) {
+        std::fclose(copy);
+        return nullptr;
+    }
+    std::rewind(copy);
+    return copy;
 }
 
 QString decode_part(std::string_view part, int code_page) {
@@ -118,7 +147,7 @@ void gedcom2::setup() {
     for (QListWidget* list : lists_) list->clear();
     file_.reset();
     if (!file_name.isEmpty() && !file_name.startsWith(u'-'))
-        file_.reset(std::fopen(QFile::encodeName(file_name).constData(), "r"));
+        file_.reset(open_as_read(QFile::encodeName(file_name).toStdString()));
     next_->setEnabled(file_ != nullptr);
     if (file_) show_next_places();
 }
