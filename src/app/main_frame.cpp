@@ -128,7 +128,13 @@ void CMainFrame::show_recent_files() {
 }
 
 void CMainFrame::set_message(const QString& text) {
-    message_->setText(text);
+    // The pane is one line: the reader's progress texts end with a line break, which would lift
+    // the text above the line every other text sits on.
+    QString line = text;
+    while (line.endsWith(u'\n') || line.endsWith(u'\r')) line.chop(1);
+    line.replace(u'\n', u' ');
+    line.replace(u'\r', u' ');
+    message_->setText(line);
     // Shown at once, also from the middle of a long read.
     message_->repaint();
 }

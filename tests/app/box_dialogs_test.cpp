@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "app/dialogs/interval.h"
 #include "app/dialogs/proprect.h"
 #include "platform/host.h"
+#include "platform/language.h"
 
 using namespace quorvel::app;
 namespace model = quorvel::model;
@@ -301,4 +304,19 @@ TEST(BoxDialogs, BoxContentsClicksNeverDropAnotherTick) {
     odd.check_box(proprect::kEpoux)->click();
     odd.accept();
     EXPECT_EQ(odd.members().lieu_dece, 5);
+}
+
+// The interval dialog says what its field is, in every language, and shows the whole text.
+TEST(BoxDialogs, TheIntervalFieldHasItsLabel) {
+    const int saved = platform::LANGUE;
+    for (int langue : {0, 1, 2, 3}) {
+        platform::LANGUE = langue;
+        CW_INTERVAL dialog(20);
+        dialog.show();
+        auto* label = qobject_cast<QLabel*>(dialog.findChild<QFormLayout*>()->labelForField(dialog.field()));
+        ASSERT_NE(label, nullptr) << langue;
+        EXPECT_FALSE(label->text().isEmpty()) << langue;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << langue;
+    }
+    platform::LANGUE = saved;
 }

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@
 #include "model/layout.h"
 #include "model/view_commands.h"
 #include "model/mouse.h"
+#include "model/texte.h"
 #include "model/tree_compute.h"
 #include "platform/host.h"
 #include "test_paths.h"
@@ -523,4 +526,42 @@ TEST_F(ChartWindow, EveryToolBarCommandShowsTheChartItMade) {
         EXPECT_TRUE(shown == on_screen(view)) << b.id << ": the window does not show the chart";
     }
     EXPECT_TRUE(messages.empty());
+}
+
+// The reader's progress texts end with a line break: the message pane shows them on the one line
+// where the idle text stands, not lifted above it.
+TEST_F(ChartWindow, TheProgressOfAReadStandsOnTheMessageLine) {
+    CQuorvelApp app;
+    start(app, kSample);
+    CMainFrame& frame = *app.frame();
+    QLabel* pane = nullptr;
+    for (QLabel* label : frame.statusBar()->findChildren<QLabel*>()) {
+        if (label->text() == frame.message()) pane = label;
+    }
+    ASSERT_NE(pane, nullptr);
+    const int idle_height = pane->sizeHint().height();
+    for (int key : {7, 8}) {  // lines read, pass 1 and pass 2
+        const QString progress = QString::fromUtf16(model::texte(key)) + QStringLiteral("50000\n");
+        frame.set_message(progress);
+        EXPECT_EQ(frame.message(), progress.trimmed()) << key;
+        EXPECT_EQ(pane->sizeHint().height(), idle_height) << key;
+    }
+}
+
+// At zoom 1 the chart fits the window: a smaller window has nothing to scroll, at once.
+TEST_F(ChartWindow, AtZoomOneAShrunkWindowHasNothingToScroll) {
+    CQuorvelApp app;
+    start(app, kSample);
+    CQuorvelView& view = *app.view();
+    app.frame()->resize(1200, 900);
+    settle();
+    ASSERT_EQ(view.state().zoom, 1);
+    ASSERT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    app.frame()->resize(700, 500);
+    settle();
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+    // Zoomed in, the range is the zoomed chart's, whatever the window's size.
+    ASSERT_TRUE(app.frame()->commands().dispatch(kCmdZoomIn));
+    EXPECT_GT(view.horizontalScrollBar()->maximum() + view.verticalScrollBar()->maximum(), 0);
 }

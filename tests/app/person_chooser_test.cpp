@@ -459,3 +459,26 @@ TEST(PersonChooser, NoTextIsCutInAnyLanguage) {
         dialog.hide();
     }
 }
+
+// A long town shows whole in every language, whatever room its labels and buttons take.
+TEST(PersonChooser, ALongTownShowsWholeInEveryLanguage) {
+    Table t(2);
+    t.person(1, u"Martin", u"Luc", 1, 0);
+    t.person(2, u"Martin", u"Paul", 0, 1);
+    set_text(t[1].birth_place, model::kPlaceUnits, u"Villeneuve-Saint-Georges");
+    set_text(t[1].death_place, model::kPlaceUnits, u"Villeneuve-Saint-Georges");
+    t[1].father = 2;
+    for (int langue : {platform::LANG_FRENCH, platform::LANG_ENGLISH, platform::LANG_ITALIAN, platform::LANG_SPANISH}) {
+        nom_prenom dialog(langue);
+        dialog.persons = t.records.data();
+        dialog.person_count = t.count();
+        ASSERT_TRUE(dialog.OnInitDialog()) << langue;
+        dialog.show();
+        for (int id : {1041, 1053}) {  // birth and death place
+            QLineEdit* place = dialog.edit(id);
+            ASSERT_EQ(place->text(), QStringLiteral("Villeneuve-Saint-Georges")) << langue;
+            const int shown = place->contentsRect().width() - place->textMargins().left() - place->textMargins().right();
+            EXPECT_GT(shown, place->fontMetrics().horizontalAdvance(place->text()) + 4) << langue << " " << id;
+        }
+    }
+}

@@ -1,6 +1,6 @@
 #include "app/dialogs/interval.h"
 
-#include <QHBoxLayout>
+#include <QFormLayout>
 #include <QVBoxLayout>
 
 namespace quorvel::app {
@@ -8,15 +8,19 @@ namespace quorvel::app {
 namespace {
 
 constexpr LangText kCaption{"CHOIX INTERVALLE", "Interval Choice", "Selezionare la modalità", "Elección del intervalo"};
+constexpr LangText kLabel{"Intervalle entre les cases :", "Interval between boxes :", "Intervallo tra le caselle :",
+                          "Intervalo entre las casillas :"};
 
 }  // namespace
 
 CW_INTERVAL::CW_INTERVAL(std::int32_t value, QWidget* parent)
     : ExchangeDialog(parent), value_(value), field_(new NumberEdit(NumberEdit::Signed, 0, 16384, this)) {
     setWindowTitle(lang_text(kCaption));
-    // The caption says it all: the template has no label beside the field.
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->addRow(lang_text(kLabel), field_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(field_, 0, Qt::AlignLeft);
+    layout->addLayout(form);
     layout->addWidget(make_buttons());
     reserve_caption_width(*this, *layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -63,6 +63,8 @@ const ChooserTexts& texts_for(int langue) {
 }
 
 constexpr int kSearch = 1018;
+// A town name longer than most, for the width of the place fields.
+constexpr const char kLongTown[] = "Saint-Germain-des-Prés-lès-Villeneuve";
 constexpr int kBirthDate = 1016, kDeathDate = 1017, kBirthPlace = 1041, kDeathPlace = 1053;
 constexpr int kFatherName = 1042, kFatherBirth = 1046, kFatherPlace = 1044, kFatherButton = 1032;
 constexpr int kMotherName = 1043, kMotherBirth = 1048, kMotherPlace = 1045, kMotherButton = 1033;
@@ -228,6 +230,12 @@ void nom_prenom::build(int langue) {
     for (int id : {kBirthDate, kDeathDate, kFatherBirth, kMotherBirth, kMarriageDate[0], kMarriageDate[1],
                    kMarriageDate[2]})
         make_room_for(edit(id), widest_date);
+    // Places are towns: room for a long town name whole, whatever the width of the labels and
+    // buttons of the language.
+    const int long_town = edit(kBirthPlace)->fontMetrics().horizontalAdvance(QString::fromUtf8(kLongTown));
+    for (int id : {kBirthPlace, kDeathPlace, kFatherPlace, kMotherPlace, kMarriagePlace[0], kMarriagePlace[1],
+                   kMarriagePlace[2]})
+        make_room_for(edit(id), long_town);
     grid->setColumnStretch(2, 2);
     grid->setColumnStretch(3, 3);
     grid->setRowStretch(row + 1, 1);
