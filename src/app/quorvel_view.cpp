@@ -22,6 +22,7 @@
 #include "model/open_or_keep.h"
 #include "model/recompute.h"
 #include "model/texte.h"
+#include "model/zoom.h"
 
 namespace quorvel::app {
 
@@ -295,6 +296,8 @@ void CQuorvelView::paintEvent(QPaintEvent* event) {
 
 void CQuorvelView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    // A window grown at the deepest zoom would draw past the device coordinates.
+    model::keep_zoom_within_device(*state_);
     update_scroll_bars();
     // Zoom 1 fits the chart to the window: a smaller window has nothing more to scroll.
     if (state_->zoom <= 1) model::update_scroll_sizes(*state_);

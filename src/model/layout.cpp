@@ -13,6 +13,7 @@
 #include "model/layout_descendants.h"
 #include "model/numbering.h"
 #include "model/sort.h"
+#include "model/zoom.h"
 
 namespace quorvel::model {
 
@@ -419,8 +420,7 @@ void Layout::limit_zoom() {
     if (st_.zoom <= 1) return;
     auto too_big = [this] {
         const double z = static_cast<double>(st_.zoom);
-        return (st_.pos_max + 10) * z > 999999 || (st_.pos_min - 10) * z < -999999 ||
-               20 * z > st_.pos_max - st_.pos_min;
+        return !zoom_fits_device(st_, st_.zoom) || 20 * z > st_.pos_max - st_.pos_min;
     };
     while (st_.zoom > 1 && too_big()) st_.zoom /= 2;
     if (st_.zoom > 1) update_scroll_sizes(st_);

@@ -2,6 +2,7 @@
 #include "model/mouse.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "model/chart_state.h"
 #include "model/layout.h"
@@ -15,6 +16,11 @@ bool inside(const TreeBox& box, MousePoint p) {
 }
 
 MousePoint document_point(MousePoint client, MousePoint scroll) { return {client.x + scroll.x, client.y + scroll.y}; }
+
+// The horizontal scroll position is 32-bit: at the deepest zoom a doubled position passes it.
+int to_scroll_x(std::int64_t x) {
+    return static_cast<int>(std::clamp<std::int64_t>(x, 0, std::numeric_limits<int>::max()));
+}
 
 template <std::size_t N>
 std::u16string text_of(const char16_t (&field)[N]) {
@@ -62,7 +68,7 @@ MouseAction left_button_down(ChartState& state, MouseKeys keys, MousePoint clien
     }
     // After the doubling the clicked document point is at 2 x (client + scroll); put it back
     // under the mouse.
-    state.scroll_x = static_cast<int>(client.x + 2 * scroll.x);
+    state.scroll_x = to_scroll_x(client.x + 2 * scroll.x);
     state.scroll_y = client.y + 2 * scroll.y;
     return {MouseAction::zoom_in, 0};
 }
@@ -82,14 +88,14 @@ MouseAction right_button_down(ChartState& state, MouseKeys keys, MousePoint clie
         state.scroll_x = 0;
         state.scroll_y = 0;
     } else {
-        state.scroll_x = static_cast<int>(std::max<std::int64_t>(0, scroll.x / 2 - client.x));
+        state.scroll_x = to_scroll_x(scroll.x / 2 - client.x);
         state.scroll_y = std::max<std::int64_t>(0, scroll.y / 2 - client.y);
     }
     return {MouseAction::zoom_out, 0};
 }
 
 void drag_to(ChartState& state, MousePoint client) {
-    state.scroll_x = static_cast<int>(std::max<std::int64_t>(0, state.scroll_x + state.drag_x - client.x));
+    state.scroll_x = to_scroll_x(std::int64_t{state.scroll_x} + state.drag_x - client.x);
     state.drag_x = static_cast<int>(client.x);
     state.scroll_y = std::max<std::int64_t>(0, state.scroll_y + state.drag_y - client.y);
     state.drag_y = static_cast<int>(client.y);

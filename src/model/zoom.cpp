@@ -1,4 +1,4 @@
-// Zoom by powers of two within the limits of the drawing coordinates.
+// Zoom by powers of two within the limits of the drawing's device coordinates.
 #include "model/zoom.h"
 
 #include <algorithm>
@@ -14,9 +14,23 @@ bool has_boxes(const ChartState& state) { return state.desc_count != 0 || state.
 
 }  // namespace
 
+bool zoom_fits_device(const ChartState& state, std::int64_t zoom) {
+    if (zoom < 1) return true;
+    const platform::ClientSize client = state.view ? state.view->client_size() : platform::ClientSize{3, 3};
+    const std::int64_t inset = std::max<std::int64_t>({std::int64_t{client.width} - 2, std::int64_t{client.height} - 2, 1});
+    return zoom <= kMaxDrawingExtent / inset;
+}
+
+bool keep_zoom_within_device(ChartState& state) {
+    if (zoom_fits_device(state, state.zoom)) return false;
+    while (state.zoom > 1 && !zoom_fits_device(state, state.zoom)) state.zoom /= 2;
+    update_scroll_sizes(state);
+    return true;
+}
+
 bool zoom_in_refused(const ChartState& state) {
+    if (!zoom_fits_device(state, 2 * state.zoom)) return true;
     const double z = static_cast<double>(state.zoom);
-    if ((state.pos_max + 10) * z > 999999 || (state.pos_min - 10) * z < -999999) return true;
     // Boxes already taller and wider than the chart has room for at double size.
     const double extent = static_cast<double>(static_cast<unsigned>(state.tree_extent));
     return 20 * z > state.pos_max - state.pos_min && 2 * state.larg * z > extent + state.larg;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
@@ -151,4 +153,115 @@ TEST(ClickZoom, TheClickedBoxStaysUnderTheMouseFromTheFittedPicture) {
             EXPECT_EQ(f.hit(click).index, box.index);
         }
     }
+}
+
+namespace {
+
+// A descendant chart of `persons` boxes: person k's children are 4k - 2 to 4k + 1, each named
+// after its number.
+std::string write_four_child_tree(int persons) {
+    const std::string path = QDir::tempPath().toStdString() + "/quorvel_tree_" +
+                             std::to_string(QCoreApplication::applicationPid()) + ".ged";
+    std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+    text.reserve(static_cast<std::size_t>(persons) * 90);
+    for (int k = 1; k <= persons; ++k) {
+        const std::string n = std::to_string(k);
+        text += "0 @I" + n + "@ INDI\n1 NAME Given" + n + " /Name" + n + "/\n1 SEX M\n";
+    }
+    for (int k = 1; 4 * k - 2 <= persons; ++k) {
+        const std::string n = std::to_string(k);
+        text += "0 @F" + n + "@ FAM\n1 HUSB @I" + n + "@\n";
+        for (int c = 4 * k - 2; c <= std::min(4 * k + 1, persons); ++c) text += "1 CHIL @I" + std::to_string(c) + "@\n";
+    }
+    text += "0 TRLR\n";
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
+                                                 static_cast<qint64>(text.size()))
+        return {};
+    return path;
+}
+
+// Where the painter puts the centre of descendant box i at the state's zoom, in the drawing's
+// coordinates (the client point plus the scroll position), and the box height there.
+struct Placed {
+    double x = 0, y = 0, height = 0;
+};
+Placed placed(const model::ChartState& st, int i, QSize inset) {
+    double H = 0, W = 0;
+    model::fit_aspect(st, static_cast<int>(st.zoom * inset.width()), static_cast<int>(st.zoom * inset.height()), H, W);
+    const model::TreeBox& b = st.desc_boxes[i];
+    const double span = st.pos_max - st.pos_min + 10;
+    const double across = st.desc_extent + st.larg + 18;
+    const double c = st.desc_extent - b.column + st.larg / 2;
+    return {(c + 9) / across * W + 1, (b.position - st.pos_min + 5) / span * H + 1, 10 * H / span};
+}
+
+std::u16string text_of(const char16_t* field) { return std::u16string(field); }
+
+}  // namespace
+
+// A chart of half a million boxes is one line of the window at zoom 1; clicks on one box zoom in
+// until the boxes are readable, the mouse names the box under it there, and right clicks come
+// back to the fitted picture.
+TEST(ClickZoom, AHalfMillionBoxChartZoomsUntilItsBoxesAreReadable) {
+    const std::string path = write_four_child_tree(500000);
+    ASSERT_FALSE(path.empty());
+    ZoomFixture f({1000, 800}, model::TREE_DESCENDANTS);
+    QString status;
+    f.view.status_sink = [&status](const QString& text) { status = text; };
+    ASSERT_EQ(f.view.open_file(path), 0);
+    QFile::remove(QString::fromStdString(path));
+    model::ChartState& st = f.view.state();
+    ASSERT_EQ(st.desc_count, 500000);
+    ASSERT_EQ(st.asc_count, 0);
+    model::zoom_default(st);
+    f.settle();
+    const QSize client = f.view.viewport()->size();
+    const QSize inset = client - QSize(2, 2);
+    const int target = 333333;  // a box of the last generation, in the lower part of the column
+
+    constexpr double kReadable = 16;  // box height in pixels
+    int clicks = 0;
+    while (placed(st, target, inset).height < kReadable) {
+        ASSERT_LT(clicks, 40) << "never readable";
+        // The box in the middle of the window, then a click on it.
+        const Placed p = placed(st, target, inset);
+        f.view.scroll_to_position(static_cast<std::int64_t>(p.x) - client.width() / 2,
+                                  static_cast<std::int64_t>(p.y) - client.height() / 2);
+        f.settle();
+        const QPoint click(static_cast<int>(p.x) - f.scroll().x(), static_cast<int>(p.y) - f.scroll().y());
+        ASSERT_TRUE(QRect(QPoint(0, 0), client).contains(click)) << "zoom " << st.zoom;
+        const std::int64_t zoom = st.zoom;
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, click);
+        f.settle();
+        ASSERT_EQ(st.zoom, 2 * zoom) << "zoom-in refused";
+        ++clicks;
+    }
+    EXPECT_LE(st.zoom * std::max(inset.width(), inset.height()), model::kMaxDrawingExtent);
+
+    // The mouse over the box names its person.
+    const Placed p = placed(st, target, inset);
+    f.view.scroll_to_position(static_cast<std::int64_t>(p.x) - client.width() / 2,
+                              static_cast<std::int64_t>(p.y) - client.height() / 2);
+    f.settle();
+    const QPoint over(static_cast<int>(p.x) - f.scroll().x(), static_cast<int>(p.y) - f.scroll().y());
+    const model::BoxHit hit = f.hit(over);
+    ASSERT_EQ(hit.list, model::BoxHit::descendant);
+    EXPECT_EQ(hit.index, target);
+    const model::TreeBox& box = st.desc_boxes[target];
+    EXPECT_GE(box.bottom - box.top, kReadable - 1);
+    QTest::mouseMove(f.view.viewport(), over);
+    QApplication::processEvents();
+    const model::PersonRecord& person = st.persons_copy[box.person];
+    EXPECT_EQ(status.toStdU16String(), text_of(person.surname) + u" " + text_of(person.given_names));
+
+    // And back, one right click per step, to the whole chart.
+    for (int k = 0; k < clicks; ++k) {
+        const std::int64_t zoom = st.zoom;
+        QTest::mouseClick(f.view.viewport(), Qt::RightButton, {}, QPoint(client.width() / 2, client.height() / 2));
+        f.settle();
+        ASSERT_EQ(st.zoom, zoom / 2);
+    }
+    EXPECT_EQ(st.zoom, 1);
+    EXPECT_EQ(f.scroll(), QPoint(0, 0));
 }

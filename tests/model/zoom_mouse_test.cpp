@@ -50,7 +50,9 @@ struct Chart {
     }
 };
 
-TEST(Zoom, LimitsAreJudgedAtTheZoomBeforeDoubling) {
+TEST(Zoom, LimitsAreTheDeviceCoordinatesAndTheBoxSize) {
+    // Client 802 x 602: the inset is 800 x 600, and the drawing of zoom z is z x 800 wide.
+    const std::int64_t deepest = kMaxDrawingExtent / 800;  // 1342177: the last zoom that fits
     struct Case {
         const char* what;
         double pos_min, pos_max;
@@ -60,10 +62,11 @@ TEST(Zoom, LimitsAreJudgedAtTheZoomBeforeDoubling) {
     };
     const Case cases[] = {
         {"room to grow", 0, 5000, 5000, 1, false},
-        {"past the top limit", 0, 999990, 5000, 1, true},
-        {"on the top limit", 0, 999989, 5000, 1, false},  // (999989 + 10) x 1 = 999999: still allowed
-        {"past the top limit at zoom 2", 0, 500000, 5000, 2, true},
-        {"below the bottom limit", -999990, 0, 5000, 1, true},
+        // Positions far past a million layout units: the drawing, not the layout, bounds the zoom.
+        {"a chart of millions of units", 0, 9.0e6, 5000, 1, false},
+        {"deep zoom of a long chart", -4.0e7, 4.0e7, 5000, 1 << 19, false},  // 2^20 x 800 fits
+        {"the doubled drawing would pass 2^30", -4.0e7, 4.0e7, 5000, 1 << 20, true},
+        {"the zoom is already the deepest", -4.0e7, 4.0e7, 5000, deepest, true},
         {"boxes already bigger both ways", 0, 30, 10, 2, true},
         {"boxes bigger one way only", 0, 30, 500, 2, false},
     };
@@ -76,7 +79,53 @@ TEST(Zoom, LimitsAreJudgedAtTheZoomBeforeDoubling) {
         EXPECT_EQ(zoom_in(chart.st), !c.refused) << c.what;
         EXPECT_EQ(chart.st.zoom, c.refused ? c.zoom : 2 * c.zoom) << c.what;
         EXPECT_EQ(chart.view.invalidations, repaints + (c.refused ? 0 : 1)) << c.what;
+        if (!c.refused) {
+            EXPECT_LE(chart.view.scroll_sizes.back().total_width, kMaxDrawingExtent) << c.what;
+            EXPECT_LE(chart.view.scroll_sizes.back().total_height, kMaxDrawingExtent) << c.what;
+        }
     }
+}
+
+TEST(Zoom, TheDeviceLimitFollowsTheLargerSideOfTheWindow) {
+    Chart chart;
+    chart.shape(-4.0e7, 4.0e7, 5000);
+    chart.view.client = {202, 4098};  // inset 200 x 4096: the height decides
+    EXPECT_TRUE(zoom_fits_device(chart.st, kMaxDrawingExtent / 4096));
+    EXPECT_FALSE(zoom_fits_device(chart.st, kMaxDrawingExtent / 4096 + 1));
+    // A window grown at the deepest zoom brings the zoom back within the limit, and the scroll
+    // range with it.
+    chart.view.client = {202, 1026};  // inset 1024
+    chart.st.zoom = kMaxDrawingExtent / 1024;
+    EXPECT_FALSE(keep_zoom_within_device(chart.st));
+    chart.view.client = {202, 4098};
+    EXPECT_TRUE(keep_zoom_within_device(chart.st));
+    EXPECT_EQ(chart.st.zoom, kMaxDrawingExtent / 4096);
+    EXPECT_EQ(chart.view.scroll_sizes.back().total_height, kMaxDrawingExtent);
+    // Without a view the zoom itself stays within the limit.
+    chart.st.view = nullptr;
+    EXPECT_TRUE(zoom_fits_device(chart.st, kMaxDrawingExtent));
+    EXPECT_FALSE(zoom_fits_device(chart.st, 2 * kMaxDrawingExtent));
+}
+
+TEST(Mouse, ScrollPositionsOfTheDeepestZoomStayInTheirRange) {
+    // A click doubles the position: at the deepest zoom the doubled value passes 32 bits and is
+    // kept at the largest position rather than wrapped.
+    Chart chart;
+    chart.shape(-4.0e7, 4.0e7, 5000);
+    chart.st.zoom = 1 << 20;
+    EXPECT_EQ(left_button_down(chart.st, {}, {100, 50}, {kMaxDrawingExtent + 5, kMaxDrawingExtent}).kind,
+              MouseAction::zoom_in);
+    EXPECT_EQ(chart.st.scroll_x, INT32_MAX);
+    EXPECT_EQ(chart.st.scroll_y, 2 * kMaxDrawingExtent + 50);
+    // A drag from there neither wraps nor goes below 0.
+    chart.st.drag_x = 500;
+    chart.st.drag_y = 0;
+    drag_to(chart.st, {0, 0});
+    EXPECT_EQ(chart.st.scroll_x, INT32_MAX);
+    chart.st.scroll_x = 10;
+    chart.st.drag_x = 0;
+    drag_to(chart.st, {500, 0});
+    EXPECT_EQ(chart.st.scroll_x, 0);
 }
 
 TEST(Zoom, WithoutAChartZoomInIsRefused) {

@@ -563,3 +563,46 @@ TEST(QtDc, PaintsOnVectorDevices) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(4) == "%PDF");
 }
+
+// A deeply zoomed chart is drawn in coordinates up to 2^30 and shown through the painter's
+// scroll offset: far from the origin every shape and text gives the pixels it gives near it.
+TEST(QtDc, FarFromTheOriginTheScrolledPaintIsExact) {
+    const Dib d = dib24(2, 2, {{kRed, kGreen}, {kBlue, kWhite}});
+    const auto scene = [&d](QtDc& dc, std::int32_t ox, std::int32_t oy) {
+        dc.select_object(dc.create_pen(PS_SOLID, 3, kBlue));
+        dc.select_object(dc.create_solid_brush(kGreen));
+        dc.round_rect(ox + 5, oy + 5, ox + 70, oy + 40, 12, 12);
+        dc.bezier({ox + 80, oy + 5}, {ox + 140, oy + 60}, {ox + 90, oy + 90}, {ox + 150, oy + 20});
+        dc.select_object(dc.create_pen(PS_DASHDOT, 1, kBlack));
+        dc.move_to(ox + 2, oy + 95);
+        dc.line_to(ox + 155, oy + 60);
+        dc.select_object(dc.create_pen(PS_SOLID, 1, kRed));
+        dc.rectangle(ox + 100, oy + 70, ox + 150, oy + 95);
+        dc.frame_rect({ox + 20, oy + 50, ox + 60, oy + 70}, dc.create_solid_brush(kBlue));
+        dc.fill_rect({ox + 30, oy + 55, ox + 40, oy + 65}, dc.create_solid_brush(kRed));
+        dc.stretch_dib(ox + 60, oy + 50, 16, 16, 0, 0, 2, 2, &d.header, d.bits.data());
+        dc.select_object(dc.create_font(font_of(-14)));
+        dc.set_bk_mode(TRANSPARENT);
+        dc.set_text_color(kBlack);
+        dc.text_out(ox + 8, oy + 12, u"Dupont Marie");
+        dc.select_object(dc.create_font(font_of(-40)));
+        dc.set_text_align(TA_BOTTOM | TA_RIGHT);
+        dc.text_out(ox + 158, oy + 98, u"Ågé");
+    };
+    const auto paint_at = [&scene](std::int64_t ox, std::int64_t oy) {
+        QImage image = blank(160, 100);
+        QPainter painter(&image);
+        painter.translate(static_cast<double>(-ox), static_cast<double>(-oy));
+        QtDc dc(painter);
+        scene(dc, static_cast<std::int32_t>(ox), static_cast<std::int32_t>(oy));
+        painter.end();
+        return image;
+    };
+    const QImage near = paint_at(0, 0);
+    ASSERT_GT(ink_of(near).bottom, 50);
+    const std::int64_t far = (std::int64_t{1} << 30) - 200;
+    for (const auto& [ox, oy] : {std::pair<std::int64_t, std::int64_t>{0, far}, {far, 7}, {far, far},
+                                 {1 << 25, (1 << 25) + 3}}) {
+        EXPECT_TRUE(paint_at(ox, oy) == near) << ox << ", " << oy;
+    }
+}

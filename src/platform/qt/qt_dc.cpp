@@ -420,7 +420,15 @@ void QtDc::stroke_line(double x0, double y0, double x1, double y1) {
     touched();
 }
 
-void QtDc::stroke_path(const QPainterPath& path, bool fill) {
+void QtDc::stroke_path(const QPainterPath& given, bool fill) {
+    // Qt flattens curves in the path's own coordinates, not exactly far from the origin (a deeply
+    // zoomed chart): the path is moved to the visible area's corner and the painter by as much,
+    // both by whole units, so the device sees the same points.
+    const Box v = visible();
+    const QPointF corner(double(v.left), double(v.top));
+    const QPainterPath path = given.translated(-corner);
+    painter_->save();
+    painter_->translate(corner);
     const Objects::Object& pen = objects_->table.at(pen_);
     const Objects::Object& brush = objects_->table.at(brush_);
     QPen qpen;
@@ -440,6 +448,7 @@ void QtDc::stroke_path(const QPainterPath& path, bool fill) {
     }
     if (fill) painter_->fillPath(path, qcolor(brush.color));
     painter_->strokePath(path, qpen);
+    painter_->restore();
     touched();
 }
 
@@ -547,7 +556,9 @@ bool QtDc::bezier(Point p0, Point p1, Point p2, Point p3) {
         max_x = std::max<std::int64_t>(max_x, p.x);
         min_y = std::min<std::int64_t>(min_y, p.y);
         max_y = std::max<std::int64_t>(max_y, p.y);
-        safe = safe && std::abs(double(p.x)) < kSafeCoordinate && std::abs(double(p.y)) < kSafeCoordinate;
+        // Measured from the visible area, where stroke_path moves the path.
+        safe = safe && std::abs(double(p.x - v.left)) < kSafeCoordinate &&
+               std::abs(double(p.y - v.top)) < kSafeCoordinate;
     }
     const std::int64_t m = objects_->table.at(pen_).width + 2;
     // The curve stays inside the hull of its points.

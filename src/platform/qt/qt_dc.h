@@ -75,7 +75,7 @@ class QtDc : public Dc {
     Box visible() const;
     void fill_box(Box box, const QColor& color);  // clipped fill, nothing when empty
     void stroke_line(double x0, double y0, double x1, double y1);
-    void stroke_path(const QPainterPath& path, bool fill);
+    void stroke_path(const QPainterPath& given, bool fill);
     const FontState& font_state();
     /// Paints src onto dst through the sampling rule shared by DIB stretches and blits.
     template <class Fetch>
