@@ -86,7 +86,7 @@ double ms(Clock::time_point from) { return std::chrono::duration<double, std::mi
 
 void BM_ExportPng(benchmark::State& bench) {
     Chart& c = chart();
-    const render::ExportSize size = render::export_size(8192, 0, render::EXPORT_24, 1200, 900);
+    const render::ExportSize size = render::export_size(8192, 0, render::EXPORT_24, 1200, 900).size;
     const std::string png = bench_file(".png");
     double paint = 0, write = 0;
     for (auto _ : bench) {

@@ -9,6 +9,7 @@
 #include "app/quorvel_view.h"
 #include "model/settings.h"
 #include "platform/language.h"
+#include "platform/large_memory.h"
 #include "platform/qt/qt_dc.h"
 #include "render/draw.h"
 #include "render/export_geometry.h"
@@ -47,6 +48,9 @@ QString unknown_extension_text(const QString& name, int langue) {
     }
 }
 
+// A picture size as the messages show it.
+QString size_text(const render::ExportSize& size) { return QStringLiteral("%1 x %2").arg(size.width).arg(size.height); }
+
 // The extension of a filter, with or without its pattern in parentheses (the dialog reports the
 // filter as it shows it).
 QString suffix_of_filter(const QString& filter) {
@@ -55,6 +59,37 @@ QString suffix_of_filter(const QString& filter) {
 }
 
 }  // namespace
+
+std::uint64_t export_memory_budget() {
+    const std::size_t physical = platform::physical_memory_bytes();
+    std::uint64_t budget = physical == 0 ? UINT64_MAX : physical / 2;
+    const std::size_t left = platform::memory_left_bytes();
+    if (left != SIZE_MAX) budget = std::min<std::uint64_t>(budget, left / 2);
+    return budget;
+}
+
+QString export_limit_text(const render::ExportPlan& plan, int langue) {
+    if (plan.limit == render::ExportLimit::none) return {};
+    const bool memory = plan.limit == render::ExportLimit::memory;
+    const char* text;
+    switch (langue) {
+        case platform::LANG_ENGLISH:
+            text = memory ? "Picture limited to %1 pixels by memory" : "Picture limited to %1 pixels by the picture formats";
+            break;
+        case platform::LANG_ITALIAN:
+            text = memory ? "Immagine limitata a %1 pixel dalla memoria"
+                          : "Immagine limitata a %1 pixel dai formati d'immagine";
+            break;
+        case platform::LANG_SPANISH:
+            text = memory ? "Imagen limitada a %1 píxeles por la memoria"
+                          : "Imagen limitada a %1 píxeles por los formatos de imagen";
+            break;
+        default:
+            text = memory ? "Image limitée à %1 pixels par la mémoire" : "Image limitée à %1 pixels par les formats d'image";
+            break;
+    }
+    return QString::fromUtf8(text).arg(size_text(plan.size));
+}
 
 QStringList export_filters(int depth, int langue) {
     // Italian shares the English descriptions; the 256-colour list is French in every language.
@@ -141,8 +176,13 @@ void on_export_picture(CQuorvelView& view, const ExportPrompts& prompts) {
 
     const int depth = std::clamp(state.m_lh.m_depth, 0, 3);
     const platform::ClientSize client = view.client_size();
-    const render::ExportSize size =
-        render::export_size(state.m_largeur, state.m_hauteur, depth, client.width, client.height);
+    const std::uint64_t memory = prompts.memory_bytes ? prompts.memory_bytes() : export_memory_budget();
+    const render::ExportPlan plan =
+        render::export_size(state.m_largeur, state.m_hauteur, depth, client.width, client.height, memory);
+    const render::ExportSize size = plan.size;
+    // A picture smaller than asked is said, with the size it will have.
+    if (plan.limit != render::ExportLimit::none)
+        view.message_box(to_u16(export_limit_text(plan, platform::LANGUE)), u"Settings", platform::MB_EXCLAMATION);
     // The sizes taken stay in memory, not in the profile.
     state.m_largeur = size.width;
     state.m_hauteur = size.height;

@@ -23,7 +23,17 @@ struct ExportPrompts {
     std::function<bool(model::ExportSize& size)> ask_size;
     /// The file to write, empty for none. Empty: the save dialog (export_save_dialog).
     std::function<QString(const QString& folder, int depth)> ask_file;
+    /// The memory the picture may take, in bytes. Empty: export_memory_budget.
+    std::function<std::uint64_t()> memory_bytes;
 };
+
+/// The memory an export may take: half the machine's physical memory, and no more than half of
+/// what the process's own limits still leave.
+std::uint64_t export_memory_budget();
+
+/// The message that the picture was made smaller than asked, with the size taken, in the
+/// interface language `langue`; empty when nothing was limited.
+QString export_limit_text(const render::ExportPlan& plan, int langue);
 
 /// The name filters of the save dialog for an ExportDepth, in the interface language `langue`,
 /// as "description (pattern)".

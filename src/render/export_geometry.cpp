@@ -43,22 +43,58 @@ PaintGeometry page_geometry(int page, std::uint32_t across, std::uint32_t down, 
     return g;
 }
 
-ExportSize export_size(std::int32_t width, std::int32_t height, std::int32_t depth, int client_width,
-                       int client_height) {
+std::int64_t export_bytes_per_pixel(std::int32_t depth) {
+    // Colour: the 32-bit bitmap, the 24-bit copy the writers start from and one 8-bit
+    // conversion (grey, palette). Monochrome: a writer other than our BMP widens it to 24 bits.
+    return depth == EXPORT_MONOCHROME ? 4 : 8;
+}
+
+ExportPlan export_size(std::int32_t width, std::int32_t height, std::int32_t depth, int client_width,
+                       int client_height, std::uint64_t memory_bytes) {
+    const bool mono = depth == EXPORT_MONOCHROME;
     std::int64_t w = width;
     std::int64_t h = height;
     if (h == 0) h = client_width > 0 ? std::int64_t{client_height} * w / client_width : w;
     w = std::clamp<std::int64_t>(w, 32, INT32_MAX);
     h = std::clamp<std::int64_t>(h, 1, INT32_MAX);
-    if (depth != EXPORT_MONOCHROME && w * h > kMaxColourPixels) {
-        // The factor is taken in single precision, as the sides are scaled with it.
-        const auto s = static_cast<float>(std::sqrt(static_cast<double>(kMaxColourPixels) / static_cast<double>(w * h)));
-        w = static_cast<std::int64_t>(static_cast<float>(w) * s);
-        h = static_cast<std::int64_t>(static_cast<float>(h) * s);
+    if (mono) w = w / 32 * 32;
+
+    // The largest picture of the asked shape within each bound: one factor for both sides.
+    const double pixels = static_cast<double>(w) * static_cast<double>(h);
+    const double memory_pixels =
+        static_cast<double>(memory_bytes / static_cast<std::uint64_t>(export_bytes_per_pixel(depth)));
+    const double side = std::min(static_cast<double>(kMaxExportSide) / static_cast<double>(std::max(w, h)), 1.0);
+    const double file = std::min(std::sqrt(static_cast<double>(kMaxExportPixels) / pixels), 1.0);
+    const double memory = std::min(std::sqrt(memory_pixels / pixels), 1.0);
+    ExportPlan plan;
+    double s = 1;
+    if (memory < std::min(side, file)) {
+        s = memory;
+        plan.limit = ExportLimit::memory;
+    } else if (side < 1 || file < 1) {
+        s = std::min(side, file);
+        plan.limit = ExportLimit::format;
     }
-    w = std::max<std::int64_t>(w / 32 * 32, 32);
+    if (plan.limit != ExportLimit::none) {
+        w = static_cast<std::int64_t>(static_cast<double>(w) * s);
+        h = static_cast<std::int64_t>(static_cast<double>(h) * s);
+        if (mono) w = w / 32 * 32;
+        // Rounding may leave a pixel over a bound: the longer side gives it up.
+        const auto over = [&] {
+            return std::max(w, h) > kMaxExportSide || w * h > kMaxExportPixels ||
+                   static_cast<double>(w) * static_cast<double>(h) > memory_pixels;
+        };
+        const std::int64_t step = mono ? 32 : 1;
+        while (over()) {
+            if (w >= h && w - step >= 32) w -= step;
+            else if (h > 1) --h;
+            else break;
+        }
+    }
+    w = std::max<std::int64_t>(w, 32);
     h = std::max<std::int64_t>(h, 1);
-    return {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+    plan.size = {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+    return plan;
 }
 
 std::int32_t mul_div(std::int32_t a, std::int32_t b, std::int32_t c) {

@@ -40,17 +40,35 @@ int page_count(std::uint32_t across, std::uint32_t down);
 struct ExportSize {
     std::int32_t width = 0;
     std::int32_t height = 0;
+    friend bool operator==(const ExportSize&, const ExportSize&) = default;
 };
 
-/// Largest picture, in pixels, painted at the display depth; bigger sizes are scaled down.
-inline constexpr std::int64_t kMaxColourPixels = 4169728;
+/// The longest side any writer takes: JPEG's (its library stops at 65,500 pixels); the others
+/// take more, but the file name, and with it the format, is chosen after the paint.
+inline constexpr std::int32_t kMaxExportSide = 65500;
+/// The most pixels a picture may have for its largest file, an uncompressed 24-bit BMP or TIFF,
+/// to stay within the 4 GiB that their 32-bit sizes and offsets can address.
+inline constexpr std::int64_t kMaxExportPixels = (std::int64_t{1} << 32) / 3 - 4096;
 
-/// The picture size for the export: `width` × `height` as set (height 0: keep the client
-/// area's width to height ratio), scaled down to kMaxColourPixels for the colour depths, the
-/// width rounded down to a multiple of 32, and at least 32 × 1. Computed in 64 bits; a client
-/// width of 0 keeps the picture square.
-ExportSize export_size(std::int32_t width, std::int32_t height, std::int32_t depth, int client_width,
-                       int client_height);
+/// Memory one pixel of the export takes at the writer's peak: the painted bitmap (32 bits, or
+/// 1 for monochrome) and the library's copies and conversions of it.
+std::int64_t export_bytes_per_pixel(std::int32_t depth);
+
+/// Why the picture is smaller than asked.
+enum class ExportLimit { none, memory, format };
+
+struct ExportPlan {
+    ExportSize size;
+    ExportLimit limit = ExportLimit::none;
+};
+
+/// The picture size for the export: `width` × `height` as asked (height 0: keep the client
+/// area's width to height ratio; a client width of 0 keeps the picture square), at least 32 × 1,
+/// the monochrome width rounded down to a multiple of 32. A picture past kMaxExportSide,
+/// kMaxExportPixels, or `memory_bytes` at export_bytes_per_pixel is scaled down, both sides by
+/// one factor, and `limit` says which bound made it smaller. Computed in 64 bits.
+ExportPlan export_size(std::int32_t width, std::int32_t height, std::int32_t depth, int client_width,
+                       int client_height, std::uint64_t memory_bytes = UINT64_MAX);
 
 /// The clipboard's vector picture: a frame of the whole window in hundredths of a millimetre
 /// and the chart drawn at three quarters of the window in its upper-left corner.

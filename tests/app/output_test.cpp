@@ -239,13 +239,13 @@ TEST(PictureExport, SizeFileAndFolder) {
     EXPECT_TRUE(f.messages.empty());
     const QImage png(f.path("chart.png"));
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.width(), 992);
+    EXPECT_EQ(png.width(), 1000);  // colour pictures take the width asked
     EXPECT_EQ(png.height(), client.height * 1000 / client.width);
     EXPECT_TRUE(has_ink(png, png.rect()));
     // The profile keeps what was asked, memory what was taken; the folder is remembered.
     EXPECT_EQ(f.profile.get_int("Settings", "m_largeur", 0), 1000u);
     EXPECT_EQ(f.profile.get_int("Settings", "m_hauteur", 9), 0u);
-    EXPECT_EQ(s.m_largeur, 992);
+    EXPECT_EQ(s.m_hauteur, client.height * 1000 / client.width);
     EXPECT_EQ(f.profile.get_string("Settings", "save_bmp", u""),
               QString::fromStdString(f.dir.string() + "/").toStdU16String());
 
@@ -277,6 +277,47 @@ TEST(PictureExport, SizeFileAndFolder) {
         return {};
     };
     on_export_picture(f.view, prompts);
+}
+
+TEST(PictureExport, TakesTheSizeAskedAndSaysWhenMemoryMakesItSmaller) {
+    OutputFixture f;
+    const platform::ClientSize client = f.view.client_size();
+    ExportPrompts prompts;
+    prompts.ask_size = [](model::ExportSize& size) {
+        size = {0, 4000, 3};
+        return true;
+    };
+    prompts.ask_file = [&](const QString&, int) { return f.path("big.png"); };
+    on_export_picture(f.view, prompts);
+    EXPECT_TRUE(f.messages.empty());
+    const QImage big(f.path("big.png"));
+    EXPECT_EQ(big.size(), QSize(4000, static_cast<int>(std::int64_t{client.height} * 4000 / client.width)));
+    EXPECT_TRUE(has_ink(big, big.rect()));
+
+    // Room for a million pixels: the picture keeps its shape, and the message gives its size.
+    prompts.memory_bytes = [] { return std::uint64_t{8} * 1000000; };
+    prompts.ask_file = [&](const QString&, int) { return f.path("small.jpg"); };
+    struct Case {
+        int langue;
+        const char16_t* text;
+    };
+    for (const Case& c : {Case{platform::LANG_FRENCH, u"Image limitée à %1 pixels par la mémoire"},
+                          Case{platform::LANG_ENGLISH, u"Picture limited to %1 pixels by memory"},
+                          Case{platform::LANG_ITALIAN, u"Immagine limitata a %1 pixel dalla memoria"},
+                          Case{platform::LANG_SPANISH, u"Imagen limitada a %1 píxeles por la memoria"}}) {
+        platform::LANGUE = c.langue;
+        f.messages.clear();
+        on_export_picture(f.view, prompts);
+        platform::LANGUE = platform::LANG_FRENCH;
+        const QImage small(f.path("small.jpg"));
+        ASSERT_FALSE(small.isNull());
+        EXPECT_LE(std::int64_t{small.width()} * small.height(), 1000000);
+        EXPECT_GT(std::int64_t{small.width()} * small.height(), 990000);
+        EXPECT_NEAR(double(small.width()) / small.height(), 4000.0 / big.height(), 0.01);
+        ASSERT_EQ(f.messages.size(), 1u) << c.langue;
+        const QString size = QStringLiteral("%1 x %2").arg(small.width()).arg(small.height());
+        EXPECT_EQ(f.messages[0], QString::fromStdU16String(c.text).arg(size).toStdU16String());
+    }
 }
 
 TEST(PictureExport, SaveDialogAddsTheChosenFiltersExtension) {

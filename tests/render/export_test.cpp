@@ -31,27 +31,44 @@ using platform::rgb;
 
 namespace {
 
-TEST(ExportSize, RulesOfTheParts) {
+TEST(ExportSize, TheSizeAskedUnlessMemoryOrTheFormatsLimitIt) {
+    constexpr std::uint64_t kAny = UINT64_MAX;
     struct Case {
+        const char* what;
         std::int32_t width, height, depth;
         int client_w, client_h;
+        std::uint64_t memory;
         std::int32_t want_w, want_h;
+        ExportLimit limit;
     };
     const Case cases[] = {
-        {1000, 700, EXPORT_24, 800, 600, 992, 700},          // rounded down to a multiple of 32
-        {1024, 700, EXPORT_MONOCHROME, 800, 600, 1024, 700},  // already a multiple
-        {3000, 2000, EXPORT_24, 800, 600, 2496, 1667},       // scaled by 0.8336, then rounded
-        {3000, 2000, EXPORT_MONOCHROME, 800, 600, 2976, 2000},  // monochrome is never scaled
-        {1024, 0, EXPORT_GREY, 800, 600, 1024, 768},         // height 0 keeps the window's ratio
-        {1024, 0, EXPORT_24, 0, 600, 1024, 1024},            // no client width: square, no division
-        {8192, 0, EXPORT_MONOCHROME, 2, 2000000, 8192, 2147483647},  // 64-bit product, saturated
-        {31, 0, EXPORT_24, 800, 0, 32, 1},                   // at least 32 x 1
-        {2048, 2036, EXPORT_256, 800, 600, 2048, 2036},      // exactly the largest colour picture
+        {"colour: the width asked", 1000, 700, EXPORT_24, 800, 600, kAny, 1000, 700, ExportLimit::none},
+        {"monochrome: a multiple of 32", 1000, 700, EXPORT_MONOCHROME, 800, 600, kAny, 992, 700, ExportLimit::none},
+        {"no colour pixel bound", 4000, 3000, EXPORT_256, 800, 600, kAny, 4000, 3000, ExportLimit::none},
+        {"height 0 keeps the window's ratio", 4000, 0, EXPORT_GREY, 800, 600, kAny, 4000, 3000, ExportLimit::none},
+        {"no client width: square", 1024, 0, EXPORT_24, 0, 600, kAny, 1024, 1024, ExportLimit::none},
+        {"at least 32 x 1", 31, 0, EXPORT_24, 800, 0, kAny, 32, 1, ExportLimit::none},
+        // 8 bytes a colour pixel: 12,000,000 pixels at most, the shape kept.
+        {"memory: scaled down", 4000, 4000, EXPORT_24, 800, 600, 8 * 12000000ull, 3464, 3464, ExportLimit::memory},
+        {"memory: monochrome width rounded", 4000, 4000, EXPORT_MONOCHROME, 800, 600, 4 * 12000000ull, 3456, 3464,
+         ExportLimit::memory},
+        {"memory enough to the byte", 2000, 1500, EXPORT_24, 800, 600, 8 * 3000000ull, 2000, 1500, ExportLimit::none},
+        // A very tall window: the height passes JPEG's 65,500 pixels.
+        {"side: the longest side", 8192, 0, EXPORT_24, 100, 2000, kAny, 3275, 65500, ExportLimit::format},
+        {"side: monochrome", 8192, 0, EXPORT_MONOCHROME, 100, 2000, kAny, 3264, 65500, ExportLimit::format},
+        // Both sides within JPEG's, but a 24-bit BMP of it would pass 4 GiB.
+        {"file size", 40000, 40000, EXPORT_24, 800, 600, kAny, 37837, 37837, ExportLimit::format},
+        {"memory below the formats' bound", 40000, 40000, EXPORT_24, 800, 600, 8ull << 28, 16384, 16384,
+         ExportLimit::memory},
     };
     for (const Case& c : cases) {
-        const ExportSize s = export_size(c.width, c.height, c.depth, c.client_w, c.client_h);
-        EXPECT_EQ(s.width, c.want_w) << c.width << "x" << c.height << " depth " << c.depth;
-        EXPECT_EQ(s.height, c.want_h) << c.width << "x" << c.height << " depth " << c.depth;
+        const ExportPlan p = export_size(c.width, c.height, c.depth, c.client_w, c.client_h, c.memory);
+        EXPECT_EQ(p.size, (ExportSize{c.want_w, c.want_h})) << c.what << ": " << p.size.width << " x " << p.size.height;
+        EXPECT_EQ(p.limit, c.limit) << c.what;
+        EXPECT_LE(std::max(p.size.width, p.size.height), kMaxExportSide) << c.what;
+        EXPECT_LE(std::int64_t{p.size.width} * p.size.height, kMaxExportPixels) << c.what;
+        EXPECT_LE(static_cast<std::uint64_t>(p.size.width) * p.size.height * export_bytes_per_pixel(c.depth), c.memory)
+            << c.what;
     }
 }
 
