@@ -133,7 +133,8 @@ bool read_in_pieces(int fd, char* data, std::size_t size) {
 
 void show_stop(ChartState& state, std::u16string_view text) { state.host.message_box(text, kCaption, platform::MB_STOP); }
 
-void show_growth_failure(ChartState& state) {
+// `persons`: the persons read before memory ran out (none when the table could not be made).
+void show_growth_failure(ChartState& state, int persons) {
     std::u16string_view before, after;
     switch (platform::LANGUE) {
         case platform::LANG_ENGLISH:
@@ -150,7 +151,7 @@ void show_growth_failure(ChartState& state) {
             break;
     }
     std::u16string text(before);
-    const std::string digits = std::to_string(state.person_capacity);
+    const std::string digits = std::to_string(persons);
     text.append(digits.begin(), digits.end());
     text.append(after);
     if (text.size() > 127) text.resize(127);
@@ -288,6 +289,7 @@ namespace {
 // Makes the context's index ready for its numbering and clears the table.
 bool start_pass(gedcom::ReadContext& context, int count) {
     ChartState& state = context.state;
+    state.person_count = 0;  // none of this file yet, also when the pass cannot start
     const auto expected = static_cast<std::size_t>(count);
     if (context.by_identifier) {
         if (!context.people.reserve(expected) || !context.families.reserve(expected / 2)) return false;
@@ -340,14 +342,14 @@ int lireged(ChartState& state, const std::string& path) {
         void* grown = platform::reallocate_large(static_cast<void*>(state.persons),
                                                  (static_cast<std::size_t>(count) + 1) * sizeof(PersonRecord));
         if (grown == nullptr) {
-            show_growth_failure(state);
+            show_growth_failure(state, 0);
             return -1;
         }
         state.persons = static_cast<PersonRecord*>(grown);
         state.person_capacity = count;
     }
     if (!read_persons(context, buffer, count)) {
-        show_growth_failure(state);
+        show_growth_failure(state, state.person_count);
         return -1;
     }
     gedcom::link_children(state);
@@ -358,7 +360,7 @@ int lireged(ChartState& state, const std::string& path) {
     // A snapshot that cannot be stored is memory running out like a failed growth: the
     // rebuilds would otherwise have nothing to start from.
     if (write_snapshot(state.cache_file, state.persons, state.person_count) != 0) {
-        show_growth_failure(state);
+        show_growth_failure(state, state.person_count);
         return -1;
     }
     if (state.person_count == 0) show_no_individual(state, path, encoding);

@@ -55,13 +55,13 @@ int finish_chart(ChartState& state) {
 }
 
 // Memory ran out in the middle of a read or a rebuild (its work memory is freed by now): the
-// chart is left empty, with the message of a table limited by memory. The file and its snapshot
-// stay as they were, so a smaller chart can still be asked for.
+// chart of the persons read is left empty, with the message that memory lacks to draw it. The
+// file and its snapshot stay as they were, so a smaller chart can still be asked for.
 void end_out_of_memory(ChartState& state) {
     state.desc_count = 0;
     state.asc_count = 0;
     try {
-        show_stop(state, format_text(tree_text(TreeText::kLimitedByMemory), {state.person_capacity}, 128));
+        show_stop(state, format_text(texte(kTextChartOutOfMemory), {state.copy_count}, 128));
     } catch (const std::bad_alloc&) {
         // Not even the message could be made: the empty chart says it.
     }

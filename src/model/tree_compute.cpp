@@ -789,7 +789,11 @@ int compute_chart(ChartState& s, bool table_is_snapshot) {
     if (s.tree_type & TREE_ANCESTORS) result = build_ancestor_part(w, n0);
     if (result == 0 && s.tree_type != TREE_ANCESTORS) result = build_descendant_part(w, n0);
     // The links that needed more records were cut: the chart is drawn, with a word on why it stops.
-    if (w.memory_limited) show_error(s, TreeText::kLimitedByMemory, {s.person_capacity});
+    if (w.memory_limited) {
+        // The counts are the next free indices; the descendant list of an ancestors chart holds none.
+        const int boxes = std::max(s.desc_count - 1, 0) + std::max(s.asc_count - 1, 0);
+        show_error(s, TreeText::kChartLimitedByMemory, {boxes});
+    }
     return result == 0 ? 0 : kReturnFailed;
 }
 
@@ -804,7 +808,8 @@ int compute_tree(ChartState& s, bool table_is_snapshot) {
         s.desc_count = 0;
         s.asc_count = 0;
         try {
-            show_error(s, TreeText::kLimitedByMemory, {s.person_capacity});
+            s.host.message_box(format_text(texte(kTextChartOutOfMemory), {s.copy_count}, 128), u"quorvel",
+                               platform::MB_STOP);
         } catch (const std::bad_alloc&) {
             // Not even the message could be made: the empty chart says it.
         }

@@ -16,8 +16,8 @@ struct TextRow {
 constexpr TextRow kTexts[] = {
     {u"chargement liste", u"List loading", u"Distinta di carico"},
     {u"Calcul de l'arbre", u"Tree computation", u"Calcolo della struttura"},
-    {u"Fichier GEDCOM limité à %d personnes par la mémoire\n", u"GEDCOM file limited to %d personnes with memory\n",
-     u"GEDCOM è stato limitato a %d persone dalla memoria\n"},
+    {u"Arbre limité à %d cases par la mémoire\n", u"Chart limited to %d boxes by memory\n",
+     u"Albero limitato a %d caselle dalla memoria\n"},
     {u"Prise en compte de %d personnes uniquement", u"%d persons maximum", u"Esame di %d persone solo"},
     {u"Fichier GEDCOM limité à %d enfants par personne : %d", u"GEDCOM File limited to %d chidren : %d",
      u"GEDCOM è stato limitato a %d bambini per persona : %d"},

@@ -105,7 +105,7 @@ Int128 power_of_two(int k);
 enum class TreeText {
     kListLoading,     ///< status before the chooser
     kComputing,       ///< status while computing
-    kLimitedByMemory, ///< %d: person capacity
+    kChartLimitedByMemory, ///< %d: boxes made (links that needed more records were cut)
     kBoxListFull,     ///< %d: capacity of the list
     kTooManyChildren, ///< %d limit, %d count
     kAncestryLoop,    ///< %s surname, %s given names, %d birth year

@@ -56,7 +56,8 @@ int open_collapse_in_the_window() {
     const rlimit address_space{quorvel::test::mapped_bytes() + (std::size_t(1) << 30), RLIM_INFINITY};
     if (::setrlimit(RLIMIT_AS, &address_space) != 0) return fail("setrlimit");
     view.OnInitialUpdate(QString::fromStdString(path.string()));
-    if (stops.size() != 1 || stops[0].rfind(u"Fichier GEDCOM limit\u00E9 \u00E0 ", 0) != 0)
+    if (stops.size() != 1 || (stops[0].rfind(u"Arbre limit\u00E9 \u00E0 ", 0) != 0 &&
+                              stops[0].rfind(u"M\u00E9moire insuffisante pour dessiner l'arbre de ", 0) != 0))
         return fail("not one limited-by-memory message");
     // Whatever chart was made, the window paints it (or its absence) and takes the next command.
     view.viewport()->repaint();

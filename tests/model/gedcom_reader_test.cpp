@@ -1,4 +1,5 @@
 #include "model/gedcom_reader.h"
+#include "platform/large_memory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -379,6 +380,21 @@ TEST(GedcomReader, GrowsTheTableByTheFixedStep) {
     auto s = read_gedcom(text);
     EXPECT_EQ(s->result, 1026);
     EXPECT_EQ(s->state.person_capacity, 2049);  // 1026 grown again at index 1026
+}
+
+// A table that cannot be made for the file: nobody of it was read, and the message says so,
+// not the size of the table the program started with.
+TEST(GedcomReader, ATableThatCannotBeMadeReadsNobody) {
+    std::string text;
+    for (int n = 1; n <= 3000; ++n) text += "0 @I" + std::to_string(n) + "@ INDI\n";
+    platform::set_large_block_limit(2000 * sizeof(PersonRecord));
+    auto r = read_gedcom(text);
+    platform::set_large_block_limit(0);
+    EXPECT_EQ(r->result, -1);
+    EXPECT_EQ(r->state.person_count, 0);
+    ASSERT_EQ(r->host.messages.size(), 1u);
+    EXPECT_EQ(r->host.messages[0].text, u"Fichier GEDCOM limit\u00E9 \u00E0 0 personnes par la m\u00E9moire\n");
+    EXPECT_EQ(r->host.messages[0].type, platform::MB_STOP);
 }
 
 TEST(GedcomReader, SnapshotAndStatusTexts) {

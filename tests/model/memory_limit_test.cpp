@@ -36,8 +36,11 @@ int fail(const char* why) {
     return 1;
 }
 
+// The chart cut by memory, or not drawn for want of it.
 bool memory_message(const platform::RecordingHost::Message& m) {
-    return m.text.rfind(u"Fichier GEDCOM limit\u00E9 \u00E0 ", 0) == 0 && m.type == platform::MB_STOP;
+    return (m.text.rfind(u"Arbre limit\u00E9 \u00E0 ", 0) == 0 ||
+            m.text.rfind(u"M\u00E9moire insuffisante pour dessiner l'arbre de ", 0) == 0) &&
+           m.type == platform::MB_STOP;
 }
 
 // Runs in the child: opens the 126-generation collapse as an ancestor chart that copies every
@@ -185,7 +188,8 @@ TEST(MemoryLimit, ChartdumpReportsTheMemoryMessageOrItsOwnFailure) {
         SCOPED_TRACE(threads ? "one thread" : "default threads");
         const DumpRun run = chartdump_under_limit(args, kGigabyte, threads);
         if (run.status == 0) {
-            EXPECT_NE(run.out.find("\"Fichier GEDCOM limit\u00E9 \u00E0 "), std::string::npos);
+            EXPECT_TRUE(run.out.find("\"Arbre limit\u00E9 \u00E0 ") != std::string::npos ||
+                        run.out.find("\"M\u00E9moire insuffisante pour dessiner l'arbre de ") != std::string::npos);
             EXPECT_EQ(run.out.substr(run.out.size() - 2), "}\n");
         } else {
             EXPECT_EQ(run.status, 3) << run.err;

@@ -87,7 +87,11 @@ int read_with_memory_running_out() {
     host.messages.clear();
     if (lireged(st, path.string()) != -1) return 16;
     if (st.person_count != kPersons || st.cache_file != nullptr) return 17;
-    if (host.messages.size() != 1 || host.messages[0].text.rfind(u"Fichier GEDCOM limit\u00E9 \u00E0 ", 0) != 0 ||
+    // Every person was read: the message gives their number.
+    const std::string read = std::to_string(kPersons);
+    if (host.messages.size() != 1 ||
+        host.messages[0].text != u"Fichier GEDCOM limit\u00E9 \u00E0 " + std::u16string(read.begin(), read.end()) +
+                                     u" personnes par la m\u00E9moire\n" ||
         host.messages[0].type != platform::MB_STOP)
         return 18;
 

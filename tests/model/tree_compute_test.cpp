@@ -455,7 +455,9 @@ struct MemoryLimits {
 };
 
 // Whatever the record cap, the working table stops growing at the memory budget, or where memory
-// runs out, with the limited-by-memory message once; the chart is still made, links cut.
+// runs out, with the limited-by-memory message once, which counts the boxes made (not the records
+// of the working table, which a file of 253 persons made into thousands); the chart is still
+// made, links cut.
 TEST(ComputeTree, DuplicationStopsAtTheMemoryBudgetWithTheMemoryMessage) {
     struct Case {
         const char* what;
@@ -472,10 +474,9 @@ TEST(ComputeTree, DuplicationStopsAtTheMemoryBudgetWithTheMemoryMessage) {
         EXPECT_LE(records, c.budget_records ? c.budget_records : c.block_records);
         EXPECT_GT(f.state.asc_count, 126);
         ASSERT_EQ(f.host.messages.size(), 1u);
-        const std::string capacity = std::to_string(f.state.person_capacity);
-        EXPECT_EQ(f.host.messages[0].text, u"Fichier GEDCOM limit\u00E9 \u00E0 " +
-                                               std::u16string(capacity.begin(), capacity.end()) +
-                                               u" personnes par la m\u00E9moire\n");
+        const std::string boxes = std::to_string(f.state.asc_count - 1);  // an ancestors chart
+        EXPECT_EQ(f.host.messages[0].text, u"Arbre limit\u00E9 \u00E0 " + std::u16string(boxes.begin(), boxes.end()) +
+                                               u" cases par la m\u00E9moire\n");
         EXPECT_EQ(f.host.messages[0].type, platform::MB_STOP);
     }
 }
