@@ -5,12 +5,18 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <vector>
 
 #include "app/dialogs/dialog_support.h"
 #include "model/chart_state.h"
 #include "platform/host.h"
 #include "platform/qt/qt_dc.h"
+#include "platform/system_reason.h"
 #include "render/draw.h"
 #include "render/export_geometry.h"
 
@@ -42,13 +48,17 @@ bool pdf_whole(const QString& path) {
     return number && table >= 0 && table < tail_at + mark && file.seek(table) && file.read(4) == "xref";
 }
 
+// The system's reason for an error number, in the interface language.
+QString reason_of(int error) { return QString::fromStdString(platform::system_reason(error)); }
+
 // Why the file at `path` cannot be opened for writing, as the system says it.
 QString open_failure(const QString& path) {
-    QFile file(path);
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return file.errorString();
-    file.close();
-    if (!existed) file.remove();
+    const QByteArray name = QFile::encodeName(path);
+    const bool existed = ::access(name.constData(), F_OK) == 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return reason_of(errno);
+    ::close(fd);
+    if (!existed) ::unlink(name.constData());
     return {};
 }
 
@@ -56,14 +66,22 @@ QString open_failure(const QString& path) {
 // write errors to itself; writing on at the end of what it left tells what stopped it (a full
 // disk, a file-size limit). Empty when those writes go through. The file is of no use after this.
 QString write_failure(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return file.errorString();
-    const QByteArray block(1 << 16, '\0');
-    for (int k = 0; k < 64 && file.error() == QFileDevice::NoError; ++k) {
-        file.write(block);
-        file.flush();
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return reason_of(errno);
+    const std::vector<char> block(std::size_t(1) << 16, '\0');
+    for (int k = 0; k < 64;) {
+        const ssize_t n = ::write(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return reason_of(error);
+        }
+        ++k;
     }
-    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    ::close(fd);
+    return {};
 }
 
 QString file_reason(const QString& path, const QString& why) {

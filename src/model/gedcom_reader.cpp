@@ -23,6 +23,7 @@
 #include "platform/host.h"
 #include "platform/language.h"
 #include "platform/large_memory.h"
+#include "platform/system_reason.h"
 #include "platform/text_codec.h"
 
 namespace quorvel::model {
@@ -193,7 +194,7 @@ void GedcomBuffer::release() {
 int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* reason) {
     buffer.release();
     const auto fail = [reason](int error, const char* text = nullptr) {
-        if (reason) *reason = text ? text : std::strerror(error);
+        if (reason) *reason = text ? std::string(text) : platform::system_reason(error);
         return 0;
     };
     // Without O_NONBLOCK a FIFO would block the open until a writer comes; whatever is not a
@@ -208,7 +209,7 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* 
     }
     if (!S_ISREG(info.st_mode) || info.st_size < 0) {
         ::close(fd);
-        return S_ISDIR(info.st_mode) ? fail(EISDIR) : fail(0, "not a regular file");
+        return S_ISDIR(info.st_mode) ? fail(EISDIR) : fail(0, platform::reason_text(platform::Reason::not_a_regular_file).c_str());
     }
     const auto size = static_cast<std::size_t>(info.st_size);
     char* data = static_cast<char*>(std::malloc(size + gedcom::kLinePadding));

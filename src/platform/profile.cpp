@@ -11,6 +11,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/language.h"
+#include "platform/system_reason.h"
 #include "platform/text_codec.h"
 
 namespace quorvel::platform {
@@ -104,12 +106,12 @@ std::optional<std::string> read_file(const std::string& path, bool* missing = nu
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (missing) *missing = errno == ENOENT;
-        return fail(std::strerror(errno));
+        return fail(system_reason(errno));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail("not a regular file");
+        return fail(reason_text(Reason::not_a_regular_file));
     }
     std::string text;
     char block[65536];
@@ -117,9 +119,9 @@ std::optional<std::string> read_file(const std::string& path, bool* missing = nu
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            const std::string why = std::strerror(errno);
+            const std::string why = system_reason(errno);
             ::close(fd);
-            return fail("cannot read the file: " + why);
+            return fail(reason_text(Reason::cannot_read, why));
         }
         if (n == 0) break;
         text.append(block, static_cast<std::size_t>(n));
@@ -165,39 +167,56 @@ bool replace_file(const std::string& path, const std::string& text, std::optiona
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = system_reason(errno);
         return false;
     }
     std::size_t done = 0;
     bool ok = true;
     if (mode && ::fchmod(fd, *mode) != 0) {
-        error = std::strerror(errno);
+        error = system_reason(errno);
         ok = false;
     }
     while (ok && done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            error = n < 0 ? std::strerror(errno) : "short write";
+            error = n < 0 ? system_reason(errno) : reason_text(Reason::short_write);
             ok = false;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
     if (ok && ::fsync(fd) != 0) {
-        error = std::strerror(errno);
+        error = system_reason(errno);
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
-        error = std::strerror(errno);
+        error = system_reason(errno);
         ok = false;
     }
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
+        error = system_reason(errno);
         ok = false;
     }
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+// The message of a failed save, in the interface language.
+std::string save_failure_text(const std::string& path, const std::string& why) {
+    switch (LANGUE) {
+        case LANG_ENGLISH:
+            return "The settings cannot be saved to " + path + ": " + why + ". Changes are kept until the program ends.";
+        case LANG_ITALIAN:
+            return "Le impostazioni non possono essere salvate in " + path + ": " + why +
+                   ". Le modifiche sono conservate fino alla chiusura del programma.";
+        case LANG_SPANISH:
+            return "Los ajustes no se pueden guardar en " + path + ": " + why +
+                   ". Los cambios se conservan hasta que el programa termine.";
+        default:
+            return "Les réglages ne peuvent pas être enregistrés dans " + path + " : " + why +
+                   ". Les changements sont gardés jusqu'à la fin du programme.";
+    }
 }
 
 // Holds an exclusive advisory lock on "<path>.lock" for its lifetime; the profile file itself
@@ -400,7 +419,7 @@ bool IniProfile::commit(std::string_view section, std::string_view name, const s
     std::string error;
     const std::string target = write_target(path_);
     bool ok = make_folders(folder_of(target));
-    if (!ok) error = std::strerror(errno);
+    if (!ok) error = system_reason(errno);
     {
         const FileLock lock(target);
         std::optional<mode_t> mode;
@@ -421,7 +440,7 @@ bool IniProfile::commit(std::string_view section, std::string_view name, const s
             // (and for root, whom access() never refuses).
             if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0) {
                 ok = false;
-                error = "the file is read-only";
+                error = reason_text(Reason::read_only);
             }
         }
         unsaved_.push_back({std::string(section), std::string(name),
@@ -435,9 +454,7 @@ bool IniProfile::commit(std::string_view section, std::string_view name, const s
     }
     if (!ok && !failure_reported_ && host_) {
         failure_reported_ = true;
-        host_->message_box(utf8_to_utf16("The settings cannot be saved to " + path_ + ": " + error +
-                                         ". Changes are kept until the program ends."),
-                           u"Settings", MB_EXCLAMATION);
+        host_->message_box(utf8_to_utf16(save_failure_text(path_, error)), u"Settings", MB_EXCLAMATION);
     }
     return ok;
 }

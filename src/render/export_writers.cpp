@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/system_reason.h"
+#include "platform/text_codec.h"
 #include "render/export_geometry.h"
 #include "render/image_freeimage.h"
 #include "render/png_writer.h"
@@ -26,6 +28,12 @@ void report(platform::Host& host, std::u16string_view text) {
 }
 
 std::u16string widen(std::string_view text) { return {text.begin(), text.end()}; }
+
+// "writer : reason : path", the system's reason in the interface language.
+std::u16string file_failure(std::u16string_view writer, int error, const std::string& path) {
+    return std::u16string(writer) + u" : " + platform::utf8_to_utf16(platform::system_reason(error)) + u" : " +
+           platform::utf8_to_utf16(path);
+}
 
 // A file written beside its final name and renamed over it only once it is whole.
 class AtomicFile {
@@ -231,7 +239,7 @@ bool save_freeimage(FIBITMAP* dib, const char* format, const std::string& path, 
     }
     AtomicFile file(path);
     if (file.get() == nullptr) {
-        report(host, std::u16string(writer) + u" : " + widen(std::strerror(errno)) + u" : " + widen(path));
+        report(host, file_failure(writer, errno, path));
         return false;
     }
     FreeImageIO io{io_read, io_write, io_seek, io_tell};
@@ -241,7 +249,7 @@ bool save_freeimage(FIBITMAP* dib, const char* format, const std::string& path, 
         return false;
     }
     if (!file.commit()) {
-        report(host, std::u16string(writer) + u" : " + widen(std::strerror(errno)) + u" : " + widen(path));
+        report(host, file_failure(writer, errno, path));
         return false;
     }
     return true;
@@ -252,7 +260,7 @@ bool save_freeimage(FIBITMAP* dib, const char* format, const std::string& path, 
 bool save_png_rgb(const platform::Bitmap& bitmap, const std::string& path, platform::Host& host) {
     AtomicFile file(path);
     if (file.get() == nullptr) {
-        report(host, u"save_png : " + widen(std::strerror(errno)) + u" : " + widen(path));
+        report(host, file_failure(u"save_png", errno, path));
         return false;
     }
     constexpr int kDotsPerMetre = 2835;
@@ -262,7 +270,7 @@ bool save_png_rgb(const platform::Bitmap& bitmap, const std::string& path, platf
         return false;
     }
     if (!file.commit()) {
-        report(host, u"save_png : " + widen(std::strerror(errno)) + u" : " + widen(path));
+        report(host, file_failure(u"save_png", errno, path));
         return false;
     }
     return true;

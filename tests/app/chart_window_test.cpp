@@ -38,6 +38,7 @@
 #include "model/texte.h"
 #include "model/tree_compute.h"
 #include "platform/host.h"
+#include "platform/system_reason.h"
 #include "test_paths.h"
 
 using namespace quorvel::app;
@@ -233,9 +234,9 @@ TEST_F(ChartWindow, AFileThatCannotBeOpenedIsNamedWithItsReasonAndTheChartStays)
             const WindowState before = window_state(app);
             ASSERT_TRUE(app.frame()->commands().dispatch(from_recent ? 32790 : kCmdOpen)) << shown;
             ASSERT_EQ(messages.size(), 1u) << shown;
-            // The system's words in the locale the program set, as the reader met them.
-            const QString reason = c.error == 0 ? QStringLiteral("not a regular file")
-                                                : QString::fromLocal8Bit(std::strerror(c.error));
+            // The system's words in the interface language.
+            const QString reason = QString::fromStdString(
+                c.error == 0 ? platform::reason_text(platform::Reason::not_a_regular_file) : platform::system_reason(c.error));
             EXPECT_EQ(QString::fromStdU16String(messages[0]).toStdString(),
                       ("lireged : openCL : 137\n" + c.path + "\n" + reason).toStdString())
                 << shown;

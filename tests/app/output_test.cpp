@@ -40,6 +40,7 @@
 #include "app/quorvel_view.h"
 #include "model/zoom.h"
 #include "platform/language.h"
+#include "platform/system_reason.h"
 #include "platform/profile.h"
 #include "platform/write_errors.h"
 
@@ -145,7 +146,7 @@ int print_past_the_file_size_limit() {
     printer.setOutputFileName(f.path("chart.pdf"));
     if (print_chart(printer, f.view.state(), f.view)) return 11;
     if (f.messages.size() != 1) return 12;
-    const std::u16string want = u"The chart could not be printed: " + f.path("chart.pdf").toStdU16String() + u" : File too large.";
+    const std::u16string want = u"The chart could not be printed: " + f.path("chart.pdf").toStdU16String() + u" : " + QString::fromStdString(platform::system_reason(EFBIG)).toStdU16String() + u".";
     if (f.messages[0] != want) return 13;
     if (fs::exists(f.dir / "chart.pdf")) return 14;
     return 0;
@@ -162,7 +163,7 @@ TEST(Printing, AFailedPrintSaysWhyAndLeavesNoFile) {
         EXPECT_FALSE(print_chart(printer, f.view.state(), f.view));
         ASSERT_EQ(f.messages.size(), 1u);
         EXPECT_EQ(f.messages[0], u"The chart could not be printed: " + f.path("no/such/folder/chart.pdf").toStdU16String() +
-                                     u" : No such file or directory.");
+                                     u" : " + QString::fromStdString(platform::system_reason(ENOENT)).toStdU16String() + u".");
         EXPECT_FALSE(fs::exists(f.dir / "no"));
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_reason.h"
 #include "app/command_actions.h"
 #include "app/main_frame.h"
 #include "app/quorvel_app.h"
@@ -208,7 +209,7 @@ TEST_F(StartUp, AFileThatCannotBeReadIsReportedAndTheProgramGoesOn) {
     start(app, {QStringLiteral("quorvel"), QStringLiteral("/nonexistent/folder/missing.ged")});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], u"lireged : openCL : 137\n/nonexistent/folder/missing.ged\n" +
-                               QString::fromLocal8Bit(std::strerror(ENOENT)).toStdU16String());
+                               QString::fromStdString(quorvel::platform::system_reason(ENOENT)).toStdU16String());
     EXPECT_TRUE(app.frame()->isVisible());
     EXPECT_EQ(app.view()->state().desc_count, 0);
     EXPECT_TRUE(app.view()->recent_files().is_free(0));

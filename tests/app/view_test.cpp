@@ -1,4 +1,5 @@
 #include "app/quorvel_view.h"
+#include "platform/system_reason.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(ChartView, AFileThatCannotBeReadIsReportedAndLeavesNoChart) {
     EXPECT_LT(f.view.open_file("/nonexistent/missing.ged"), 0);
     ASSERT_EQ(f.messages.size(), 1u);
     EXPECT_EQ(f.messages[0], u"lireged : openCL : 137\n/nonexistent/missing.ged\n" +
-                                 QString::fromLocal8Bit(std::strerror(ENOENT)).toStdU16String());
+                                 QString::fromStdString(quorvel::platform::system_reason(ENOENT)).toStdU16String());
     EXPECT_EQ(f.view.state().desc_count, 0);
     EXPECT_EQ(f.view.state().asc_count, 0);
 }

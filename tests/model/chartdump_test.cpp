@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_reason.h"
 #include "run_command.h"
 #include "test_paths.h"
 
@@ -165,7 +166,7 @@ TEST(Chartdump, AFileThatCannotBeReadPrintsTheMessage) {
     EXPECT_EQ(d.status, 1);
     EXPECT_NE(d.text.find("\"person_count\": 0,"), std::string::npos);
     EXPECT_NE(d.text.find("{\"text\": \"lireged : openCL : 137\\u000a/nonexistent/quorvel.ged\\u000a" +
-                          std::string(std::strerror(ENOENT)) + "\", \"caption\": \"quorvel\", \"type\": 16}"),
+                          std::string(quorvel::platform::system_reason(ENOENT)) + "\", \"caption\": \"quorvel\", \"type\": 16}"),
               std::string::npos);
     EXPECT_NE(d.text.find("\"persons\": []\n}"), std::string::npos);
 }

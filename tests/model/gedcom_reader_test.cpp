@@ -1,5 +1,6 @@
 #include "model/gedcom_reader.h"
 #include "platform/large_memory.h"
+#include "platform/system_reason.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -166,11 +167,11 @@ TEST(GedcomReader, FilesThatCannotBeReadAreNamedWithTheReason) {
         std::string reason;
     };
     const Case cases[] = {
-        {"/nonexistent/quorvel.ged", std::strerror(ENOENT)},
-        {folder, std::strerror(EISDIR)},
-        {fifo, "not a regular file"},
-        {"/dev/null", "not a regular file"},
-        {locked, std::strerror(EACCES)},
+        {"/nonexistent/quorvel.ged", quorvel::platform::system_reason(ENOENT)},
+        {folder, quorvel::platform::system_reason(EISDIR)},
+        {fifo, quorvel::platform::reason_text(quorvel::platform::Reason::not_a_regular_file)},
+        {"/dev/null", quorvel::platform::reason_text(quorvel::platform::Reason::not_a_regular_file)},
+        {locked, quorvel::platform::system_reason(EACCES)},
     };
     for (const Case& c : cases) {
         // The superuser reads any file.

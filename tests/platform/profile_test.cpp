@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "platform/system_reason.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -165,10 +166,10 @@ TEST(Profile, FilesThatCannotBeWrittenOrReadWholeAreLeftAlone) {
         std::string path;
         std::string reason;  // in the message
     } cases[] = {
-        {read_only.string(), "read-only"},
-        {fifo.string(), "not a regular file"},  // opening it must not block either
-        {folder.string(), "not a regular file"},
-        {"/proc/self/mem", "cannot read the file"},  // a read error at the first byte
+        {read_only.string(), reason_text(Reason::read_only)},
+        {fifo.string(), reason_text(Reason::not_a_regular_file)},  // opening it must not block either
+        {folder.string(), reason_text(Reason::not_a_regular_file)},
+        {"/proc/self/mem", reason_text(Reason::cannot_read)},  // a read error at the first byte
     };
     for (const Case& c : cases) {
         RecordingHost host;

@@ -19,6 +19,8 @@
 #include "platform/bitmap.h"
 #include "platform/host.h"
 #include "platform/profile.h"
+#include "platform/system_reason.h"
+#include "platform/text_codec.h"
 #include "platform/write_errors.h"
 #include "render/export_geometry.h"
 #include "render/export_writers.h"
@@ -517,7 +519,8 @@ int save_past_the_file_size_limit(const fs::path& dir) {
     platform::RecordingHost host;
     platform::IniProfile profile((dir / "Quorvel.ini").string(), &host);
     if (profile.write_string("Settings", "titre", std::u16string(20000, u'x'))) return 11;
-    if (host.messages.size() != 1 || host.messages[0].text.find(u"File too large") == std::u16string::npos) return 12;
+    if (host.messages.size() != 1 || host.messages[0].text.find(platform::utf8_to_utf16(platform::system_reason(EFBIG))) == std::u16string::npos)
+        return 12;
     const std::string bmp = (dir / "chart.bmp").string();  // 7,734 bytes
     if (save_bmp(colour_bitmap(), EXPORT_24, bmp, 0, 0, host)) return 13;
     if (host.messages.size() != 2) return 14;
