@@ -3,10 +3,13 @@
 //   build/bench/paint_bench
 //   build/bench/paint_bench --benchmark_filter=Visible
 //
-// BM_PaintVisible: a 100,001-box descendant chart (the generator's dynasty of 200,000 persons),
-// painted as the screen paints it into a 1920 x 1080 image, at the zoom where about 200 boxes
-// meet the window (counter `visible_boxes`), scrolled to the middle of the chart. Each
-// iteration is one whole paint (background, boxes, links, tools).
+// BM_PaintVisible: the 100,001-box and 500,001-box descendant charts (the generator's dynasties
+// of 200,000 and 1,000,000 persons), painted as the screen paints it into a 1920 x 1080 image, at
+// the zoom where about 200 boxes meet the window (counter `visible_boxes`), scrolled to the
+// middle of the chart. Each iteration is one whole paint (background, boxes, links, tools).
+// BM_CollapsedPedigreePaint: the ancestor chart of a collapsed pedigree whose every path is
+// copied (cousin mode 2), from 44,000 to 786,000 boxes: the tree computation, the layout and the
+// window's first paint at zoom 1 (every box), each timed once.
 // BM_WholeChart: the 20,001-box descendant chart of a 40,000-person dynasty painted whole into an
 // 8192 x 8192 image, as the picture export paints (client = update = the picture).
 // BM_ExportStages: the same chart from the file to a PNG file, stage by stage as chartdump --png
@@ -22,9 +25,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "collapsed_pedigree.h"
 #include "gedcom_generator.h"
 #include "model/chart_state.h"
 #include "model/gedcom_reader.h"
@@ -58,8 +63,8 @@ std::string bench_dir() {
 
 // The dynasty file of `persons` persons, written once per run.
 const std::string& dynasty_file(int persons) {
-    static std::string paths[2];
-    std::string& path = paths[persons > 100000 ? 1 : 0];
+    static std::map<int, std::string> paths;
+    std::string& path = paths[persons];
     if (path.empty()) {
         path = bench_dir() + "/quorvel_paint_bench_" + std::to_string(persons) + ".ged";
         bench::GeneratorOptions o{persons, false, 20261214};
@@ -73,7 +78,7 @@ const std::string& dynasty_file(int persons) {
 }
 
 void remove_files() {
-    for (int persons : {40000, 200000})
+    for (int persons : {40000, 200000, 1000000})
         std::remove((bench_dir() + "/quorvel_paint_bench_" + std::to_string(persons) + ".ged").c_str());
     std::remove((bench_dir() + "/quorvel_paint_bench.png").c_str());
 }
@@ -98,10 +103,9 @@ struct Chart {
 };
 
 // One screen paint of a width x height window at the state's zoom and scroll, as the view does.
-void screen_paint(Chart& c, QImage& image, render::PaintMessages& messages) {
+void screen_paint(model::ChartState& s, render::ChartImages& images, QImage& image, render::PaintMessages& messages) {
     const int w = image.width();
     const int h = image.height();
-    model::ChartState& s = c.state;
     const platform::Rect visible{static_cast<std::int32_t>(s.scroll_x + 1), static_cast<std::int32_t>(s.scroll_y + 1),
                                  static_cast<std::int32_t>(s.scroll_x + w - 1),
                                  static_cast<std::int32_t>(s.scroll_y + h - 1)};
@@ -110,8 +114,12 @@ void screen_paint(Chart& c, QImage& image, render::PaintMessages& messages) {
     painter.translate(-static_cast<double>(s.scroll_x), -static_cast<double>(s.scroll_y));
     platform::QtDc dc(painter);
     const auto zoom = static_cast<std::int32_t>(s.zoom);
-    render::draw(s, c.images, dc, {zoom * (w - 2), zoom * (h - 2)}, inset, visible, messages,
+    render::draw(s, images, dc, {zoom * (w - 2), zoom * (h - 2)}, inset, visible, messages,
                  render::PaintTarget::screen);
+}
+
+void screen_paint(Chart& c, QImage& image, render::PaintMessages& messages) {
+    screen_paint(c.state, c.images, image, messages);
 }
 
 int boxes_in(const model::ChartState& s, const QImage& image) {
@@ -126,7 +134,10 @@ int boxes_in(const model::ChartState& s, const QImage& image) {
 }
 
 void BM_PaintVisible(benchmark::State& bench) {
-    static Chart chart(200000);
+    static std::map<int, std::unique_ptr<Chart>> charts;
+    std::unique_ptr<Chart>& held = charts[static_cast<int>(bench.range(0))];
+    if (!held) held = std::make_unique<Chart>(static_cast<int>(bench.range(0)));
+    Chart& chart = *held;
     model::ChartState& s = chart.state;
     QImage image(1920, 1080, QImage::Format_RGB32);
     render::PaintMessages messages;
@@ -148,7 +159,7 @@ void BM_PaintVisible(benchmark::State& bench) {
     bench.counters["zoom"] = static_cast<double>(s.zoom);
     s.zoom = 1;
 }
-BENCHMARK(BM_PaintVisible)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintVisible)->ArgName("persons")->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void export_paint(Chart& c, QImage& image, render::PaintMessages& messages) {
     platform::QtDc dc(image);
@@ -220,6 +231,52 @@ void BM_ExportStages(benchmark::State& bench) {
     bench.counters["encode_ms"] = encode / n;
 }
 BENCHMARK(BM_ExportStages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The ancestor chart of a collapsed pedigree in cousin mode 2 (every path copied), laid out and
+// painted whole in the window at zoom 1, against its tree computation.
+void BM_CollapsedPedigreePaint(benchmark::State& bench) {
+    const int generations = static_cast<int>(bench.range(0));
+    const int m_gene = static_cast<int>(bench.range(1));
+    double tree = 0, layout = 0, paint = 0;
+    int boxes = 0;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : bench) {
+        QuietHost host;
+        model::ChartState s(host);
+        s.origin = bench::collapsed_pedigree(s, generations);
+        s.tree_type = 2;
+        s.setcousin = 2;
+        s.m_generations.m_gene = static_cast<std::uint32_t>(m_gene);
+        Clock::time_point t = Clock::now();
+        model::compute_tree(s);
+        tree += ms_since(t);
+        s.desc_count = std::max(s.desc_count - 1, 0);
+        s.asc_count = std::max(s.asc_count - 1, 0);
+        model::triged(s.desc_boxes, s.desc_count, s.asc_boxes, s.asc_count, s.tree_type, s.host);
+        model::build_child_lists(s);
+        model::layout_tree(s);
+        layout += ms_since(t);
+        render::ChartImages images;
+        render::PaintMessages messages;
+        screen_paint(s, images, image, messages);
+        paint += ms_since(t);
+        boxes = s.asc_count;
+    }
+    const double n = static_cast<double>(bench.iterations());
+    bench.counters["boxes"] = boxes;
+    bench.counters["tree_ms"] = tree / n;
+    bench.counters["layout_ms"] = layout / n;
+    bench.counters["paint_ms"] = paint / n;
+    bench.counters["paint_per_tree"] = tree > 0 ? paint / tree : 0;
+}
+BENCHMARK(BM_CollapsedPedigreePaint)
+    ->ArgNames({"generations", "m_gene"})
+    ->Args({30, 20})
+    ->Args({30, 22})
+    ->Args({30, 24})
+    ->Args({30, 26})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

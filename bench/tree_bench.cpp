@@ -13,9 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "collapsed_pedigree.h"
 #include "gedcom_generator.h"
 #include "model/chart_state.h"
 #include "model/gedcom_reader.h"
@@ -26,7 +26,6 @@
 namespace {
 
 using quorvel::model::ChartState;
-using quorvel::model::PersonRecord;
 
 class QuietHost : public quorvel::platform::Host {
 public:
@@ -36,28 +35,6 @@ public:
     void end_wait_cursor() override {}
 };
 
-// Fills records 1..2g+1 of a fresh table: the couple of each generation are the children of the
-// couple above; the last record is the chosen person.
-int collapsed_pedigree(ChartState& s, int generations) {
-    const int count = 2 * generations + 1;
-    auto* t = static_cast<PersonRecord*>(std::realloc(static_cast<void*>(s.persons), sizeof(PersonRecord) * (count + 1025)));
-    s.persons = t;
-    s.person_capacity = count + 1024;
-    std::memset(static_cast<void*>(t), 0, sizeof(PersonRecord) * (count + 1));
-    for (int i = 1; i <= count; ++i) {
-        t[i].surname[0] = i % 2 ? u'M' : u'W';
-        t[i].index = i;
-        t[i].sex = i % 2 ? 1 : 2;
-        if (i > 2) {
-            const int couple = i % 2 ? i - 2 : i - 3;  // the man of the couple above
-            t[i].father = couple;
-            t[i].mother = couple + 1;
-        }
-    }
-    s.person_count = count;
-    return count;
-}
-
 void BM_CollapsedPedigree(benchmark::State& bench) {
     const int generations = static_cast<int>(bench.range(0));
     const int mode = static_cast<int>(bench.range(1));
@@ -65,7 +42,7 @@ void BM_CollapsedPedigree(benchmark::State& bench) {
     QuietHost host;
     ChartState s(host);
     for (auto _ : bench) {
-        const int root = collapsed_pedigree(s, generations);
+        const int root = quorvel::bench::collapsed_pedigree(s, generations);
         s.origin = root;
         s.tree_type = 3;
         s.setcousin = mode;

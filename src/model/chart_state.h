@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/fill_style.h"
 #include "model/int128.h"
@@ -149,6 +150,13 @@ public:
     double asc_pos_min = 0;
     int filter_root[4] = {};  ///< boxes chosen in the descendant filter, 0 = slot empty
     int filter_mode = 0;      ///< FilterMode
+    /// Changes whenever the boxes may have moved (tree computation, layout): what the painter
+    /// derives from a layout is kept for one value of it.
+    std::uint64_t layout_serial = 0;
+    /// The boxes whose rectangle the last screen paint stored (descendant box k as k, ancestor
+    /// box k as -k). A paint stores only the boxes of the window it paints and first clears
+    /// these, so that a box outside the window never keeps a rectangle of another zoom.
+    std::vector<int> stored_rects;
 
     // ---- Display state.
     std::int64_t zoom = 1;    ///< 1 = the whole chart fits the window; doubled per zoom step

@@ -461,6 +461,10 @@ int Layout::run() {
 
 }  // namespace
 
-int layout_tree(ChartState& state) { return Layout(state).run(); }
+int layout_tree(ChartState& state) {
+    ++state.layout_serial;
+    state.stored_rects.clear();  // every rectangle is forgotten
+    return Layout(state).run();
+}
 
 }  // namespace quorvel::model

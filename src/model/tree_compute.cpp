@@ -800,6 +800,7 @@ int compute_chart(ChartState& s, bool table_is_snapshot) {
 }  // namespace
 
 int compute_tree(ChartState& s, bool table_is_snapshot) {
+    ++s.layout_serial;
     try {
         return compute_chart(s, table_is_snapshot);
     } catch (const std::bad_alloc&) {

@@ -4,18 +4,21 @@
 // marriage labels and links drawn. Reads the box lists and the paint context; writes the
 // boxes' stored rectangles (and their columns and numbers, restored before the paint ends).
 //
-// A large chart is mostly outside the window, so the work runs in two passes: the first stores
-// every rectangle and marks the boxes that are visible or whose links can reach the update
-// rectangle; the second paints only the marked boxes, in list order. The first pass stays on the
-// painting thread: it is bound by memory, and threads that a busy machine deschedules would make
-// every paint wait for them.
+// A large chart is mostly outside the window, so a paint first finds the boxes it has work with
+// through the layout's index (box_index.h): per column, a binary search for the boxes that meet
+// the area being painted, and a walk down the tree of link reaches for the boxes whose links can
+// touch it. Each box found is then judged by itself, by the same tests a look at every box would
+// make, and the boxes with work are painted in list order. The screen paint stores the
+// rectangles of the boxes of its window only, and clears those it stored the time before.
 #include "render/box_placement.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "render/affinom.h"
+#include "render/box_index.h"
 #include "render/labels_title.h"
 #include "render/links.h"
 
@@ -137,7 +140,14 @@ platform::DcObject pen_for(const PaintContext& ctx, int sex) {
     return sex >= 0 && sex <= 2 ? ctx.pens[sex] : ctx.pens[0];
 }
 
-bool meets(const platform::Rect& u, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+// A device rectangle in 64 bits: the update rectangle, or the window around it.
+struct Area {
+    std::int64_t left, top, right, bottom;
+};
+
+Area area_of(const platform::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+bool meets(const Area& u, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
     return !(right < u.left || bottom < u.top || left > u.right || top > u.bottom);
 }
 
@@ -189,24 +199,27 @@ class LinkWindow {
     /// Whether boxes whose link points lie at positions lo..hi can meet the update along the columns.
     bool positions_meet(double lo, double hi) const { return hi + unit_ + 5 >= q_lo_ && lo - 5 <= q_hi_; }
 
+    // The same tests in parts, for the search through the index: each holds for a set of boxes
+    // whenever add_box and meets would hold for one of them.
+    /// Boxes at column coordinates lo..hi may meet the update across the columns.
+    bool columns_meet(double lo, double hi) const { return hi >= u_lo_ && lo <= u_hi_; }
+    /// A box whose position is `low` (the lowest of its set) may meet the update from above.
+    bool low_meets(double low) const { return low - 5 <= q_hi_; }
+    /// Boxes at positions up to `high`, with at most `stacked` boxes below one of them, may
+    /// meet the update from below. Exact bounds need a stack step that is not negative.
+    bool high_meets(double high, int stacked) const {
+        double bottom = high + unit_ + 5;
+        if (stacked > 0) bottom += std::max(0.0, static_cast<double>(stacked + 1) * stack_step_ + 2 * ctx_.num());
+        return bottom >= q_lo_;
+    }
+    bool searchable() const { return stack_step_ >= 0; }
+
   private:
     const PaintContext& ctx_;
     double u_lo_ = -1e300, u_hi_ = 1e300, q_lo_ = -1e300, q_hi_ = 1e300;
     int unit_ = 10;
     int stack_step_ = 10;
 };
-
-// Boxes stacked below ancestor box `box` in a chart with uncles and aunts (0 otherwise).
-int stacked_below(const model::ChartState& st, const TreeBox& box) {
-    if (!(st.tree_type & 8)) return 0;
-    int n = 0;
-    if (box.father > 0 && box.father <= st.asc_count) {
-        const TreeBox& f = st.asc_boxes[box.father];
-        n = std::max<int>(f.child_count, st.persons_copy[f.person].child_count);
-    }
-    if (box.mother > 0 && box.mother <= st.asc_count) n = std::max<int>(n, st.asc_boxes[box.mother].child_count);
-    return n;
-}
 
 bool descendant_links_reach(const PaintContext& ctx, const LinkWindow& w, const TreeBox& box, const BoxGeometry& g) {
     const model::ChartState& st = ctx.state;
@@ -252,16 +265,24 @@ bool ancestor_links_reach(const PaintContext& ctx, const LinkWindow& w, const Tr
     return w.meets(e);
 }
 
-void store_rect(const PaintContext& ctx, TreeBox& box, const BoxGeometry& g) {
-    if (!ctx.store_rects) return;
+void store_rect(TreeBox& box, const BoxGeometry& g) {
     box.left = g.L;
     box.right = std::int64_t{g.R} + 1;
     box.top = g.T;
     box.bottom = g.B;
 }
 
-// What the painting pass does for a box.
-enum BoxWork : std::uint8_t { WORK_NONE = 0, WORK_PAINT = 1, WORK_LINKS = 2 };
+// The rectangles the last screen paint stored go: another zoom or scroll position would leave
+// them where the boxes no longer are.
+void forget_stored_rects(model::ChartState& st) {
+    for (const int k : st.stored_rects) {
+        TreeBox* box = nullptr;
+        if (k > 0 && k <= st.desc_count && st.desc_boxes) box = &st.desc_boxes[k];
+        if (k < 0 && -k <= st.asc_count && st.asc_boxes) box = &st.asc_boxes[-k];
+        if (box) box->left = box->right = box->top = box->bottom = 0;
+    }
+    st.stored_rects.clear();
+}
 
 // The visibility bottom of ancestor box i: the fill's, or that of the uncle and aunt stack below.
 std::int64_t ancestor_visible_bottom(const PaintContext& ctx, int i, const BoxGeometry& g) {
@@ -274,33 +295,133 @@ std::int64_t ancestor_visible_bottom(const PaintContext& ctx, int i, const BoxGe
     return g.B2;
 }
 
-// First pass: stores every rectangle and marks the boxes that need painting or links.
-void mark_boxes(const PaintContext& ctx, const LinkWindow& w, bool ancestors, std::vector<std::uint8_t>& work) {
+// The window the mouse points into: the update rectangle and the pixel around it (the screen
+// paints the client area one pixel in from each edge).
+Area mouse_area(const PaintContext& ctx) {
+    const Area u = area_of(ctx.update);
+    return {u.left - 1, u.top - 1, u.right + 1, u.bottom + 1};
+}
+
+// What the paint does with box i of a list, each test made on the box alone.
+std::uint8_t judge(const PaintContext& ctx, const LinkWindow& w, bool ancestors, int i, BoxGeometry& g, EdgeMemo& memo) {
+    const model::ChartState& st = ctx.state;
+    std::uint8_t work = WORK_NONE;
+    std::int64_t bottom = 0;
+    if (ancestors) {
+        const TreeBox& box = st.asc_boxes[i];
+        g = ancestor_box(ctx, i, memo.get(ctx, box.column));
+        bottom = ancestor_visible_bottom(ctx, i, g);
+        if (ancestor_links_reach(ctx, w, box)) work |= WORK_LINKS;
+    } else {
+        const TreeBox& box = st.desc_boxes[i];
+        if (box.hidden != 0) return WORK_NONE;
+        g = descendant_box(ctx, i, memo.get(ctx, st.desc_extent - box.column));
+        bottom = g.B2;
+        if (descendant_links_reach(ctx, w, box, g)) work |= WORK_LINKS;
+    }
+    if (meets(area_of(ctx.update), g.L, g.T, g.R, bottom)) work |= WORK_PAINT;
+    if (ctx.store_rects && meets(mouse_area(ctx), g.L, g.T, std::int64_t{g.R} + 1, std::max<std::int64_t>(g.B, bottom)))
+        work |= WORK_RECT;
+    return work;
+}
+
+// The column a box laid out in column `raw` stands in during this paint: mirrored while the
+// time axis is (as mirror_columns does it).
+std::int32_t current_column(const PaintContext& ctx, bool ancestors, std::int32_t raw) {
+    if (ctx.s != 0) return raw;
+    const model::ChartState& st = ctx.state;
+    return ancestors ? st.tree_extent - raw : 2 * st.desc_extent - st.tree_extent - raw;
+}
+
+// The placement's column coordinate c of a column.
+int col_c(const PaintContext& ctx, bool ancestors, std::int32_t column) {
+    return ancestors ? column : ctx.state.desc_extent - column;
+}
+
+// The boxes of one column of the index that may meet `a`: a range of the column's position order.
+// Each bound below holds for every box of the column and grows with the position, as Y does.
+void boxes_meeting(const PaintContext& ctx, const IndexedList& list, const IndexedColumn& col, bool ancestors,
+                   const Area& a, std::vector<int>& out) {
+    const model::ChartState& st = ctx.state;
+    const ColumnEdges e = edges_of(ctx, col_c(ctx, ancestors, current_column(ctx, ancestors, col.column)));
+    if (std::int64_t{e.right} + 1 < a.left || e.left > a.right) return;
+    // Below the person part: the union lines (descendants) or the number band (ancestors), at
+    // most, and the uncle and aunt stack.
+    std::int64_t below = 0;
+    const int lh = st.line_height;
+    const int den = ctx.band_den();
+    if (!ancestors && st.epoux != 0) {
+        const int n = (st.lieu_mariage || st.setmariage) + (st.dated_epoux || st.lieud_epoux) +
+                      (st.lieun_epoux || st.daten_epoux);
+        if (lh > 2)
+            below = std::int64_t{model::kMaxUnions} * (3 * n + 4) * lh / den;
+        else if (lh == 2)
+            below = std::int64_t{model::kMaxUnions} * lh * 4 / den;
+    }
+    if (ancestors && (st.setsosa == 2 || st.setma_gene == 2)) below = 4 * lh / den;
+    const int units = ctx.box_units();
+    const int n = col.stack_max;
+    auto lowest = [&](double p) {
+        std::int64_t b = std::int64_t{ctx.Y(p - 5)} + ctx.bh + below;
+        if (col.stack_boxes) b = std::max<std::int64_t>(b, ctx.Y(p - 5 + n * units + (n - 1) * st.interval + 2 * ctx.num()));
+        return b;
+    };
+    const double* pos = list.position.data();
+    // First box whose lowest point reaches a.top, first box whose top passes a.bottom.
+    const double* first = std::partition_point(pos + col.first, pos + col.last, [&](double p) { return lowest(p) < a.top; });
+    const double* last = std::partition_point(first, pos + col.last, [&](double p) { return ctx.Y(p - 5) <= a.bottom; });
+    for (const double* p = first; p != last; ++p) out.push_back(list.order[static_cast<std::size_t>(p - pos)]);
+}
+
+}  // namespace
+
+std::uint8_t box_work(const PaintContext& ctx, bool ancestors, int i) {
+    const LinkWindow w(ctx);
+    EdgeMemo memo;
+    BoxGeometry g;
+    return judge(ctx, w, ancestors, i, g, memo);
+}
+
+std::vector<BoxVisit> boxes_to_visit(const PaintContext& ctx, bool ancestors) {
     const model::ChartState& st = ctx.state;
     const int count = ancestors ? st.asc_count : st.desc_count;
-    TreeBox* boxes = ancestors ? st.asc_boxes : st.desc_boxes;
-    work.assign(static_cast<std::size_t>(count) + 1, WORK_NONE);
-    const platform::Rect u = ctx.update;
-    {
-        EdgeMemo memo;
-        for (int i = 1; i <= count; ++i) {
-            TreeBox& box = boxes[i];
-            std::uint8_t todo = WORK_NONE;
-            if (ancestors) {
-                const BoxGeometry g = ancestor_box(ctx, i, memo.get(ctx, box.column));
-                store_rect(ctx, box, g);
-                if (meets(u, g.L, g.T, g.R, ancestor_visible_bottom(ctx, i, g))) todo |= WORK_PAINT;
-                if (ancestor_links_reach(ctx, w, box)) todo |= WORK_LINKS;
-            } else if (box.hidden == 0) {
-                const BoxGeometry g = descendant_box(ctx, i, memo.get(ctx, st.desc_extent - box.column));
-                store_rect(ctx, box, g);
-                if (meets(u, g.L, g.T, g.R, g.B2)) todo |= WORK_PAINT;
-                if (descendant_links_reach(ctx, w, box, g)) todo |= WORK_LINKS;
-            }
-            work[static_cast<std::size_t>(i)] = todo;
+    const LinkWindow w(ctx);
+    std::vector<int> found;
+    const BoxIndex* index = ctx.index;
+    const IndexedList* list = index ? (ancestors ? &index->asc : &index->desc) : nullptr;
+    // The bounds of the search hold for a scale that keeps its order and stacks that grow
+    // downwards; any other chart is looked at box by box.
+    const double span = st.pos_max - st.pos_min + 10;
+    const bool searchable = list && span > 0 && ctx.H >= 0 && st.interval >= 0 && w.searchable();
+    if (!searchable) {
+        for (int i = 1; i <= count; ++i) found.push_back(i);
+    } else {
+        found = list->always;
+        const Area a = mouse_area(ctx);
+        for (const IndexedColumn& col : list->columns) {
+            boxes_meeting(ctx, *list, col, ancestors, a, found);
+            const double c0 = col_c(ctx, ancestors, current_column(ctx, ancestors, col.reach_lo));
+            const double c1 = col_c(ctx, ancestors, current_column(ctx, ancestors, col.reach_hi));
+            if (!w.columns_meet(std::min(c0, c1), std::max(c0, c1))) continue;
+            BoxIndex::links_reaching(
+                *list, col, [&](double low) { return w.low_meets(low); },
+                [&](double high, std::int32_t stacked) { return w.high_meets(high, stacked); },
+                [&](int k) { found.push_back(list->links[static_cast<std::size_t>(k)].box); });
         }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
     }
+    std::vector<BoxVisit> visits;
+    EdgeMemo memo;
+    for (const int i : found) {
+        BoxVisit v{i, WORK_NONE, {}};
+        v.work = judge(ctx, w, ancestors, i, v.g, memo);
+        if (v.work != WORK_NONE) visits.push_back(v);
+    }
+    return visits;
 }
+
+namespace {
 
 void placeholder_line(PaintContext& ctx, const BoxGeometry& g) {
     ctx.dc.move_to(g.L, g.yC);
@@ -394,28 +515,41 @@ int uncle_aunt_boxes(const PaintContext& ctx, int i, UncleAuntBox* out) {
 }
 
 void place_boxes(PaintContext& ctx) {
-    const LinkWindow window(ctx);
-    std::vector<std::uint8_t> desc_work, asc_work;
-    mark_boxes(ctx, window, false, desc_work);
-    mark_boxes(ctx, window, true, asc_work);
-
-    for (int i = 1; i < static_cast<int>(desc_work.size()); ++i) {
-        const std::uint8_t todo = desc_work[static_cast<std::size_t>(i)];
-        if (todo == WORK_NONE) continue;
-        const BoxGeometry g = descendant_geometry(ctx, i);
-        if (todo & WORK_PAINT) paint_descendant(ctx, i, g);
-        if (todo & WORK_LINKS) descendant_links(ctx, i, g);
+    model::ChartState& st = ctx.state;
+    std::shared_ptr<const BoxIndex> own;
+    if (ctx.index == nullptr) {  // made from the columns as laid out
+        if (ctx.s == 0) mirror_columns(st);
+        own = make_box_index(st);
+        if (ctx.s == 0) mirror_columns(st);
+        ctx.index = own.get();
     }
-    for (int i = 1; i < static_cast<int>(asc_work.size()); ++i) {
-        const std::uint8_t todo = asc_work[static_cast<std::size_t>(i)];
-        if (todo == WORK_NONE) continue;
-        const BoxGeometry g = ancestor_geometry(ctx, i);
-        if (todo & WORK_PAINT) paint_ancestor(ctx, i, g);
-        if (todo & WORK_LINKS) {
-            marriage_label(ctx, i, g);
-            ancestor_links(ctx, i, g);
+    const std::vector<BoxVisit> desc = boxes_to_visit(ctx, false);
+    const std::vector<BoxVisit> asc = boxes_to_visit(ctx, true);
+    if (ctx.store_rects) {
+        forget_stored_rects(st);
+        for (const BoxVisit& v : desc)
+            if (v.work & WORK_RECT) {
+                store_rect(st.desc_boxes[v.box], v.g);
+                st.stored_rects.push_back(v.box);
+            }
+        for (const BoxVisit& v : asc)
+            if (v.work & WORK_RECT) {
+                store_rect(st.asc_boxes[v.box], v.g);
+                st.stored_rects.push_back(-v.box);
+            }
+    }
+    for (const BoxVisit& v : desc) {
+        if (v.work & WORK_PAINT) paint_descendant(ctx, v.box, v.g);
+        if (v.work & WORK_LINKS) descendant_links(ctx, v.box, v.g);
+    }
+    for (const BoxVisit& v : asc) {
+        if (v.work & WORK_PAINT) paint_ancestor(ctx, v.box, v.g);
+        if (v.work & WORK_LINKS) {
+            marriage_label(ctx, v.box, v.g);
+            ancestor_links(ctx, v.box, v.g);
         }
     }
+    if (own) ctx.index = nullptr;
 }
 
 }  // namespace quorvel::render

@@ -4,6 +4,7 @@
 // their uncle and aunt boxes, marriage labels and links painted. Also the temporary mirroring
 // of the time axis.
 #include <cstdint>
+#include <vector>
 
 #include "model/person.h"
 #include "render/paint_context.h"
@@ -33,8 +34,33 @@ struct UncleAuntBox {
 /// to kMaxChildren boxes.
 int uncle_aunt_boxes(const PaintContext& ctx, int i, UncleAuntBox* out);
 
-/// Paints both box lists with their uncle and aunt boxes, marriage labels and links, and stores
-/// every box's screen rectangle.
+/// What a paint does with one box.
+enum BoxWork : std::uint8_t {
+    WORK_NONE = 0,
+    WORK_PAINT = 1,  ///< the box meets the update rectangle: it is painted
+    WORK_LINKS = 2,  ///< its links (and an ancestor's parents' marriage label) can reach the update
+    WORK_RECT = 4,   ///< screen paints: its rectangle can hold a point of the window, so it is stored
+};
+
+/// One box of a list that a paint has work with.
+struct BoxVisit {
+    int box = 0;         ///< 1-based index in its list
+    std::uint8_t work = WORK_NONE;
+    BoxGeometry g;       ///< where it stands
+};
+
+/// The work of descendant box i (ancestors false) or ancestor box i in the paint of `ctx`,
+/// judged on the box alone. A hidden descendant box has none.
+std::uint8_t box_work(const PaintContext& ctx, bool ancestors, int i);
+
+/// The boxes of one list that the paint of `ctx` has work with, in list order: those found
+/// through ctx.index and then judged as box_work does, or, without an index, every box judged.
+/// Both give the same boxes.
+std::vector<BoxVisit> boxes_to_visit(const PaintContext& ctx, bool ancestors);
+
+/// Paints both box lists with their uncle and aunt boxes, marriage labels and links. A screen
+/// paint (ctx.store_rects) clears the rectangles it stored the time before and stores those of
+/// the boxes that meet the window: the update rectangle and the pixel around it.
 void place_boxes(PaintContext& ctx);
 
 }  // namespace quorvel::render

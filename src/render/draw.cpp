@@ -12,6 +12,7 @@
 #include "model/layout.h"
 #include "model/texte.h"
 #include "model/tree_compute_work.h"
+#include "render/box_index.h"
 #include "render/box_placement.h"
 #include "render/font_fit.h"
 #include "render/labels_title.h"
@@ -255,6 +256,7 @@ void paint_chart(PaintContext& ctx, ChartImages& images, platform::Size size, pl
 
     ctx.bh = trunc_device((ctx.box_units() * ctx.H + 3 * ctx.sb + 3 * ctx.sd) / (st.pos_max - st.pos_min + 10));
 
+    ctx.index = &box_index(st, images.box_index);  // made from the columns as laid out
     const bool mirrored = st.inversion_temps != 0;
     if (mirrored) mirror_columns(st);
     undo.mirrored = mirrored;

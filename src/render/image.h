@@ -2,6 +2,7 @@
 // One fill or flag bitmap: either a device bitmap (drawn by blitting) or a packed DIB (drawn by
 // stretching), made from a FillStyle or a bitmap id by the fill-bitmap maker.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -56,10 +57,14 @@ struct Image {
                             std::vector<std::uint8_t>& pixels, int bits_per_pixel);
 };
 
-/// The chart's two bitmaps, held beside the chart state: the fill of the boxes (also used for
-/// the background) and the cached flag bitmap of ChartState::flag_id. Teardown frees the flag
-/// first (members go in reverse order).
+struct BoxIndex;
+
+/// What the painter keeps beside the chart state between paints: the chart's two bitmaps, the
+/// fill of the boxes (also used for the background) and the cached flag bitmap of
+/// ChartState::flag_id, and the index of the boxes of the last layout (render/box_index.h).
+/// Teardown frees the flag first (members go in reverse order).
 struct ChartImages {
+    std::shared_ptr<const BoxIndex> box_index;
     Image box_image;
     Image flag_image;
 };

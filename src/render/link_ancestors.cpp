@@ -2,7 +2,10 @@
 // junction block), to the uncle and aunt boxes below the box, and the crossing test that draws
 // links passing under the links of the boxes above in the implex pen.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 
 #include "render/link_geometry.h"
 #include "render/link_plan_builder.h"
@@ -11,17 +14,48 @@ namespace quorvel::render {
 
 using platform::Point;
 
-int crossing_flags(const model::TreeBox* boxes, int count, int i, double pf, double pm) {
-    auto lower = [&](std::int64_t link, double p) {
-        const std::int64_t k = link < 0 ? -link : link;
-        return link != 0 && k <= count && boxes[k].position > p;
-    };
-    int flags = 0;
-    for (int j = i - 1; j >= 3 && flags == 0; --j) {
-        const model::TreeBox& b = boxes[j];
-        if (b.column != boxes[i].column) break;
-        if (lower(b.father, pf) || lower(b.mother, pf)) flags |= 1;
-        if (lower(b.father, pm) || lower(b.mother, pm)) flags |= 2;
+bool link_parents(const model::TreeBox& box, int count, std::int64_t& father, std::int64_t& mother) {
+    if (box.father == 0 && box.mother == 0) return false;
+    father = box.father < 0 ? -box.father : box.father;
+    mother = box.mother < 0 ? -static_cast<std::int64_t>(box.mother) : box.mother;
+    if (box.father == 0) father = mother;
+    if (box.mother == 0) mother = father;
+    return father >= 1 && father <= count && mother >= 1 && mother <= count;
+}
+
+std::vector<std::uint8_t> crossing_flags(const model::TreeBox* boxes, int count) {
+    std::vector<std::uint8_t> flags(static_cast<std::size_t>(std::max(count, 0)) + 1, 0);
+    // A link of box i is flagged by the nearest box j above it in its column (j >= 3, no other
+    // column between) whose lowest parent lies lower than that link's parent; the bits are those
+    // of that box j. The lowest parents of the boxes above, from the top of the column down,
+    // that no nearer box hides (one lower or as low is nearer): strictly decreasing, so the
+    // nearest that passes a height is found by a binary search. NaN positions never pass, as
+    // no comparison with them holds.
+    std::vector<double> above;
+    for (int i = 1; i <= count; ++i) {
+        const model::TreeBox& box = boxes[i];
+        if (i > 1 && box.column != boxes[i - 1].column) above.clear();
+        std::int64_t f = 0, m = 0;
+        if (!above.empty() && link_parents(box, count, f, m)) {
+            const double pf = boxes[f].position;
+            const double pm = boxes[m].position;
+            // The box above must lie lower than either parent: than the higher of the two.
+            const double t = std::isnan(pf) ? pm : std::isnan(pm) ? pf : std::min(pf, pm);
+            const auto passed = std::partition_point(above.begin(), above.end(), [t](double low) { return low > t; });
+            if (passed != above.begin()) {
+                const double low = *std::prev(passed);
+                flags[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((low > pf ? 1 : 0) | (low > pm ? 2 : 0));
+            }
+        }
+        if (i >= 3) {
+            double low = -std::numeric_limits<double>::infinity();
+            for (const std::int64_t link : {box.father, static_cast<std::int64_t>(box.mother)}) {
+                const std::int64_t k = link < 0 ? -link : link;
+                if (link != 0 && k <= count && boxes[k].position > low) low = boxes[k].position;
+            }
+            while (!above.empty() && above.back() <= low) above.pop_back();
+            above.push_back(low);
+        }
     }
     return flags;
 }
@@ -36,6 +70,7 @@ struct Ancestor {
     const BoxGeometry& g;
     const model::TreeBox& box;
     std::span<const std::int32_t> uncles;  // link points of the uncle and aunt boxes drawn
+    int crossing;                          // crossing flags of the box
     detail::PlanBuilder out;
 
     std::int64_t fb = 0, mb = 0;  // parents' boxes, each standing in for a missing other
@@ -50,12 +85,7 @@ struct Ancestor {
 };
 
 bool Ancestor::setup(LinkStyle style) {
-    if (box.father == 0 && box.mother == 0) return false;
-    fb = box.father < 0 ? -box.father : box.father;
-    mb = box.mother < 0 ? -static_cast<std::int64_t>(box.mother) : box.mother;
-    if (box.father == 0) fb = mb;
-    if (box.mother == 0) mb = fb;
-    if (fb < 1 || fb > chart.count || mb < 1 || mb > chart.count) return false;
+    if (!link_parents(box, chart.count, fb, mb)) return false;
     const model::TreeBox& f = chart.boxes[fb];
     const model::TreeBox& m = chart.boxes[mb];
     cF = f.column;
@@ -94,7 +124,7 @@ void Ancestor::uncle_curves() {
 void Ancestor::curves_or_elbows(bool curves) {
     const std::int32_t yC = g.yC;
     uncle_curves();
-    const int flags = crossing_flags(chart.boxes, chart.count, i, pF, pM);
+    const int flags = crossing;
     if (curves) {
         auto father = [&] { out.bezier({xL, yC}, {xR, yC}, {xL, yF}, {xR, yF}); };
         auto mother = [&] { out.bezier({xL, yC}, {xR, yC}, {xL, yM}, {xR, yM}); };
@@ -276,7 +306,13 @@ void Ancestor::pipes() {
 LinkPlan ancestor_link_plan(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
                             std::span<const std::int32_t> uncle_ys, LinkStyle style) {
     if (chart.boxes == nullptr || i < 1 || i > chart.count) return {};
-    Ancestor a{scale, chart, i, box, chart.boxes[i], uncle_ys, {}};
+    int crossing = 0;
+    if (chart.crossing != nullptr) {
+        crossing = chart.crossing[i];
+    } else if (style != LinkStyle::pipes) {
+        crossing = crossing_flags(chart.boxes, chart.count)[static_cast<std::size_t>(i)];
+    }
+    Ancestor a{scale, chart, i, box, chart.boxes[i], uncle_ys, crossing, {}};
     if (!a.setup(style)) return {};
     if (style == LinkStyle::pipes)
         a.pipes();

@@ -50,6 +50,9 @@ struct LinkChart {
     int tree_type = 0;                       ///< TreeType (bit 4: collapsed root, bit 8: uncles and aunts)
     int line_height = 0;                     ///< the paint's text line height (labels need > 2)
     int setdece = 0;                         ///< death years beside the boxes: no link labels
+    /// Ancestor lists: the crossing flags of crossing_flags(boxes, count), or null to have them
+    /// worked out at each call.
+    const std::uint8_t* crossing = nullptr;
 };
 
 /// One step of a plan.
@@ -86,9 +89,15 @@ LinkPlan descendant_link_plan(const LinkScale& scale, const LinkChart& chart, in
 LinkPlan ancestor_link_plan(const LinkScale& scale, const LinkChart& chart, int i, const BoxGeometry& box,
                             std::span<const std::int32_t> uncle_ys, LinkStyle style);
 
-/// Crossing flags of ancestor box i whose parents' positions are pf and pm: bit 1 when a box
-/// above it in its column has a parent lower than pf, bit 2 likewise against pm. Such links
-/// cross the links of the boxes above and are drawn in the implex pen.
-int crossing_flags(const model::TreeBox* boxes, int count, int i, double pf, double pm);
+/// The parents an ancestor box's links go to: |father| and |mother|, each standing in for the
+/// other when it is 0. False when the box has neither or one lies outside boxes 1..count.
+bool link_parents(const model::TreeBox& box, int count, std::int64_t& father, std::int64_t& mother);
+
+/// Crossing flags of every ancestor box (1-based; entry 0 unused), with pF and pM the positions
+/// of the box's link parents: bit 1 when a box above it in its column has a parent lower than
+/// pF, bit 2 likewise against pM; the bits are those of the nearest such box, and the boxes
+/// looked at go up the column to box 3 at most. Such links cross the links of the boxes above
+/// and are drawn in the implex pen. Linear in the boxes but for a binary search each.
+std::vector<std::uint8_t> crossing_flags(const model::TreeBox* boxes, int count);
 
 }  // namespace quorvel::render

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "render/box_index.h"
 #include "render/box_placement.h"
 #include "render/link_geometry.h"
 
@@ -75,7 +76,9 @@ void descendant_links(PaintContext& ctx, int i, const BoxGeometry& g) {
 
 void ancestor_links(PaintContext& ctx, int i, const BoxGeometry& g) {
     const model::ChartState& st = ctx.state;
-    const LinkChart chart{st.asc_boxes, st.asc_count, st.desc_extent, st.tree_type, st.line_height, st.setdece};
+    LinkChart chart{st.asc_boxes, st.asc_count, st.desc_extent, st.tree_type, st.line_height, st.setdece};
+    if (ctx.index != nullptr && ctx.index->crossing.size() == static_cast<std::size_t>(st.asc_count) + 1)
+        chart.crossing = ctx.index->crossing.data();
     UncleAuntBox uncles[model::kMaxChildren];
     const int n = uncle_aunt_boxes(ctx, i, uncles);
     std::int32_t ys[model::kMaxChildren];

@@ -16,6 +16,8 @@
 
 namespace quorvel::render {
 
+struct BoxIndex;
+
 /// Truncation toward zero into the device's 32-bit coordinates; saturates far outside them (a
 /// deeply zoomed chart) and gives 0 for NaN, so no value is undefined.
 inline std::int32_t trunc_device(double v) {
@@ -60,6 +62,10 @@ struct PaintContext {
     platform::DcObject label_brush = 0;   ///< solid texture_mariage_couleur: marriage labels
     platform::DcObject box_brush = 0;     ///< plain box fill (texture_rectangle kind 0)
     platform::Dc* flag_dc = nullptr;      ///< memory context holding flag_image; null when drapeau is 0
+
+    /// The index of the boxes of the layout (render/box_index.h), taken by draw before the columns
+    /// are mirrored; null when the placement is to look at every box.
+    const BoxIndex* index = nullptr;
 
     /// X(u): device x of layout coordinate u across the generation columns, a 9-unit margin on
     /// each side: trunc((u + 9) / (tree_extent + larg + 18) × W + client.left).

@@ -251,17 +251,17 @@ TEST(BoxPlacement, MirroringIsItsOwnInverseAndThePaintRestoresTheColumns) {
     EXPECT_EQ(after, before);
 }
 
-TEST(BoxPlacement, HiddenBoxesKeepTheirRectangleAndBoxesOutsideTheUpdateGetOne) {
+TEST(BoxPlacement, HiddenBoxesKeepTheirRectangleAndBoxesOutsideTheWindowHoldNone) {
     PaintFixture f;
     ASSERT_TRUE(f.open("paint/family.ged", 1, 1));
     model::ChartState& s = f.state;
     ASSERT_GE(s.desc_count, 4);
-    for (int i = 1; i <= s.desc_count; ++i) s.desc_boxes[i].left = s.desc_boxes[i].right = -7;
+    s.desc_boxes[2].left = s.desc_boxes[2].right = -7;
     s.desc_boxes[2].hidden = 1;
     platform::RecordingDc dc;
     Rect client{0, 0, 800, 600};
-    const Rect update{-2000, -2000, -1999, -1999};  // far from every box and link
-    render::draw(s, f.images, dc, {800, 600}, client, update, f.messages, render::PaintTarget::screen);
+    // The whole chart in the window: every box that is not hidden stores its rectangle.
+    render::draw(s, f.images, dc, {800, 600}, client, client, f.messages, render::PaintTarget::screen);
     EXPECT_EQ(s.desc_boxes[2].left, -7);
     const std::int64_t width = s.desc_boxes[1].right - s.desc_boxes[1].left;
     EXPECT_GT(width, 2);
@@ -269,7 +269,19 @@ TEST(BoxPlacement, HiddenBoxesKeepTheirRectangleAndBoxesOutsideTheUpdateGetOne) 
         EXPECT_GT(s.desc_boxes[i].left, 1) << i;
         EXPECT_EQ(s.desc_boxes[i].right - s.desc_boxes[i].left, width) << i;
     }
-    EXPECT_TRUE(lines_starting(dc, "line_to").empty());  // no placeholder line outside the update
+    // A window far from every box and link: the rectangles of the last paint go, so that the
+    // mouse finds nothing where the boxes no longer are; the hidden box keeps its own.
+    platform::RecordingDc far;
+    client = {0, 0, 800, 600};
+    const Rect update{-2000, -2000, -1999, -1999};
+    render::draw(s, f.images, far, {800, 600}, client, update, f.messages, render::PaintTarget::screen);
+    EXPECT_EQ(s.desc_boxes[2].left, -7);
+    for (int i = 1; i <= s.desc_count; ++i) {
+        if (i == 2) continue;
+        const model::TreeBox& b = s.desc_boxes[i];
+        EXPECT_EQ(b.left | b.right | b.top | b.bottom, 0) << i;
+    }
+    EXPECT_TRUE(lines_starting(far, "line_to").empty());  // no placeholder line outside the update
 }
 
 TEST(BoxPlacement, OnlyTheScreenPaintStoresTheRectanglesTheMouseFinds) {

@@ -323,17 +323,38 @@ std::string asc_plan(const LinkScale& s, const Fixture& f, int i, LinkStyle styl
 }  // namespace
 
 TEST(AncestorLinks, CrossingFlags) {
+    // Box 4's link parents are 5 (at 5) and 9 (at 80); box 3 above it has parents 7 and 8 (35, 45).
     Fixture f = ancestors();
-    const int n = f.count();
-    EXPECT_EQ(crossing_flags(f.boxes.data(), n, 4, 5, 80), 1);    // box 3's parents lie below box 5
-    EXPECT_EQ(crossing_flags(f.boxes.data(), n, 4, 50, 80), 0);   // ... but not below 50
-    EXPECT_EQ(crossing_flags(f.boxes.data(), n, 4, 5, 20), 3);    // both parents passed
-    EXPECT_EQ(crossing_flags(f.boxes.data(), n, 3, 0, 0), 0);     // the scan never reaches box 2
-    f.boxes[3].father = -9;                                       // an implex link is followed too
-    f.boxes[3].mother = 0;
-    EXPECT_EQ(crossing_flags(f.boxes.data(), n, 4, 70, 85), 1);
+    EXPECT_EQ(crossing_flags(f.boxes.data(), f.count())[4], 1);  // box 3's parents lie below box 5
+    f.boxes[5].position = 50;
+    EXPECT_EQ(crossing_flags(f.boxes.data(), f.count())[4], 0);  // ... but not below 50
+    f.boxes[5].position = 5;
+    f.boxes[9].position = 20;
+    EXPECT_EQ(crossing_flags(f.boxes.data(), f.count())[4], 3);  // both parents passed
     f.boxes[3].column = 0;                                        // another column stops the scan
-    EXPECT_EQ(crossing_flags(f.boxes.data(), n, 4, 5, 20), 0);
+    EXPECT_EQ(crossing_flags(f.boxes.data(), f.count())[4], 0);
+
+    // The scan never reaches box 2, whose parents (5 and 15) lie below those of box 3.
+    Fixture g = ancestors();
+    g.boxes[7].position = g.boxes[8].position = 0;
+    EXPECT_EQ(crossing_flags(g.boxes.data(), g.count())[3], 0);
+    // An implex link of the box above is followed too: box 3 drawn with box 9 (at 80) as father.
+    g = ancestors();
+    g.boxes[3].father = -9;
+    g.boxes[3].mother = 0;
+    g.boxes[5].position = 70;
+    EXPECT_EQ(crossing_flags(g.boxes.data(), g.count())[4], 1);
+    // The nearest box above that passes gives the bits: box 4 for box 5, not box 3 further up.
+    Fixture h;
+    h.add(0, 0, 2, 3);     // 1
+    h.add(70, -10);        // 2
+    h.add(70, 0, 6, 7);    // 3: parents at 100
+    h.add(70, 10, 8, 8);   // 4: parent at 30
+    h.add(70, 20, 9, 10);  // 5: parents at 20 and 50
+    for (double p : {100.0, 100.0, 30.0, 20.0, 50.0}) h.add(140, p);
+    const std::vector<std::uint8_t> flags = crossing_flags(h.boxes.data(), h.count());
+    EXPECT_EQ(flags[4], 3);
+    EXPECT_EQ(flags[5], 1);
 }
 
 TEST(AncestorLinks, CurvesWithACrossingLinkAndItsLabels) {
