@@ -90,7 +90,7 @@ TEST(ViewHost, MessageBoxesShowTheIconOfTheirTypeAndAnswerWithTheButtonPressed) 
         {platform::MB_EXCLAMATION, QMessageBox::Ok, QMessageBox::Warning, platform::ID_OK},
     };
     for (const Case& c : cases) {
-        MessageBoxAnswer answer{c.press};
+        MessageBoxAnswer answer{c.press, {}, {}};
         answer.arm();
         EXPECT_EQ(view.message_box(u"lireged : openCL : 137", u"quorvel", c.type), c.answer) << c.type;
         EXPECT_EQ(answer.title, QStringLiteral("quorvel"));
