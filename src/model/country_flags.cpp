@@ -1,10 +1,12 @@
 #include "model/country_flags.h"
 
 #include <array>
+#include <cstring>
 
 #include "model/charset.h"
 #include "model/tables/country_keys.h"
 #include "platform/text_codec.h"
+#include "platform/utf8_next.h"
 
 namespace quorvel::model {
 
@@ -126,49 +128,11 @@ std::uint16_t lookup(int table_number, const char16_t* text) {
 // maximal invalid subsequence becomes one U+FFFD, as the platform decoder has it, so positions
 // count the same characters as a full decoding would.
 std::size_t decode_utf8_prefix(const unsigned char* p, char16_t* out, std::size_t cap) {
-    std::size_t n = 0;
-    while (n < cap && *p != 0) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            out[n++] = b;
-            ++p;
-            continue;
-        }
-        int len = 0;
-        char32_t cp = 0;
-        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            cp = b & 0x0F;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            cp = b & 0x07;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else {
-            out[n++] = platform::kReplacementChar;
-            ++p;
-            continue;
-        }
-        const unsigned char* q = p + 1;
-        bool ok = true;
-        for (int k = 1; k < len; ++k, ++q) {
-            const unsigned char min = k == 1 ? lo : 0x80, max = k == 1 ? hi : 0xBF;
-            if (*q < min || *q > max) {  // the terminator fails this test too
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (*q & 0x3F);
-        }
-        p = q;
-        if (!ok) {
-            out[n++] = platform::kReplacementChar;
-        } else if (cp < 0x10000) {
+    const std::size_t len = std::strlen(reinterpret_cast<const char*>(p));
+    std::size_t n = 0, i = 0;
+    while (n < cap && i < len) {
+        char32_t cp = platform::detail::next_utf8(p, len, i);
+        if (cp < 0x10000) {
             out[n++] = static_cast<char16_t>(cp);
         } else {
             cp -= 0x10000;

@@ -1,5 +1,5 @@
 #pragma once
-// The UTF-8 step shared by the decoders and the scan (internal to the platform layer).
+// The UTF-8 step shared by the decoders, the scan and the place keys: one rule for what a bad byte is.
 #include <cstddef>
 
 #include "platform/text_codec.h"
