@@ -223,6 +223,35 @@ TEST(BoxIndex, FindsTheBoxesThatALookAtEveryBoxFinds) {
                         found += all.size();
                     }
                     ++scenes;
+                    // Windows whose edges fall on the edges of a box, or a pixel or two beside.
+                    for (bool ancestors : {false, true}) {
+                        const int count = ancestors ? st.asc_count : st.desc_count;
+                        if (count == 0) continue;
+                        const int i = 1 + static_cast<int>(random() % static_cast<unsigned>(count));
+                        if (!ancestors && st.desc_boxes[i].hidden != 0) continue;
+                        const render::BoxGeometry g =
+                            ancestors ? render::ancestor_geometry(s.ctx, i) : render::descendant_geometry(s.ctx, i);
+                        const auto at = [](std::int64_t v) {
+                            return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+                        };
+                        const std::int64_t L = g.L, R = g.R, T = g.T, B = g.B, B2 = g.B2;
+                        for (std::int64_t d = -2; d <= 2; ++d) {
+                            const platform::Rect windows[] = {
+                                {at(L - 400), at(T + d - 600), at(L + 400), at(T + d)},    // ends at its top
+                                {at(L - 400), at(B + d), at(L + 400), at(B + d + 600)},    // starts at its bottom
+                                {at(L - 400), at(B2 + d), at(L + 400), at(B2 + d + 600)},  // ... or its fill's
+                                {at(R + 1 + d), at(T - 300), at(R + d + 800), at(T + 300)},  // starts at its right
+                                {at(L + d - 800), at(T - 300), at(L + d), at(T + 300)},      // ends at its left
+                            };
+                            for (const platform::Rect& u : windows) {
+                                s.ctx.update = u;
+                                for (bool list : {false, true})
+                                    ASSERT_EQ(s.visits(list, true), s.visits(list, false))
+                                        << what << " window at box " << i << (ancestors ? " (ancestors)" : "") << " "
+                                        << u.left << "," << u.top << " " << u.right << "," << u.bottom;
+                            }
+                        }
+                    }
                 }
             }
         }
