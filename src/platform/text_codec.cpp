@@ -80,34 +80,50 @@ std::size_t cp1252_to_utf16_cut(std::string_view bytes, char16_t* out, std::size
     return n;
 }
 
-std::string utf16_to_utf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
+namespace {
+
+char* put_utf8(char* out, char32_t cp) {
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// Writes the UTF-8 of the UTF-16 units unit(0..units-1) to out and returns the end: a pair of
+// surrogates makes one code point, a lone surrogate U+FFFD. out must hold 3 bytes a unit.
+template <class Unit>
+char* utf16_units_to_utf8(std::size_t units, Unit unit, char* out) {
+    for (std::size_t k = 0; k < units; ++k) {
+        char32_t cp = unit(k);
+        if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(k + 1) - 0xDC00);
+            ++k;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = kReplacementChar;
         }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        out = put_utf8(out, cp);
     }
+    return out;
+}
+
+}  // namespace
+
+std::string utf16_to_utf8(std::u16string_view text) {
+    std::string out(text.size() * 3, '\0');
+    const char* end = utf16_units_to_utf8(text.size(), [text](std::size_t k) { return char32_t(text[k]); }, out.data());
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
@@ -134,48 +150,14 @@ bool single_byte_table(const char* charset, char16_t (&table)[256]) {
     return true;
 }
 
-namespace {
-
-char* put_utf8(char* out, char32_t cp) {
-    if (cp < 0x80) {
-        *out++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (cp >> 6));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (cp >> 12));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (cp >> 18));
-        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
-}  // namespace
-
 std::size_t utf16_bytes_to_utf8(const unsigned char* bytes, std::size_t size, bool big_endian, char* out) {
-    char* const start = out;
-    const std::size_t units = size / 2;
     const auto unit = [bytes, big_endian](std::size_t k) -> char32_t {
         const unsigned char a = bytes[2 * k], b = bytes[2 * k + 1];
         return big_endian ? char32_t((a << 8) | b) : char32_t((b << 8) | a);
     };
-    for (std::size_t k = 0; k < units; ++k) {
-        char32_t cp = unit(k);
-        if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(k + 1) - 0xDC00);
-            ++k;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacementChar;
-        }
-        out = put_utf8(out, cp);
-    }
-    if (size % 2 != 0) out = put_utf8(out, kReplacementChar);
-    return static_cast<std::size_t>(out - start);
+    char* end = utf16_units_to_utf8(size / 2, unit, out);
+    if (size % 2 != 0) end = put_utf8(end, kReplacementChar);
+    return static_cast<std::size_t>(end - out);
 }
 
 }  // namespace quorvel::platform
