@@ -147,8 +147,8 @@ ByteCharset make_slot(int slot) {
     return set;
 }
 
-// The table of a code page, built once (the first use of a set builds it, whatever the thread;
-// the reader asks for it when it meets the CHAR line, before its pieces run).
+// The table of a code page, built once: load_code_page builds it where the reader sets the code
+// page, before any piece decodes; the once flag keeps a first use elsewhere (a dialog) safe too.
 const ByteCharset& byte_charset(int code_page) {
     static const ByteCharset cp1252 = make_cp1252();
     static std::once_flag once[kSlots];
@@ -158,6 +158,12 @@ const ByteCharset& byte_charset(int code_page) {
     std::call_once(once[slot], [slot] { sets[slot] = new ByteCharset(make_slot(slot)); });
     return *sets[slot];
 }
+
+}  // namespace
+
+void load_code_page(int code_page) { byte_charset(code_page); }
+
+namespace {
 
 // Decodes bytes through set into sink (a callable taking one unit, false once it is full): each
 // combining mark goes after the letter it belongs to (before which ANSEL writes it), the marks of

@@ -31,6 +31,11 @@ inline constexpr std::size_t kNameBufferUnits = 128;
 /// (longer ones are cut there): more than a line of the reader ever holds.
 inline constexpr std::size_t kMaxComposedBytes = 1024;
 
+/// Builds the decoding table of code_page (through the C library's converter for most sets) if
+/// it is not built yet. The reader calls it where it sets a file's code page, on one thread,
+/// so that the threads that decode the file's pieces only read a table that is already there.
+void load_code_page(int code_page);
+
 /// Decodes bytes in code_page to UTF-16: UTF-8 for CP_UTF8 (a bad sequence gives U+FFFD);
 /// Windows-1252 for CP_ANSI and any unknown code page; for ANSEL and the other 8-bit sets, each
 /// byte's character, with combining marks (which ANSEL writes before their letter) composed with

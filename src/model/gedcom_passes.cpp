@@ -14,6 +14,7 @@
 
 #include <omp.h>
 
+#include "model/charset.h"
 #include "model/dates.h"
 #include "model/gedcom_fields.h"
 #include "model/gedcom_lines.h"
@@ -530,10 +531,12 @@ private:
     // A deferred piece reads with the values in force when the pieces started: a line that
     // would change them sends the file to the serial read.
     void set_code_page(int code_page) {
-        if (!deferred_)
+        if (!deferred_) {
             s_.code_page = code_page;
-        else if (code_page != s_.code_page)
+            load_code_page(code_page);
+        } else if (code_page != s_.code_page) {
             piece_->serial_needed = true;
+        }
     }
 
     void set_language(int language) {

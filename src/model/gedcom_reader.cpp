@@ -299,6 +299,7 @@ bool start_pass(gedcom::ReadContext& context, int count) {
     }
     state.identifiers.clear();
     state.code_page = context.charset.initial;
+    load_code_page(state.code_page);
     init_persons(state.persons, 0, state.person_capacity);
     state.person_count = 0;
     return true;
