@@ -8,17 +8,18 @@ give lies there):
 - the canonical combining class of every character whose class is not 0;
 - the canonical compositions of a character and a combining mark (the pairs that NFC composes:
   canonical decompositions into two characters, composition exclusions left out);
-- the simple upper-case mapping of the Latin, Greek and Vietnamese letters beyond Latin-1
-  (U+0100..U+024F, U+0370..U+03FF, U+1E00..U+1EFF), a letter whose capital is one character;
-  the letters that Windows-1252 holds (oe, s and z with caron, f with hook) are left out, so that
-  upper-casing keeps giving what it gave for that set.
+- the simple (one-to-one) upper-case mapping of every character whose capital is another single
+  character of the plane: names are shown in capitals with it, and the comparison rule takes the
+  part of it that it covers (model/charset.cpp). Letters whose capital is longer (sharp s, the
+  ligatures) have none and stay as they are; so do the combining marks, which stay marks.
+
+Python's str.upper() is the full mapping. Where that is one character it is the simple mapping;
+where it is longer, the simple mapping is either none or, for the Greek small letters with
+ypogegrammeni, the one-character title-case form. (Checked against the simple upper-case field
+of UnicodeData.txt of the same version: the same 1,190 pairs, U+0345 among them.)
 """
 import sys
 import unicodedata
-
-CP1252_LETTERS = {0x0152, 0x0153, 0x0160, 0x0161, 0x0178, 0x017D, 0x017E, 0x0192}
-UPPER_RANGES = [(0x0100, 0x024F), (0x0370, 0x03FF), (0x1E00, 0x1EFF)]
-
 
 def classes():
     return [(c, unicodedata.combining(chr(c))) for c in range(0x10000) if unicodedata.combining(chr(c))]
@@ -43,15 +44,22 @@ def compositions():
     return out
 
 
+def simple_upper(ch):
+    u = ch.upper()
+    if len(u) == 1:
+        return u
+    t = ch.title()
+    return t if len(t) == 1 else ch
+
+
 def uppers():
     out = []
-    for lo, hi in UPPER_RANGES:
-        for c in range(lo, hi + 1):
-            if c in CP1252_LETTERS:
-                continue
-            u = chr(c).upper()
-            if len(u) == 1 and ord(u) != c and ord(u) <= 0xFFFF:
-                out.append((c, ord(u)))
+    for c in range(0x10000):
+        if 0xD800 <= c <= 0xDFFF or unicodedata.category(chr(c)).startswith('M'):
+            continue
+        u = ord(simple_upper(chr(c)))
+        if u != c and u <= 0xFFFF:
+            out.append((c, u))
     return out
 
 

@@ -270,11 +270,21 @@ const UpperLookup& upper_lookup() {
     return lookup;
 }
 
-char16_t upper_beyond_latin1(char16_t c) {
+// The capital of c by the Unicode simple upper-case mapping; c itself when it has none.
+char16_t simple_upper(char16_t c) {
     const auto table = tables::upper_case();
     const auto it = std::lower_bound(table.begin(), table.end(), c,
                                      [](const tables::CaseMapping& e, char16_t v) { return e.small < v; });
     return it != table.end() && it->small == c ? it->capital : c;
+}
+
+// What comparisons take beyond Latin-1 and Cyrillic: the Latin Extended, Greek and Vietnamese
+// letters. The small letters that Windows-1252 holds (oe, s and z with caron, f with hook) stay,
+// so that a key matches a text as it does in that set.
+char16_t upper_beyond_latin1(char16_t c) {
+    const bool covered = (c >= 0x0100 && c <= 0x024F) || (c >= 0x0370 && c <= 0x03FF) || (c >= 0x1E00 && c <= 0x1EFF);
+    if (!covered || c == 0x0153 || c == 0x0161 || c == 0x017E || c == 0x0192) return c;
+    return simple_upper(c);
 }
 
 bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -344,6 +354,20 @@ int to_upper_wide(char16_t* text) {
             if (((c >= 0x460 && c <= 0x481) || c >= 0x48A) && (c & 1) != 0) *p = static_cast<char16_t>(c - 1);
         } else {
             *p = upper_beyond_latin1(c);
+        }
+    }
+    return length;
+}
+
+int to_upper_display(char16_t* text) {
+    if (!text) return 0;
+    int length = 0;
+    for (char16_t* p = text; *p != u'\0'; ++p, ++length) {
+        const char16_t c = *p;
+        if (c < 0x80) {
+            if (c >= u'a' && c <= u'z') *p = static_cast<char16_t>(c - 0x20);
+        } else {
+            *p = simple_upper(c);  // surrogates have no mapping: a pair stays as it is
         }
     }
     return length;

@@ -1,6 +1,7 @@
 #pragma once
-// The character sets of GEDCOM files and their conversion to UTF-16, and the upper-casing used
-// for comparisons and for surnames in capitals.
+// The character sets of GEDCOM files and their conversion to UTF-16, and the two upper-casings:
+// the one that comparisons use (keys of countries, regions and date words) and the one of texts
+// shown in capitals.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -72,10 +73,18 @@ bool matches_as_cp1252(int code_page);
 /// letters that have a capital in the set, and 0xFF to "Y").
 void to_upper_narrow(char* bytes);
 
-/// Upper-cases a NUL-terminated UTF-16 string in place: Latin-1 as to_upper_narrow (the other
-/// letters of Windows-1252 stay), Cyrillic, and the letters of the Latin Extended, Greek and
-/// Vietnamese blocks; returns its length in units.
+/// Upper-cases a NUL-terminated UTF-16 string in place for comparisons (the country keys): Latin-1
+/// as to_upper_narrow (the other letters of Windows-1252 stay), Cyrillic by code point arithmetic,
+/// and the letters of the Latin Extended, Greek and Vietnamese blocks; returns its length in
+/// units. Keys are written for this rule: texts shown to a person use to_upper_display.
 int to_upper_wide(char16_t* text);
+
+/// Upper-cases a NUL-terminated UTF-16 string in place for showing it (surnames and places in
+/// capitals): every character that has a one-unit capital by the Unicode simple upper-case
+/// mapping gets it (ñ Ñ, ø Ø, œ Œ, ÿ Ÿ, Greek, Cyrillic, Vietnamese...). The length never
+/// changes: ß, the ligatures and the letters of the other planes stay as they are. Returns the
+/// length in units. Safe on any thread.
+int to_upper_display(char16_t* text);
 
 /// Copies the first min(out_units - 1, length of text) units of a NUL-terminated text to out,
 /// NUL-terminated, without splitting a surrogate pair. Returns the units written.

@@ -32,9 +32,9 @@ class LineBuilder {
         append(text);
     }
 
-    /// Upper-cases what was appended from `from` on.
+    /// Upper-cases what was appended from `from` on, as a person reads capitals.
     void upper_case_from(std::size_t from) {
-        if (from < length_) model::to_upper_wide(buffer_ + from);
+        if (from < length_) model::to_upper_display(buffer_ + from);
     }
 
   private:

@@ -200,6 +200,55 @@ TEST(Charset, UpperWide) {
     }
 }
 
+TEST(Charset, UpperDisplayGivesEveryOneUnitCapital) {
+    struct Case {
+        std::u16string in, out;
+    } cases[] = {
+        {u"c\u0153ur \u00E5ngstr\u00F8m mu\u00F1oz \u00FFvelin", u"C\u0152UR \u00C5NGSTR\u00D8M MU\u00D1OZ \u0178VELIN"},
+        {u"\u00E3\u00F5\u00FE\u00F0\u0161\u017E\u00E6\u00E9", u"\u00C3\u00D5\u00DE\u00D0\u0160\u017D\u00C6\u00C9"},
+        // No capital of one unit: sharp s, n preceded by apostrophe, j with caron, the ligature fi.
+        {u"stra\u00DFe \u0149\u01F0\uFB01", u"STRA\u00DFE \u0149\u01F0\uFB01"},
+        // Latin Extended-A and -B, capitals that lie in other blocks.
+        {u"wa\u0142\u0119sa \u0151\u0167 \u01C6\u01C5 \u0180\u01DD \u023F\u0250", u"WA\u0141\u0118SA \u0150\u0166 \u01C4\u01C4 \u0243\u018E \u2C7E\u2C6F"},
+        // Greek: accents and final sigma; iota subscript kept as a subscript.
+        {u"\u03C9\u03BC\u03AD\u03B3\u03B1 \u03C2 \u1FB3 \u0390", u"\u03A9\u039C\u0388\u0393\u0391 \u03A3 \u1FBC \u0390"},
+        // Cyrillic, the pairs the comparison rule gets wrong among them.
+        {u"\u043F\u0443\u0448\u043A\u0438\u043D \u0451\u045F \u04C2\u04CF\u0501\u0461", u"\u041F\u0423\u0428\u041A\u0418\u041D \u0401\u040F \u04C1\u04C0\u0500\u0460"},
+        // Vietnamese with tone marks, composed and as a letter followed by its marks.
+        {u"nguy\u1EC5n \u0111\u1EB7ng \u01B0\u01A1 e\u0302\u0303", u"NGUY\u1EC4N \u0110\u1EB6NG \u01AF\u01A0 E\u0302\u0303"},
+        // A combining mark stays a mark; a letter of another plane stays (a surrogate pair).
+        {u"\u03B1\u0345 \U00010428", u"\u0391\u0345 \U00010428"},
+        {u"", u""},
+    };
+    for (auto c : cases) {
+        const std::size_t units = c.in.size();
+        EXPECT_EQ(to_upper_display(c.in.data()), static_cast<int>(units));
+        EXPECT_EQ(c.in, c.out);
+    }
+    EXPECT_EQ(to_upper_display(nullptr), 0);
+}
+
+// Keys of countries and regions are written for the comparison rule: it keeps the letters it kept,
+// whatever the capitals shown are.
+TEST(Charset, ComparisonRuleIsNotTheDisplayRule) {
+    struct Case {
+        std::u16string in, compared, shown;
+    } cases[] = {
+        {u"\u00F1\u00E3\u00E5\u00F5\u00F8\u00FE\u00F0", u"\u00F1\u00E3\u00E5\u00F5\u00F8\u00FE\u00F0", u"\u00D1\u00C3\u00C5\u00D5\u00D8\u00DE\u00D0"},
+        {u"\u0153\u0161\u017E\u0192", u"\u0153\u0161\u017E\u0192", u"\u0152\u0160\u017D\u0191"},
+        {u"\u00FF\u00B5", u"Y\u00B5", u"\u0178\u039C"},
+        {u"\u04C2\u0501\u2170", u"\u04C2\u0501\u2170", u"\u04C1\u0500\u2160"},
+        {u"\u0142\u03AC\u1EC5\u00E9", u"\u0141\u0386\u1EC4\u00C9", u"\u0141\u0386\u1EC4\u00C9"},
+    };
+    for (const auto& c : cases) {
+        std::u16string compared = c.in, shown = c.in;
+        to_upper_wide(compared.data());
+        to_upper_display(shown.data());
+        EXPECT_EQ(compared, c.compared);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST(Charset, DecodeByCodePage) {
     EXPECT_EQ(decode_by_code_page("\xC3\xA9", CP_UTF8), u"\u00E9");
     EXPECT_EQ(decode_by_code_page("\xC3\xA9", CP_ANSI), u"\u00C3\u00A9");

@@ -60,6 +60,10 @@ TEST(NameLine, EveryOrderModeAndCase) {
         EXPECT_EQ(name_of(dupont, c.inverse, c.mode, c.maj), c.expected) << c.inverse << c.mode << c.maj;
     EXPECT_EQ(name_of(accented, 0, 2, 1), "D\u00C9SIR\u00C9 \u00C9lise");
     EXPECT_EQ(name_of(accented, 1, 1, 1), "\u00C9. D\u00C9SIR\u00C9");
+    // Capitals as a person reads them, in both orders; the given names keep their case.
+    const model::PersonRecord munoz = person(u"Mu\u00F1oz-Stra\u00DFe", u"\u00F1o", u"");
+    EXPECT_EQ(name_of(munoz, 0, 2, 1), "MU\u00D1OZ-STRA\u00DFE \u00F1o");
+    EXPECT_EQ(name_of(munoz, 1, 2, 1), "\u00F1o MU\u00D1OZ-STRA\u00DFE");
 }
 
 TEST(NameLine, CutToTheBufferWithoutSplittingAPair) {
@@ -92,6 +96,7 @@ TEST(EventLine, DatesAndPlacesShownOrLeftOut) {
     } cases[] = {
         {1, 1, u"Brookline", date, 1, "+ 29/05/1917 BROOKLINE"},
         {1, 1, u"Brookline", date, 0, "+ 29/05/1917 Brookline"},
+        {0, 1, u"Troms\u00F8", date, 1, "+ TROMS\u00D8"},
         {1, 0, u"Brookline", date, 1, "+ 29/05/1917 "},
         {0, 1, u"Brookline", date, 1, "+ BROOKLINE"},
         {1, 1, u"Brookline", none, 1, "+ BROOKLINE"},  // year 0: no date

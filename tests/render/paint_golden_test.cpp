@@ -19,12 +19,13 @@ namespace {
 
 struct GoldenCase {
     const char* name;
-    const char* origin;  // GEDCOM identifier number in tests/data/paint/family.ged
+    const char* origin;  // GEDCOM identifier number in `file`
     int type;
     std::vector<const char*> settings;                // NAME=VALUE before the file is read
     std::function<void(model::ChartState&)> tweak;    // after the layout, before the paint
     int width = 800;   // paint size
     int height = 600;
+    const char* file = "paint/family.ged";
 };
 
 void fill(model::FillStyle& f, int kind) {
@@ -89,6 +90,10 @@ const std::vector<GoldenCase>& cases() {
          }},
         {"title_corner", "3", 3, {"p_titre=2"},
          [](model::ChartState& s) { s.titre = u"Famille Martin"; }},
+        // Surnames and places in capitals with letters beyond ASCII: Latin-1, Latin Extended,
+        // Greek, Cyrillic, Vietnamese; ß has no capital of its own and stays.
+        {"capitals", "1", 1, {"epoux=1", "daten=1", "lieu=1", "setmariage=1", "lieu_mariage=1", "lieun_epoux=1", "maj=1"}, {}, 800, 600,
+         "paint/capitals.ged"},
     };
     return all;
 }
@@ -103,7 +108,7 @@ std::string paint_recording(const GoldenCase& c) {
         const std::size_t eq = kv.find('=');
         EXPECT_TRUE(model::set_setting(f.state, kv.substr(0, eq), kv.substr(eq + 1))) << s;
     }
-    EXPECT_TRUE(f.open("paint/family.ged", std::atoi(c.origin), c.type)) << c.name;
+    EXPECT_TRUE(f.open(c.file, std::atoi(c.origin), c.type)) << c.name;
     if (c.tweak) c.tweak(f.state);
     platform::RecordingDc dc;
     f.paint(dc, c.width, c.height);

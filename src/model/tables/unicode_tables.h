@@ -19,7 +19,7 @@ struct Composition {
     char16_t composed;
 };
 
-/// A small letter and its capital.
+/// A letter and its capital (the simple upper-case mapping, within the Basic Multilingual Plane).
 struct CaseMapping {
     char16_t small;
     char16_t capital;
