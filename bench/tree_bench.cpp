@@ -8,6 +8,9 @@
 // BM_OpenSynthetic: a synthetic GEDCOM file as opening it does: the table is reloaded from the
 // snapshot, every named person's ancestors and descendants are counted for the chooser, which
 // answers with a person of the middle of the file and chart type 3.
+// BM_ChooserCounts: the table of open_bench's dynasty file made ready for the chooser (working
+// fields reset, every named person's ancestors and descendants counted), reloaded from the
+// snapshot outside the timing.
 // Files go to $QUORVEL_BENCH_DIR (default /tmp) and are removed at the end.
 #include <benchmark/benchmark.h>
 
@@ -95,6 +98,35 @@ void BM_OpenSynthetic(benchmark::State& bench) {
     bench.counters["persons/s"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_OpenSynthetic)->ArgName("persons")->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ChooserCounts(benchmark::State& bench) {
+    const int persons = static_cast<int>(bench.range(0));
+    const char* dir = std::getenv("QUORVEL_BENCH_DIR");
+    const std::string path = std::string(dir ? dir : "/tmp") + "/quorvel_tree_bench_dynasty_" + std::to_string(persons) + ".ged";
+    quorvel::bench::GeneratorOptions options{persons, false, 20261214};
+    options.dynasty = true;
+    if (!quorvel::bench::write_synthetic_gedcom(path, options)) {
+        bench.SkipWithError("cannot write the synthetic file");
+        return;
+    }
+    QuietHost host;
+    ChartState s(host);
+    const int read = quorvel::model::lireged(s, path);
+    std::remove(path.c_str());
+    if (read <= 0) {
+        bench.SkipWithError("cannot read the synthetic file");
+        return;
+    }
+    const int count = s.person_count;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        quorvel::model::read_snapshot_records(s.cache_file, s.persons, count);
+        bench.ResumeTiming();
+        quorvel::model::prepare_chooser_table(s.persons, count);
+    }
+    bench.counters["persons/s"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ChooserCounts)->ArgName("persons")->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 
