@@ -146,20 +146,6 @@ bool snapshot_holds_table(const ChartState& s) {
     return s.cache_file != nullptr && read_snapshot_count(s.cache_file) == s.person_count;
 }
 
-void count_for_chooser(PersonRecord* t, int count) {
-    for (int i = 1; i <= count; ++i) {
-        if (t[i].surname[0] != 0 || t[i].first_name[0] != 0) {
-            if (t[i].asc_number.is_negative()) count_ancestors(t, i);
-            if (t[i].father > 0) add_to_child_list(t[t[i].father], i);
-            if (t[i].mother > 0) add_to_child_list(t[t[i].mother], i);
-        } else {
-            t[i].desc_number = Int128(0);
-        }
-    }
-    for (int i = 1; i <= count; ++i)
-        if (t[i].desc_number.is_negative()) count_descendants(t, i);
-}
-
 void set_asc_numbers(ChartState& s, int root) {
     const int count = s.person_count;
     PersonRecord* t = s.persons;
