@@ -45,17 +45,6 @@ int clamp_setting(long long v, int lo, int hi) { return static_cast<int>(std::cl
 
 // ---- Steps on the whole table.
 
-// Sets a record's working fields back to "not computed" and cuts links outside the table, which
-// would send every walk out of bounds.
-void reset_working_record(PersonRecord& r, int count) {
-    r.asc_number = Int128(-1);
-    r.desc_number = Int128(-1);
-    r.child_count = 0;
-    std::memset(r.child, 0, sizeof r.child);
-    if (r.father < 0 || r.father > count) r.father = 0;
-    if (r.mother < 0 || r.mother > count) r.mother = 0;
-}
-
 // Records copied and reset per block, so that the reset finds them still in the cache.
 constexpr int kCopyBlock = 256;
 
@@ -99,8 +88,9 @@ public:
     DrawingCopyFill(const DrawingCopyFill&) = delete;
     DrawingCopyFill& operator=(const DrawingCopyFill&) = delete;
 
-    // Resizes the copy (false when it cannot be had), resets the table's working fields and
-    // starts filling the copy from the snapshot; on one thread when no other can be started.
+    // Resizes the copy (false when it cannot be had) and starts filling it from the snapshot; on
+    // one thread when no other can be started. The table's working fields are left as read: the
+    // chooser's counts, which follow, reset them as they read the links.
     bool start() {
         ChartState& s = state_;
         const int count = s.person_count;
@@ -114,9 +104,6 @@ public:
         std::FILE* const stream = s.cache_file;
         PersonRecord* const target = s.persons_copy;
         job_.emplace([this, stream, target, count] { ok_ = fill(stream, target, count); });
-        PersonRecord* t = s.persons;
-#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
-        for (int i = 0; i <= count; ++i) reset_working_record(t[i], count);
         return true;
     }
 
@@ -696,11 +683,7 @@ int build_descendant_part(TreeWork& w, int n0) {
 
 }  // namespace
 
-void prepare_chooser_table(PersonRecord* table, int count) {
-#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
-    for (int i = 0; i <= count; ++i) reset_working_record(table[i], count);
-    count_for_chooser(table, count);
-}
+void prepare_chooser_table(PersonRecord* table, int count) { count_for_chooser(table, count); }
 
 namespace {
 

@@ -149,6 +149,15 @@ int append_copy(TreeWork& w, int model) {
     return n;
 }
 
+void reset_working_record(PersonRecord& r, int count) {
+    r.asc_number = Int128(-1);
+    r.desc_number = Int128(-1);
+    r.child_count = 0;
+    std::memset(r.child, 0, sizeof r.child);
+    if (r.father < 0 || r.father > count) r.father = 0;
+    if (r.mother < 0 || r.mother > count) r.mother = 0;
+}
+
 void add_to_child_list(PersonRecord& p, int c) {
     if (p.child_count >= 0 && p.child_count < kMaxChildren) p.child[p.child_count] = c;
     ++p.child_count;

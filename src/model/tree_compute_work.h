@@ -78,6 +78,11 @@ int append_copy(TreeWork& w, int model);
 /// cleared, then filled in ascending person order; past 35 children only the count grows.
 void rebuild_child_lists(TreeWork& w);
 
+/// Sets a record's working fields back to "not computed" (both numbers -1, child list empty) and
+/// cuts its parent links that fall outside records 1..count, which would send every walk out of
+/// bounds.
+void reset_working_record(PersonRecord& r, int count);
+
 /// Appends child c to the list of parent p (stored while fewer than 35, counted always).
 void add_to_child_list(PersonRecord& p, int c);
 

@@ -207,7 +207,7 @@ Range owned_range(int count, int thread, int threads) {
 // Reads the links and names, and lists the named children of every person in ascending person
 // order (as add_to_child_list appends them) in the compact table. Each thread owns a range of
 // persons: it writes only their entries, and scans every child for the parents it owns.
-void read_links_and_child_lists(const PersonRecord* t, CompactTable& c) {
+void read_links_and_child_lists(PersonRecord* t, CompactTable& c) {
     const int count = c.count;
     std::vector<int> base;  // first entry of each thread's stored children
 #pragma omp parallel if (count >= kParallelRecords)
@@ -218,7 +218,11 @@ void read_links_and_child_lists(const PersonRecord* t, CompactTable& c) {
         base.assign(static_cast<std::size_t>(threads) + 1, 0);
         const auto [lo, hi] = owned_range(count, thread, threads);
         for (int i = lo; i <= hi; ++i) {
-            const PersonRecord& r = t[i];
+            PersonRecord& r = t[i];
+            // The links as reset_working_record leaves them; the rest of the reset is written
+            // with the counts.
+            if (r.father < 0 || r.father > count) r.father = 0;
+            if (r.mother < 0 || r.mother > count) r.mother = 0;
             c.father[i] = r.father;
             c.mother[i] = r.mother;
             c.named[i] = r.surname[0] != 0 || r.first_name[0] != 0;
@@ -256,8 +260,7 @@ void read_links_and_child_lists(const PersonRecord* t, CompactTable& c) {
     }
 }
 
-// Writes the counts and the child lists into the records. The records were reset: a person
-// without named children keeps its empty list.
+// Writes the counts and the child lists into the records, over whatever they held.
 void write_counts_and_child_lists(PersonRecord* t, const CompactTable& c) {
     const int count = c.count;
 #pragma omp parallel for schedule(static) if (count >= kParallelRecords)
@@ -265,15 +268,17 @@ void write_counts_and_child_lists(PersonRecord* t, const CompactTable& c) {
         PersonRecord& r = t[i];
         r.asc_number = Int128(static_cast<long long>(c.asc[i]));
         r.desc_number = Int128(static_cast<long long>(c.desc[i]));
-        if (c.total[i] == 0) continue;
         r.child_count = c.total[i];
-        std::copy_n(c.kids + c.first[i], stored(c, i), r.child);
+        const int n = stored(c, i);
+        std::copy_n(c.kids + c.first[i], n, r.child);
+        std::fill(r.child + n, r.child + kMaxChildren, 0);
     }
 }
 
 // The same counts straight on the records, one walk per person: when the compact table cannot
 // be had.
 void count_on_records(PersonRecord* t, int count) {
+    for (int i = 1; i <= count; ++i) reset_working_record(t[i], count);
     for (int i = 1; i <= count; ++i) {
         if (t[i].surname[0] != 0 || t[i].first_name[0] != 0) {
             if (t[i].asc_number.is_negative()) count_ancestors(t, i);
@@ -290,7 +295,9 @@ void count_on_records(PersonRecord* t, int count) {
 }  // namespace
 
 void count_for_chooser(PersonRecord* t, int count) {
-    if (count < 1) return;
+    if (count < 0) return;
+    reset_working_record(t[0], count);
+    if (count == 0) return;
     CompactTable c(count);
     if (!c.ok()) {
         count_on_records(t, count);

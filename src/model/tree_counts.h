@@ -17,12 +17,12 @@ void count_ancestors(PersonRecord* persons, int a);
 /// of descendants over the stored child lists, capped at 999999.
 void count_descendants(PersonRecord* persons, int a);
 
-/// The chooser's counts of the whole table, whose working fields are as reset (both numbers -1,
-/// child lists empty): the child lists of the named persons (a surname or a first name) built in
-/// ascending person order, desc_number 0 for the unnamed, then, in ascending person order,
-/// count_ancestors for every named person not yet counted and count_descendants for every
-/// person not yet counted. The results, loops included, are those of these calls one after the
-/// other; the work runs on compact copies of the links, the two walks side by side.
+/// The chooser's counts of the whole table: the working fields of records 0..count reset
+/// (reset_working_record), the child lists of the named persons (a surname or a first name)
+/// built in ascending person order, desc_number 0 for the unnamed, then, in ascending person
+/// order, count_ancestors for every named person not yet counted and count_descendants for
+/// every person not yet counted. The results, loops included, are those of these calls one after
+/// the other; the work runs on compact copies of the links, the two walks side by side.
 void count_for_chooser(PersonRecord* persons, int count);
 
 /// desc_number 1 on a and on every descendant (stored child lists) whose desc_number is 0.

@@ -10,6 +10,7 @@
 #include "model/gedcom_reader.h"
 #include "model/tree_counts.h"
 #include "platform/host.h"
+#include "platform/large_memory.h"
 #include "test_paths.h"
 #include "tree_fixture.h"
 
@@ -229,11 +230,11 @@ void reset(Table& t) {
 }
 
 // Counts a copy of the table both ways and compares every byte of every record; on a
-// difference, names the first person and field that differ.
+// difference, names the first person and field that differ. The table's working fields may hold
+// anything: count_for_chooser resets them itself.
 void expect_same_counts(const Table& table, const std::string& what) {
     Table expected = table, actual = table;
     reset(expected);
-    reset(actual);
     const int count = static_cast<int>(table.size()) - 1;
     reference::count_for_chooser(expected.data(), count);
     count_for_chooser(actual.data(), count);
@@ -278,7 +279,14 @@ Table generated(const Shape& shape, unsigned seed) {
         };
         r.father = parent();
         r.mother = below(100) < shape.same_parent_percent ? r.father : parent();
-        if (below(50) == 0) r.father = -r.father;  // a link the reset cuts
+        // Links the reset cuts.
+        if (below(50) == 0) r.father = -r.father;
+        if (below(50) == 0) r.mother = shape.persons + 1 + below(5);
+        // What an earlier computation left in the working fields.
+        r.asc_number = Int128(below(3) - 1);
+        r.desc_number = Int128(below(3) - 1);
+        r.child_count = below(40);
+        for (int& child : r.child) child = below(3) == 0 ? below(shape.persons + 1) : 0;
     }
     return t;
 }
@@ -287,7 +295,7 @@ TEST(ChooserCounts, SameAsOneWalkPerPersonOnGeneratedTables) {
     // Small tables run the walks on one thread, from 8,192 persons on the child lists are built
     // by every thread.
     const Shape shapes[] = {
-        {"a tree", 400, 0, 60, 0, 0, 0},
+        {"wide window", 400, 0, 60, 0, 0, 0},
         {"implex to the cap", 400, 5, 4, 0, 0, 0},
         {"loops", 300, 10, 20, 15, 0, 5},
         {"loops everywhere", 200, 20, 200, 60, 0, 10},
@@ -302,6 +310,15 @@ TEST(ChooserCounts, SameAsOneWalkPerPersonOnGeneratedTables) {
             expect_same_counts(generated(shape, seed), std::string(shape.name) + " seed " + std::to_string(seed));
         }
     }
+}
+
+TEST(ChooserCounts, SameWithoutMemoryForTheCompactLinks) {
+    struct Limit {
+        Limit() { platform::set_large_block_limit(1); }
+        ~Limit() { platform::set_large_block_limit(0); }
+    } limit;
+    const Shape loops{"loops", 300, 10, 20, 15, 10, 5};
+    for (unsigned seed = 1; seed <= 5; ++seed) expect_same_counts(generated(loops, seed), "no memory");
 }
 
 TEST(ChooserCounts, SameAsOneWalkPerPersonOnTheRealFiles) {
