@@ -24,9 +24,12 @@ namespace {
 // A storage gives: father(p), mother(p), children(p) and stored(p) (the stored child list), and
 // for the number being counted value(p) (meaningful when not negative), negative(p) and set(p, v).
 
+// A count read here is at most 999999, or, met again through a loop while it is being made, a
+// partial sum: below 999999 for descendants (a person waits for a child only while its sum is
+// below the cap), at most 999999 plus the depth of the walk for ancestors. Every sum therefore
+// stays below 2^31 for any table that memory can hold, as the compact counts need.
 template <class Links>
 void add_count(Links& l, int p, int part) {
-    // Both are at most 999999, or partial sums that stay far below 2^31 (see count_for_chooser).
     l.set(p, l.value(p) + l.value(part) + 1);
 }
 
