@@ -62,24 +62,32 @@ BENCHMARK(BM_CollapsedPedigree)
     ->Args({126, 2, 126})
     ->Unit(benchmark::kMillisecond);
 
-void BM_OpenSynthetic(benchmark::State& bench) {
-    const int persons = static_cast<int>(bench.range(0));
+// Writes the synthetic file, reads it into s and removes it; false (the benchmark skipped with
+// the reason) when it cannot be written or read.
+bool read_synthetic(benchmark::State& bench, ChartState& s, const quorvel::bench::GeneratorOptions& options,
+                    const std::string& name) {
     const char* dir = std::getenv("QUORVEL_BENCH_DIR");
-    const std::string path = std::string(dir ? dir : "/tmp") + "/quorvel_tree_bench_" + std::to_string(persons) + ".ged";
-    quorvel::bench::GeneratorOptions options;
-    options.persons = persons;
+    const std::string path = std::string(dir ? dir : "/tmp") + "/quorvel_tree_bench_" + name + ".ged";
     if (!quorvel::bench::write_synthetic_gedcom(path, options)) {
         bench.SkipWithError("cannot write the synthetic file");
-        return;
+        return false;
     }
+    const int read = quorvel::model::lireged(s, path);
+    std::remove(path.c_str());
+    if (read <= 0) {
+        bench.SkipWithError("cannot read the synthetic file");
+        return false;
+    }
+    return true;
+}
+
+void BM_OpenSynthetic(benchmark::State& bench) {
+    const int persons = static_cast<int>(bench.range(0));
+    quorvel::bench::GeneratorOptions options;
+    options.persons = persons;
     QuietHost host;
     ChartState s(host);
-    if (quorvel::model::lireged(s, path) <= 0) {
-        std::remove(path.c_str());
-        bench.SkipWithError("cannot read the synthetic file");
-        return;
-    }
-    std::remove(path.c_str());
+    if (!read_synthetic(bench, s, options, std::to_string(persons))) return;
     const int count = s.person_count;
     quorvel::platform::ScriptedChooser chooser;
     s.chooser = &chooser;
@@ -101,22 +109,11 @@ BENCHMARK(BM_OpenSynthetic)->ArgName("persons")->Arg(100'000)->Arg(1'000'000)->U
 
 void BM_ChooserCounts(benchmark::State& bench) {
     const int persons = static_cast<int>(bench.range(0));
-    const char* dir = std::getenv("QUORVEL_BENCH_DIR");
-    const std::string path = std::string(dir ? dir : "/tmp") + "/quorvel_tree_bench_dynasty_" + std::to_string(persons) + ".ged";
     quorvel::bench::GeneratorOptions options{persons, false, 20261214};
     options.dynasty = true;
-    if (!quorvel::bench::write_synthetic_gedcom(path, options)) {
-        bench.SkipWithError("cannot write the synthetic file");
-        return;
-    }
     QuietHost host;
     ChartState s(host);
-    const int read = quorvel::model::lireged(s, path);
-    std::remove(path.c_str());
-    if (read <= 0) {
-        bench.SkipWithError("cannot read the synthetic file");
-        return;
-    }
+    if (!read_synthetic(bench, s, options, "dynasty_" + std::to_string(persons))) return;
     const int count = s.person_count;
     for (auto _ : bench) {
         bench.PauseTiming();

@@ -218,15 +218,7 @@ using Table = std::vector<PersonRecord>;
 
 // The working fields as the tree computation resets them before the counts.
 void reset(Table& t) {
-    const int count = static_cast<int>(t.size()) - 1;
-    for (PersonRecord& r : t) {
-        r.asc_number = Int128(-1);
-        r.desc_number = Int128(-1);
-        r.child_count = 0;
-        std::memset(r.child, 0, sizeof r.child);
-        if (r.father < 0 || r.father > count) r.father = 0;
-        if (r.mother < 0 || r.mother > count) r.mother = 0;
-    }
+    for (PersonRecord& r : t) reset_working_record(r, static_cast<int>(t.size()) - 1);
 }
 
 // Counts a copy of the table both ways and compares every byte of every record; on a
