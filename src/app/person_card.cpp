@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string_view>
 #include <vector>
 
 #include "model/charset.h"
 #include "model/chart_state.h"
+#include "model/dates.h"
 #include "model/gedcom_lines.h"
 #include "model/gedcom_reader.h"
 #include "model/places.h"
@@ -24,6 +26,10 @@ struct EventRow {
     Page page;
     int date_id;
     int place_id;  // 0: the row has no place
+    // A row that tells a birth or death shows one of its events whole, the one the chart takes
+    // (see the reader): the first with a date, else the first with a place. The others show
+    // each line's value as it comes.
+    bool whole = false;
 };
 
 struct EventTag {
@@ -32,10 +38,10 @@ struct EventTag {
 };
 
 constexpr EventTag kEventTags[] = {
-    {"BIRT", {Page::events, 1041, 1042}},   {"CREM", {Page::events, 1060, 1061}},
-    {"DEAT", {Page::events, 1045, 1046}},   {"BURI", {Page::events, 1047, 1048}},
-    {"RETI", {Page::events, 1049, 0}},      {"CHR", {Page::religion, 1043, 1044}},
-    {"CHRA", {Page::religion, 1043, 1044}}, {"BAPM", {Page::religion, 1043, 1044}},
+    {"BIRT", {Page::events, 1041, 1042, true}},   {"CREM", {Page::events, 1060, 1061}},
+    {"DEAT", {Page::events, 1045, 1046, true}},   {"BURI", {Page::events, 1047, 1048, true}},
+    {"RETI", {Page::events, 1049, 0}},            {"CHR", {Page::religion, 1043, 1044, true}},
+    {"CHRA", {Page::religion, 1043, 1044, true}}, {"BAPM", {Page::religion, 1043, 1044, true}},
     {"BAPL", {Page::religion, 1050, 1051}}, {"BARM", {Page::religion, 1052, 1053}},
     {"BASM", {Page::religion, 1052, 1053}}, {"CONF", {Page::religion, 1056, 1057}},
     {"CONL", {Page::religion, 1058, 1059}}, {"BLES", {Page::religion, 1054, 1055}},
@@ -106,6 +112,7 @@ public:
     void read(std::string_view raw) {
         const Line line = split(raw);
         if (line.level == 0) {
+            finish_event();
             inside_ = false;
             int number = 0;
             if (line.tag.empty() || line.tag[0] != '@' || line.value.substr(0, 4) != "INDI") return;
@@ -122,7 +129,20 @@ public:
             level_two(line);
     }
 
+    /// The end of the file.
+    void finish() { finish_event(); }
+
 private:
+    // What the DATE and PLAC lines of the current event of a whole row have given.
+    struct Occurrence {
+        std::u16string date;
+        std::u16string place;
+        bool has_date = false;
+        bool has_place = false;
+        bool dated = false;   // a date the reader reads
+        bool placed = false;  // a place that is not blank
+    };
+
     // The value in the file's character set, at most 255 characters.
     std::u16string converted(std::string_view value) const {
         const std::string bytes(value);  // up to a NUL, as the reader reads its texts
@@ -137,7 +157,7 @@ private:
     static std::u16string ansi(std::string_view value) { return platform::cp1252_to_utf16(value); }
 
     void level_one(const Line& line) {
-        event_ = nullptr;
+        finish_event();
         const std::string_view tag = line.tag;
         if (tag == "NAME") {
             const model::PersonRecord& p = state_.persons_copy[person_];
@@ -165,13 +185,30 @@ private:
     void level_two(const Line& line) {
         const std::string_view tag = line.tag;
         if (tag == "DATE") {
-            if (event_) page(event_->page)[event_->date_id] = ansi(line.value);
+            if (!event_) return;
+            if (!event_->whole) {
+                page(event_->page)[event_->date_id] = ansi(line.value);
+                return;
+            }
+            occurrence_.date = ansi(line.value);
+            occurrence_.has_date = true;
+            const std::string bytes(line.value);
+            model::EventDate date;
+            occurrence_.dated = occurrence_.dated || model::decode_date(bytes.c_str(), date);
         } else if (tag == "PLAC") {
             std::string bytes(line.value);
             char16_t town[model::kPlaceUnits] = {};
             std::int16_t country = 0, region = 0, department = 0;
             model::split_place(state_, bytes.data(), town, country, region, department);
-            if (event_ && event_->place_id != 0) page(event_->page)[event_->place_id] = record_text(town);
+            if (!event_ || event_->place_id == 0) return;
+            if (!event_->whole) {
+                page(event_->page)[event_->place_id] = record_text(town);
+                return;
+            }
+            occurrence_.place = record_text(town);
+            occurrence_.has_place = true;
+            occurrence_.placed =
+                occurrence_.placed || line.value.find_first_not_of(" \t") != std::string_view::npos;
         } else if (tag == "NPFX" || tag == "TITL") {
             card_.personal[kTitle] = converted(line.value);
         } else if (tag == "CAST") {
@@ -183,6 +220,31 @@ private:
 
     std::map<int, std::u16string>& page(Page p) { return p == Page::events ? card_.events : card_.religion; }
 
+    // The event of a whole row ends: it takes the row when it tells more than every event before
+    // it (a date, else a place, else a date the chart cannot read).
+    void finish_event() {
+        if (event_ != nullptr && event_->whole) commit(*event_, occurrence_);
+        event_ = nullptr;
+        occurrence_ = Occurrence{};
+    }
+
+    void commit(const EventRow& row, const Occurrence& o) {
+        const int rank = o.dated ? 3 : o.placed ? 2 : o.has_date ? 1 : 0;
+        int& best = best_rank_[row.date_id];
+        if (rank <= best) return;
+        best = rank;
+        std::map<int, std::u16string>& shown = page(row.page);
+        if (o.has_date)
+            shown[row.date_id] = o.date;
+        else
+            shown.erase(row.date_id);
+        if (o.has_place)
+            shown[row.place_id] = o.place;
+        else
+            shown.erase(row.place_id);
+    }
+
+
     const model::ChartState& state_;
     PersonCard& card_;
     int person_;
@@ -191,6 +253,8 @@ private:
     std::string_view identifier_;  // the person's own, when identifiers do not number persons
     bool inside_ = false;
     const EventRow* event_ = nullptr;
+    Occurrence occurrence_;
+    std::map<int, int> best_rank_;  // by the date id of a whole row
 };
 
 }  // namespace
@@ -215,6 +279,7 @@ CardSource read_person_card(const model::ChartState& state, int person, PersonCa
             reader.read(rest.substr(0, lf));
             rest.remove_prefix(std::min(lf + 1, rest.size()));
         }
+        reader.finish();
         return CardSource::read;
     }
     file.clear();
@@ -232,6 +297,7 @@ CardSource read_person_card(const model::ChartState& state, int person, PersonCa
         reader.read(rest);
         if (last) break;
     }
+    reader.finish();
     return CardSource::read;
 }
 

@@ -14,14 +14,6 @@ void read_nationality(ChartState& state, char* text, int person) {
         static_cast<std::int16_t>(country_flag(text, state.gedcom_language, state.code_page));
 }
 
-bool read_event_date(ChartState& state, char* text, int person, int event) {
-    EventDate date;
-    if (!decode_date(text, date)) return false;
-    if (person > 0 && person <= state.person_capacity && state.persons != nullptr)
-        (event == kEventBirth ? state.persons[person].birth_date : state.persons[person].death_date) = date;
-    return true;
-}
-
 void read_marriage_date(ChartState& state, char* text, int husband, int wife, EventDate& pending) {
     parse_date(state, text, 0, kEventMarriage, husband, wife, &pending);
 }

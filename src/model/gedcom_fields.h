@@ -20,10 +20,6 @@ void read_name(ChartState& state, char* text, int person);
 /// NATI: the person's country flag from a country name.
 void read_nationality(ChartState& state, char* text, int person);
 
-/// DATE of a birth (event 0) or death (event 2) of person; nothing for person 0. True when the
-/// text holds a date (stored unless person is 0).
-bool read_event_date(ChartState& state, char* text, int person, int event);
-
 /// DATE of a marriage: written into every union slot of husband and wife that links the two,
 /// and into pending (which keeps its value when the text holds no date).
 void read_marriage_date(ChartState& state, char* text, int husband, int wife, EventDate& pending);

@@ -35,6 +35,16 @@ constexpr int kDeath = 2;
 constexpr int kChristening = 3;
 constexpr int kBurial = 4;
 
+// How well an event tells a birth (death), 0 not at all: BIRT (DEAT) with a date, else a
+// christening or baptism (burial) with a date, else BIRT's (DEAT's) place alone, else the other's
+// place. Among events of one rank the first in the file tells it.
+int event_rank(int event, bool dated, bool placed) {
+    const bool own = event == kBirth || event == kDeath;
+    if (dated) return own ? 4 : 3;
+    if (placed) return own ? 2 : 1;
+    return 0;
+}
+
 void show_progress(ChartState& state, int pass, long lines) {
     std::u16string text(texte(pass == 1 ? 7 : 8));  // "Lines read" of pass 1 or pass 2
     const std::string digits = std::to_string(lines);
@@ -66,6 +76,12 @@ void fill_flags(PersonRecord& p, const PlaceFlags& f) {
     if (p.flag_country == 0) p.flag_country = f.country;
     if (p.flag_region == 0) p.flag_region = f.region;
     if (p.flag_department == 0) p.flag_department = f.department;
+}
+
+void fill_flags(PlaceFlags& to, const PlaceFlags& f) {
+    if (to.country == 0) to.country = f.country;
+    if (to.region == 0) to.region = f.region;
+    if (to.department == 0) to.department = f.department;
 }
 
 // GedcomLanguage of a LANG value, -1 when the value is not one of the seven.
@@ -338,6 +354,7 @@ public:
             ok = read_line(raw, static_cast<std::size_t>(raw.data() - data));
             return ok && !(piece_ && piece_->serial_needed);
         });
+        if (ok) finish_event();
         close_zero_record(to);
         if (lines_read) *lines_read = lines;
         return ok;
@@ -350,8 +367,7 @@ private:
         const char first = line.tag.empty() ? '\0' : line.tag[0];
         if (line.level == 0 || line.level == kRecordWithoutText) {
             // Every level-0 line ends the person before it.
-            event_ = kNoEvent;
-            birth_from_ = death_from_ = kNoEvent;
+            finish_event();
             close_zero_record(at);
             record_start_ = at;
             if (first == '@' && starts_with(line.text, "INDI")) return start_individual(line.tag);
@@ -378,24 +394,24 @@ private:
                 p.has_famc = 1;
                 return true;
             }
-            event_ = kNoEvent;
+            finish_event();
             switch (first) {
                 case 'B':
                     if (starts_with(line.tag, "BIRT"))
-                        event_ = kBirth;
+                        start_event(kBirth, at);
                     else if (starts_with(line.tag, "BAPM"))
-                        event_ = substitute(birth_from_, kChristening);
+                        start_event(kChristening, at);
                     else if (starts_with(line.tag, "BURI"))
-                        event_ = substitute(death_from_, kBurial);
+                        start_event(kBurial, at);
                     break;
                 case 'C':
                     if (starts_with(line.tag, "CHR"))
-                        event_ = substitute(birth_from_, kChristening);
+                        start_event(kChristening, at);
                     else if (starts_with(line.tag, "CHAR"))
                         set_code_page(c_.charset.code_page_of(line.text));
                     break;
                 case 'D':
-                    if (starts_with(line.tag, "DEAT")) event_ = kDeath;
+                    if (starts_with(line.tag, "DEAT")) start_event(kDeath, at);
                     break;
                 case 'L':
                     if (starts_with(line.tag, "LANG")) set_language(language_of(line.text));
@@ -407,6 +423,12 @@ private:
                     } else if (starts_with(line.tag, "NATI") && !defer_zero()) {
                         TextCopy text(line.text);
                         read_nationality(s_, text.get(), person_);
+                        if (person_ != 0) {
+                            EventChoice& choice = c_.choices[static_cast<std::size_t>(person_)];
+                            choice.nationality = p.flag_country;
+                            choice.nationality_at = at;
+                            choice.has_nationality = true;
+                        }
                     }
                     break;
                 case 'S':
@@ -420,49 +442,69 @@ private:
         }
 
         // Level 2: values of the current event, and the pedigree of the last FAMC.
-        const bool birth = event_ == kBirth || event_ == kChristening;
-        const bool death = event_ == kDeath || event_ == kBurial;
         if (first == 'D' && starts_with(line.tag, "DATE")) {
-            if (birth || death) {
+            if (event_.kind != kNoEvent && person_ != 0) {
                 TextCopy text(line.text);
-                if (read_event_date(s_, text.get(), person_, birth ? kBirth : kDeath)) gave_value();
+                EventDate date;
+                if (decode_date(text.get(), date)) {
+                    event_.date = date;
+                    event_.dated = true;
+                }
             }
         } else if (first == 'P' && starts_with(line.tag, "PEDI")) {
             if (!defer_zero() && s_.biologique == 0 && p.famc > 0) p.famc = -p.famc;
         } else if (first == 'P' && starts_with(line.tag, "PLAC") && person_ != 0) {
-            if (birth) {
+            if (event_.kind != kNoEvent && !blank(line.text)) {
                 TextCopy text(line.text);
                 PlaceFlags flags;
-                read_place(s_, text.get(), p.birth_place, flags);
-                p.flag_country = flags.country;
-                p.flag_region = flags.region;
-                p.flag_department = flags.department;
-            } else if (death) {
-                TextCopy text(line.text);
-                PlaceFlags flags;
-                read_place(s_, text.get(), p.death_place, flags);
-                fill_flags(p, flags);
+                read_place(s_, text.get(), event_.town, flags);
+                // As the event's places would be written one after the other: a birth place
+                // replaces the flags, a death place fills those still 0.
+                if (event_.kind == kBirth || event_.kind == kChristening)
+                    event_.flags = flags;
+                else
+                    fill_flags(event_.flags, flags);
+                event_.placed = true;
             }
-            if ((birth || death) && !blank(line.text)) gave_value();
         }
         return true;
     }
 
-    // A christening or baptism (burial) gives the birth (death) only while no BIRT (DEAT) and no
-    // earlier one of them has given a date or place, whatever lines stand between them.
-    static int substitute(int given_by, int event) { return given_by == kNoEvent ? event : kNoEvent; }
-
-    // The current event has given a date or a place.
-    void gave_value() {
-        if (event_ == kBirth || event_ == kChristening) {
-            if (birth_from_ != kBirth) birth_from_ = event_;
-        } else if (death_from_ != kDeath) {
-            death_from_ = event_;
-        }
-    }
-
     static bool blank(std::string_view text) {
         return text.find_first_not_of(" \t") == std::string_view::npos;
+    }
+
+    void start_event(int kind, std::size_t at) {
+        event_ = Event{};
+        event_.kind = kind;
+        event_.at = at;
+    }
+
+    // The current event has ended: it tells the person's birth or death, date and place
+    // together, when it tells it better than every event before it.
+    void finish_event() {
+        const Event& e = event_;
+        if (e.kind == kNoEvent) return;
+        const int rank = event_rank(e.kind, e.dated, e.placed);
+        if (rank != 0 && person_ != 0) {
+            EventChoice& choice = c_.choices[static_cast<std::size_t>(person_)];
+            PersonRecord& p = s_.persons[person_];
+            const bool birth = e.kind == kBirth || e.kind == kChristening;
+            std::uint8_t& best = birth ? choice.birth_rank : choice.death_rank;
+            if (rank > best) {
+                best = static_cast<std::uint8_t>(rank);
+                (birth ? p.birth_date : p.death_date) = e.dated ? e.date : EventDate{};
+                char16_t* town = birth ? p.birth_place : p.death_place;
+                if (e.placed)
+                    std::copy_n(e.town, kPlaceUnits, town);
+                else
+                    std::fill_n(town, kPlaceUnits, u'\0');
+                (birth ? choice.birth_at : choice.death_at) = e.at;
+                (birth ? choice.birth_flags : choice.death_flags) = e.flags;
+                (birth ? choice.birth_placed : choice.death_placed) = e.placed;
+            }
+        }
+        event_.kind = kNoEvent;
     }
 
     bool start_individual(std::string_view tag) {
@@ -471,6 +513,7 @@ private:
             person_ = s.person_count + 1;
             s.person_count = person_;
             if (!ensure_person(s, person_)) return false;
+            make_choice_room();
             int number = 0;
             s.persons[person_].gedcom_id = numbers_a_person(tag, number) ? number : 0;
             s.persons[person_].index = person_;
@@ -500,6 +543,7 @@ private:
         } else {
             if (person_ > s.person_count) s.person_count = person_;
             if (!ensure_person(s, person_)) return false;
+            make_choice_room();
         }
         // A number met again: the same individual written twice, or two identifiers that
         // give one number (then the identifiers cannot number the persons).
@@ -513,6 +557,12 @@ private:
                 c_.ids.set(s.persons[person_].gedcom_id, person_);
         }
         return true;
+    }
+
+    // Pieces read in parallel find the room made beforehand.
+    void make_choice_room() {
+        const auto needed = static_cast<std::size_t>(person_) + 1;
+        if (c_.choices.size() < needed) c_.choices.resize(needed);
     }
 
     // In a deferred piece, a line that would write record 0 marks its record to be read again
@@ -552,12 +602,19 @@ private:
     IndividualPiece* piece_;
     std::atomic<std::uint8_t>* claimed_;
     bool deferred_;
+    // A BIRT, CHR, BAPM, DEAT or BURI line and what its DATE and PLAC lines have given so far.
+    struct Event {
+        int kind = kNoEvent;
+        std::size_t at = 0;  // offset of its line
+        bool dated = false;
+        bool placed = false;
+        EventDate date;
+        char16_t town[kPlaceUnits] = {};
+        PlaceFlags flags;
+    };
+
     int person_ = 0;
-    int event_ = kNoEvent;
-    // Which event has given the current person's birth (death): kNoEvent, kBirth (kDeath) or
-    // kChristening (kBurial).
-    int birth_from_ = kNoEvent;
-    int death_from_ = kNoEvent;
+    Event event_;
     std::size_t record_start_ = 0;
     bool zero_pending_ = false;
 };
@@ -601,6 +658,7 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     }
     // Room for every person the pieces can meet, so that nobody grows the table meanwhile.
     if (!ensure_person(s, c.direct ? c.largest : individuals)) return false;
+    c.choices.assign(static_cast<std::size_t>(s.person_capacity) + 1, EventChoice{});
     std::unique_ptr<std::atomic<std::uint8_t>[]> claimed(
         new (std::nothrow) std::atomic<std::uint8_t>[static_cast<std::size_t>(s.person_capacity) + 1]);
     const auto give_up = [&] {
@@ -656,12 +714,50 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     return true;
 }
 
+// Every person's flags from what pass 1 chose, as the lines that give them would have written
+// them in file order: the birth place's replace all three, the death place's fill those still
+// 0, the nationality replaces the country.
+void settle_flags(ReadContext& c) {
+    ChartState& s = c.state;
+    const auto count = static_cast<long long>(std::min(c.choices.size(), static_cast<std::size_t>(s.person_count) + 1));
+#pragma omp parallel for schedule(static) if (count > 100000)
+    for (long long i = 1; i < count; ++i) {
+        const EventChoice& choice = c.choices[static_cast<std::size_t>(i)];
+        if (!choice.birth_placed && !choice.death_placed && !choice.has_nationality) continue;
+        enum Kind { kBirthPlace, kDeathPlace, kNationality };
+        std::pair<std::uint64_t, Kind> writes[3];
+        int n = 0;
+        if (choice.birth_placed) writes[n++] = {choice.birth_at, kBirthPlace};
+        if (choice.death_placed) writes[n++] = {choice.death_at, kDeathPlace};
+        if (choice.has_nationality) writes[n++] = {choice.nationality_at, kNationality};
+        std::sort(writes, writes + n);
+        PersonRecord& p = s.persons[i];
+        p.flag_country = p.flag_region = p.flag_department = 0;
+        for (int k = 0; k < n; ++k) {
+            switch (writes[k].second) {
+                case kBirthPlace:
+                    p.flag_country = choice.birth_flags.country;
+                    p.flag_region = choice.birth_flags.region;
+                    p.flag_department = choice.birth_flags.department;
+                    break;
+                case kDeathPlace:
+                    fill_flags(p, choice.death_flags);
+                    break;
+                case kNationality:
+                    p.flag_country = choice.nationality;
+                    break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
     if (parallel_pass(c, buffer)) {
         if (read_individuals_in_pieces(c, buffer)) {
             if (!c.direct) c.ids.seal(c.repeated);
+            settle_flags(c);
             return true;
         }
         // Back to the state the pass started from.
@@ -670,10 +766,12 @@ bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
         s.person_count = 0;
         s.code_page = c.charset.initial;
         c.repeated.clear();
+        c.choices.clear();
     }
     IndividualReader reader(c);
     if (!reader.read(buffer, 0, buffer.size(), nullptr, true)) return false;
     if (!c.direct && !c.by_identifier) c.ids.seal(c.repeated);
+    settle_flags(c);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/chart_state.h"
+#include "model/gedcom_fields.h"
 #include "model/gedcom_pieces.h"
 #include "model/gedcom_reader.h"
 
@@ -69,6 +70,24 @@ private:
     std::size_t used_ = 0;
 };
 
+/// What pass 1 has chosen for one person's birth and death, over every record of its identifier:
+/// the rank of the event that told each (0 none; see the reader), and what the person's flags
+/// are made of, in file order: the birth place's flags (which replace all three), the death
+/// place's (which fill those still 0) and the last NATI's country (which replaces the country).
+struct EventChoice {
+    std::uint64_t birth_at = 0;  ///< offsets in the file of the events and of the NATI line
+    std::uint64_t death_at = 0;
+    std::uint64_t nationality_at = 0;
+    PlaceFlags birth_flags;
+    PlaceFlags death_flags;
+    std::int16_t nationality = 0;
+    std::uint8_t birth_rank = 0;
+    std::uint8_t death_rank = 0;
+    bool birth_placed = false;
+    bool death_placed = false;
+    bool has_nationality = false;
+};
+
 /// What both passes share.
 struct ReadContext {
     explicit ReadContext(ChartState& s) : state(s) {}
@@ -86,6 +105,8 @@ struct ReadContext {
     int family_count = 0;
     /// Numbers that pass 1 met on more than one individual (numbering by number only).
     std::vector<int> repeated;
+    /// Pass 1, by person index.
+    std::vector<EventChoice> choices;
 };
 
 /// True when two different individuals' identifiers among those carrying one of the numbers give

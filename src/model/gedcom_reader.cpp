@@ -298,6 +298,7 @@ bool start_pass(gedcom::ReadContext& context, int count) {
         return false;
     }
     state.identifiers.clear();
+    context.choices.clear();
     state.code_page = context.charset.initial;
     load_code_page(state.code_page);
     init_persons(state.persons, 0, state.person_capacity);

@@ -120,7 +120,7 @@ TEST(PersonCard, ShowsTheEventsOfPersonsOfRealFiles) {
                      {"e", 1047, u"5 VEND 0010"},
                      {"e", 1049, u"11 NIVO 0006"},  // retirement: a date, no place
                      {"e", 1060, u""},              // CREM Y without a date
-                     {"r", 1043, u"BET 31 DEC 1997 AND 1 FEB 1998"},  // BAPM, two CHR, then CHRA: the last
+                     {"r", 1043, u"ABT 31 DEC 1997"},  // BAPM, two CHR, then CHRA: the first with a date
                      {"r", 1044, u"The place"},
                      {"r", 1050, u"5 MAY 0005 B.C."},
                      {"r", 1051, u"Salt Lake City"},
@@ -167,6 +167,41 @@ TEST(PersonCard, ReadsOnlyThePersonsRecordByTheTagRules) {
     const PersonCard carl = f.card(3);
     EXPECT_EQ(carl.personal.at(1017), u"Masculin");
     EXPECT_EQ(carl.personal.at(1026), std::u16string(255, u'o'));
+}
+
+// The rows that tell a birth or death (birth, baptism, death, burial) show one event each, whole,
+// the one the chart takes: the first with a date, else the first with a place, over every record
+// of the person's identifier. Other rows show each line's value as it comes.
+TEST(PersonCard, BirthAndDeathRowsShowOneEventWhole) {
+    QTemporaryDir dir;
+    CardFixture f(write_file(dir, "events.ged",
+                             "0 @I1@ INDI\n1 NAME Anne /Lenoir/\n"
+                             "1 BIRT\n2 PLAC Paris\n1 BIRT\n2 DATE 1900\n2 PLAC Lyon\n1 BIRT\n2 DATE 1901\n2 PLAC Nice\n"
+                             "1 BURI\n2 DATE ABT ?\n1 DEAT\n2 PLAC Roma\n"
+                             "1 BARM\n2 DATE 1913\n2 PLAC Lyon\n1 BASM\n2 PLAC Nice\n"
+                             "0 @F1@ FAM\n1 WIFE @I1@\n1 CHIL @I2@\n"
+                             "0 @I1@ INDI\n1 BURI\n2 PLAC Nice\n1 DEAT\n2 DATE 1950\n"
+                             "1 CHR\n2 DATE 1902\n1 BAPM\n2 DATE 1903\n2 PLAC Genova\n"
+                             "0 @I2@ INDI\n1 NAME Paul /Lenoir/\n"));
+    const PersonCard card = f.card(1);
+    expect_card(card,
+                {{"e", 1041, u"1900"},
+                 {"e", 1042, u"Lyon"},
+                 {"e", 1045, u"1950"},
+                 {"e", 1048, u"Nice"},
+                 {"r", 1043, u"1902"},
+                 {"r", 1052, u"1913"},
+                 {"r", 1053, u"Nice"}},
+                "I1");
+    EXPECT_EQ(card.events.count(1046), 0u);  // the death dated in the second record has no place
+    EXPECT_EQ(card.events.count(1047), 0u);  // the burial with a place beats the one with "ABT ?"
+    EXPECT_EQ(card.religion.count(1044), 0u);
+    // The chart tells the same birth and death.
+    const model::PersonRecord& p = f.view.state().persons_copy[f.person(1)];
+    EXPECT_EQ(p.birth_date.year, 1900);
+    EXPECT_EQ(std::u16string(p.birth_place), u"Lyon");
+    EXPECT_EQ(p.death_date.year, 1950);
+    EXPECT_EQ(std::u16string(p.death_place), u"");
 }
 
 // A UTF-16 file's card reads as the same file's in UTF-8 (the reader converts it the same way).

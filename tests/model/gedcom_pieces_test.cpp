@@ -66,7 +66,7 @@ std::string write_temp(const std::string& text) {
 
 // Families, individuals and other records mixed as real files mix them, with what makes the
 // reading depend on order: record 0 written by other records and by individuals without
-// identifier, a BAPM after a BIRT, a burial before or after the death, pending marriage dates and
+// identifier, a BAPM after a BIRT, a birth with a place only, a burial before or after the death, pending marriage dates and
 // places, five unions, children listed before their parents, family lines outside families,
 // families without identifier, @VOID@ references, numbers with gaps that grow the table, a
 // partner without a record. `spread` 1 numbers the persons by their identifiers, 5 (identifiers
@@ -88,6 +88,7 @@ std::string mixed_file(int persons, const std::string& extra_head, const std::st
         t << "1 SEX " << (i % 2 ? "M" : "F") << "\n";
         if (next(3) == 0) t << "1 BIRT\n2 DATE " << 1 + next(28) << " MAR " << 1700 + next(200) << "\n2 PLAC Lyon, Rhone, France\n";
         if (next(4) == 0) t << "1 BAPM\n2 DATE 1801\n2 PLAC Paris, France\n";
+        if (next(6) == 0) t << "1 BIRT\n2 PLAC Nice, France\n1 BURI\n2 DATE 1850\n2 PLAC Nice, France\n";
         if (next(5) == 0) t << "1 CHR\n2 DATE ABT 1750\n";
         if (next(4) == 0) t << "1 DEAT\n2 DATE BET 1800 AND 1810\n2 PLAC Roma, Italia\n";
         if (next(6) == 0) t << "1 BURI\n2 PLAC Madrid, Espana\n";
@@ -167,6 +168,7 @@ TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
     std::vector<Case> cases;
     for (const char* file : {"kennedy.ged", "bourbon.ged", "bach.ged", "TGC551LF.ged"})
         cases.push_back({file, test::gedcom_dir() + "/" + file});
+    cases.push_back({"birth and death events", test::data_dir() + "/birth_death_events.ged"});
     cases.push_back({"mixed", write_temp(mixed_file(6000, "", "")), true});
     cases.push_back({"reading order", write_temp(mixed_file(6000, "", "", 5)), true});
     // More than 50,000 lines in each pass: the progress texts are shown. A note of 300 kB: a line

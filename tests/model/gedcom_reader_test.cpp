@@ -15,9 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "model/country_flags.h"
+#include "model/dates.h"
+#include "model/places.h"
 #include "platform/host.h"
 #include "platform/language.h"
 #include "platform/text_codec.h"
+#include "test_paths.h"
 
 using namespace quorvel;
 using namespace quorvel::model;
@@ -49,6 +53,13 @@ std::unique_ptr<Read> read_gedcom(std::string_view text, int biologique = 0) {
     r->path = write_temp(text);
     r->result = lireged(r->state, r->path);
     std::remove(r->path.c_str());
+    return r;
+}
+
+std::unique_ptr<Read> read_gedcom_file(const std::string& path) {
+    auto r = std::make_unique<Read>();
+    r->path = path;
+    r->result = lireged(r->state, path);
     return r;
 }
 
@@ -414,9 +425,11 @@ TEST(GedcomReader, SnapshotAndStatusTexts) {
     for (std::size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(r->host.status_texts[k], expected[k]);
 }
 
-// BIRT, else CHR or BAPM; DEAT, else BURI: whatever lines stand between them, a christening,
-// baptism or burial gives nothing once the birth or death event has given a date or a place.
-TEST(GedcomReader, WhichLinesGiveTheBirthAndDeathDates) {
+// A birth (death) is told by one event, its date and place together: BIRT (DEAT) with a date,
+// else the first CHR or BAPM (BURI) with a date, else BIRT's (DEAT's) place alone, else the first
+// christening's (burial's) place; whatever the order of the lines, and whichever of the records
+// of one identifier they stand in.
+TEST(GedcomReader, OneEventTellsTheBirthAndOneTheDeath) {
     struct Case {
         const char* lines;
         int birth;
@@ -425,25 +438,33 @@ TEST(GedcomReader, WhichLinesGiveTheBirthAndDeathDates) {
         const char16_t* death_place;
     };
     const Case cases[] = {
-        {"1 BIRT\n2 DATE 1900\n1 CHR\n2 DATE 1901\n", 1900, 0, u"", u""},
-        {"1 BIRT\n2 DATE 1900\n1 SEX M\n1 CHR\n2 DATE 1901\n2 PLAC Lyon\n", 1900, 0, u"", u""},
-        {"1 CHR\n2 DATE 1901\n2 PLAC Lyon\n1 BIRT\n2 DATE 1900\n", 1900, 0, u"Lyon", u""},
-        {"1 BIRT\n1 CHR\n2 DATE 1901\n", 1901, 0, u"", u""},
+        // Both dated: BIRT, without the christening's place.
+        {"1 BIRT\n2 DATE 1900\n1 CHR\n2 DATE 1901\n2 PLAC Lyon\n", 1900, 0, u"", u""},
+        {"1 CHR\n2 DATE 1901\n2 PLAC Lyon\n1 BIRT\n2 DATE 1900\n", 1900, 0, u"", u""},
+        {"1 BIRT\n2 DATE 1900\n1 BIRT\n2 DATE 1904\n2 PLAC Nice\n", 1900, 0, u"", u""},
+        // A birth with a place only gives way to a dated christening, which brings its own place.
+        {"1 BIRT\n2 PLAC Paris\n1 NOTE x\n1 BAPM\n2 DATE 1902\n2 PLAC Lyon\n", 1902, 0, u"Lyon", u""},
+        {"1 BIRT\n2 PLAC Paris\n1 CHR\n2 DATE 1901\n", 1901, 0, u"", u""},
+        {"1 BIRT\n2 PLAC Paris\n1 CHR\n2 PLAC Lyon\n", 0, 0, u"Paris", u""},
+        {"1 CHR\n2 PLAC Lyon\n1 BIRT\n2 PLAC Paris\n", 0, 0, u"Paris", u""},
+        {"1 CHR\n2 PLAC Lyon\n1 BAPM\n2 DATE 1902\n", 1902, 0, u"", u""},
         {"1 BIRT Y\n2 DATE someday\n1 BAPM\n2 DATE 1902\n", 1902, 0, u"", u""},
-        {"1 BIRT\n2 PLAC Paris\n1 NOTE x\n1 BAPM\n2 DATE 1902\n2 PLAC Lyon\n", 0, 0, u"Paris", u""},
-        {"1 CHR\n2 DATE 1901\n1 OCCU x\n1 BAPM\n2 DATE 1902\n", 1901, 0, u"", u""},
-        {"1 BAPM\n2 DATE 1902\n", 1902, 0, u"", u""},
-        {"1 BIRT\n2 DATE 1900\n2 NOTE x\n2 DATE 1903\n", 1903, 0, u"", u""},
-        {"1 BIRT\n2 DATE 1900\n1 BIRT\n2 DATE 1904\n", 1904, 0, u"", u""},
-        {"1 BIRTH\n2 DATE 1904\n", 1904, 0, u"", u""},
-        {"1 DEAT\n2 DATE 1950\n1 BURI\n2 DATE 1951\n", 0, 1950, u"", u""},
-        {"1 DEAT\n2 DATE 14 MAY 1950\n1 OCCU King\n1 BURI\n2 DATE 1 JUL 1951\n2 PLAC Saint-Denis\n", 0, 1950, u"",
-         u""},
-        {"1 BURI\n2 DATE 1951\n2 PLAC Saint-Denis\n1 DEAT\n2 DATE 1950\n", 0, 1950, u"", u"Saint-Denis"},
-        {"1 DEAT Y\n1 SEX M\n1 BURI\n2 DATE 1951\n", 0, 1951, u"", u""},
+        {"1 CHR\n2 DATE 1901\n1 OCCU x\n1 BAPM\n2 DATE 1902\n2 PLAC Lyon\n", 1901, 0, u"", u""},
+        {"1 BAPM\n2 DATE 1902\n2 PLAC Lyon\n", 1902, 0, u"Lyon", u""},
+        {"1 BIRT\n2 DATE 1900\n2 NOTE x\n2 DATE 1903\n", 1903, 0, u"", u""},  // within one event, the last
+        {"1 BIRTH\n2 PLAC Nice\n2 DATE 1904\n", 1904, 0, u"Nice", u""},
+        // A burial written before the death gives neither its date nor its place to it.
+        {"1 BURI\n2 DATE 4 SEP 1900\n2 PLAC Cemetery\n1 DEAT\n2 DATE 1 SEP 1900\n", 0, 1900, u"", u""},
+        {"1 DEAT\n2 DATE 1950\n1 OCCU King\n1 BURI\n2 DATE 1951\n2 PLAC Saint-Denis\n", 0, 1950, u"", u""},
+        {"1 DEAT\n2 PLAC Paris\n1 BURI\n2 DATE 1951\n2 PLAC Saint-Denis\n", 0, 1951, u"", u"Saint-Denis"},
+        {"1 DEAT Y\n1 SEX M\n1 BURI\n2 DATE 1951\n2 PLAC Saint-Denis\n", 0, 1951, u"", u"Saint-Denis"},
         {"1 BURI\n2 DATE 1951\n", 0, 1951, u"", u""},
-        {"1 DEAT\n1 FAMS @F1@\n2 DATE 1960\n", 0, 1960, u"", u""},
-        {"1 RESI\n2 DATE 1970\n", 0, 0, u"", u""},
+        {"1 DEAT\n1 FAMS @F1@\n2 DATE 1960\n", 0, 1960, u"", u""},  // family links keep the event
+        {"1 RESI\n2 DATE 1970\n2 PLAC Paris\n", 0, 0, u"", u""},
+        // The same person's lines over two records of its identifier.
+        {"1 BIRT\n2 DATE 1900\n0 @I1@ INDI\n1 CHR\n2 DATE 1901\n2 PLAC Lyon\n", 1900, 0, u"", u""},
+        {"1 CHR\n2 DATE 1901\n2 PLAC Lyon\n0 @F1@ FAM\n0 @I1@ INDI\n1 BIRT\n2 PLAC Paris\n", 1901, 0, u"Lyon", u""},
+        {"1 BURI\n2 DATE 1951\n2 PLAC Nice\n0 @I1@ INDI\n1 DEAT\n2 DATE 1950\n", 0, 1950, u"", u""},
         // Every level-0 line ends the person, a header or a record without text as well.
         {"1 BIRT\n0 HEAD\n2 DATE 1905\n", 0, 0, u"", u""},
         {"1 BIRT\n0 @N1@ NOTE\n2 DATE 1906\n", 0, 0, u"", u""},
@@ -455,6 +476,58 @@ TEST(GedcomReader, WhichLinesGiveTheBirthAndDeathDates) {
         EXPECT_EQ((*r)[1].death_date.year, c.death);
         EXPECT_EQ(std::u16string((*r)[1].birth_place), c.birth_place);
         EXPECT_EQ(std::u16string((*r)[1].death_place), c.death_place);
+    }
+}
+
+// The flags follow the places of the events that tell the birth and death, written as those
+// lines would be in file order: a birth place's replace all three, a death place's fill those
+// still 0, a nationality replaces the country.
+TEST(GedcomReader, FlagsFollowTheEventsThatTellBirthAndDeath) {
+    auto r = read_gedcom_file(test::data_dir() + "/birth_death_events.ged");
+    ASSERT_EQ(r->result, 6);
+    const auto flags_of = [&](const char* place) {
+        std::string text(place);
+        char16_t town[kPlaceUnits] = {};
+        std::int16_t f[3] = {};
+        split_place(r->state, text.data(), town, f[0], f[1], f[2]);
+        return std::vector<int>{f[0], f[1], f[2]};
+    };
+    const auto flags = [&](int i) {
+        return std::vector<int>{(*r)[i].flag_country, (*r)[i].flag_region, (*r)[i].flag_department};
+    };
+    const std::vector<int> none{0, 0, 0};
+    const char* const evreux = "Évreux, 27000, Eure, Haute-Normandie, France";
+    struct Case {
+        int person;
+        const char16_t* birth;
+        const char16_t* birth_place;
+        const char16_t* death;
+        const char16_t* death_place;
+        std::vector<int> flags;
+    };
+    // Belgian by a NATI line before the events, dead at Lyon: the death place fills the rest.
+    const std::vector<int> lyon = flags_of("Lyon, 69001, Rhône, Rhône-Alpes, France");
+    const std::vector<int> belgian_in_lyon{country_flag("Belge", r->state.gedcom_language, r->state.code_page),
+                                           lyon[1], lyon[2]};
+    const Case cases[] = {
+        {1, u"16/01/1606", u"Brington", u"", u"", flags_of("Brington, , Northamptonshire, , Angleterre")},
+        {2, u"", u"", u"01/09/1900", u"", none},
+        {3, u"", u"", u"03/03/1950", u"Quimper", flags_of("Quimper, 29000, Finistère, Bretagne, France")},
+        {4, u"02/02/1802", u"Rennes", u"", u"", flags_of("Rennes, 35000, Ille-et-Vilaine, Bretagne, France")},
+        {5, u"06/09/1888", u"", u"18/11/1969", u"Lyon", belgian_in_lyon},
+        {6, u"1901", u"Évreux", u"1980", u"", flags_of(evreux)},
+    };
+    EXPECT_NE(belgian_in_lyon[0], 0);
+    EXPECT_NE(lyon[1], 0);
+    EXPECT_NE(flags_of(evreux), none);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.person);
+        const PersonRecord& p = (*r)[c.person];
+        EXPECT_EQ(date_text(p.birth_date, DATE_FORMAT_DMY_SLASH, DATE_FRENCH), c.birth);
+        EXPECT_EQ(std::u16string(p.birth_place), c.birth_place);
+        EXPECT_EQ(date_text(p.death_date, DATE_FORMAT_DMY_SLASH, DATE_FRENCH), c.death);
+        EXPECT_EQ(std::u16string(p.death_place), c.death_place);
+        EXPECT_EQ(flags(c.person), c.flags);
     }
 }
 
