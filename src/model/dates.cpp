@@ -503,11 +503,27 @@ void gregorian_text(char16_t* buffer, std::size_t size, int format, int year, in
 }
 
 std::u16string date_text(const EventDate& date, int format, int language) {
+    std::u16string first, second;
+    append_date(first, format, date.year, date.month, date.day, language);
+    int qualifier = date.qualifier;
+    if (qualifier == DATE_BETWEEN) {
+        append_date(second, format, date.year2, date.month2, date.day2, language);
+        // A range with an end that shows nothing (a second date in a calendar we do not read,
+        // none at all) says only what its other end says: after the first, before the second.
+        if (second.empty()) {
+            qualifier = DATE_AFTER;
+        } else if (first.empty()) {
+            qualifier = DATE_BEFORE;
+            first.swap(second);
+        }
+    }
+    // A qualifier word with nothing after it would be a sentence cut in the middle.
+    if (first.empty()) return first;
     std::u16string out;
     if (valid_language(language)) {
         const tables::DateWords& words = tables::kDateWords[language];
         const char16_t* word = nullptr;
-        switch (date.qualifier) {
+        switch (qualifier) {
             case DATE_BEFORE:
                 word = words.before;
                 break;
@@ -528,13 +544,13 @@ std::u16string date_text(const EventDate& date, int format, int language) {
             out += u' ';
         }
     }
-    append_date(out, format, date.year, date.month, date.day, language);
-    if (date.qualifier == DATE_BETWEEN) {
+    out += first;
+    if (qualifier == DATE_BETWEEN) {
         if (valid_language(language)) {
             out += tables::kDateWords[language].and_word;
             out += u' ';
         }
-        append_date(out, format, date.year2, date.month2, date.day2, language);
+        out += second;
     }
     return out;
 }

@@ -72,7 +72,9 @@ int gregorian_month(char* word);
 int republican_month(char* word);
 
 /// The text of `date` in `format` (DateFormat) and `language` (DateLanguage): the qualifier
-/// word, the first date and, for Between only, the "and" word and the second date.
+/// word, the first date and, for Between only, the "and" word and the second date. A Between
+/// whose second (first) date shows nothing reads as After the first (Before the second); a date
+/// that shows nothing gives no text, qualifier word included.
 std::u16string date_text(const EventDate& date, int format, int language);
 
 /// As above, written NUL-terminated into buffer[0..size), cut to size - 1 units.

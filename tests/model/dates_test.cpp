@@ -410,6 +410,61 @@ TEST(DateText, LayoutsLanguagesAndQualifiers) {
     }
 }
 
+// A range one of whose dates shows nothing (a calendar the reader does not read, no second date,
+// a year 0) says what its other date says: after the first, before the second. No word is left
+// hanging, in any language or layout, and a FROM ... TO prints its first date as before.
+TEST(DateText, ARangeWithAnEndThatShowsNothing) {
+    const auto text_of = [](const char* value, int format, int language) {
+        EventDate date;
+        EXPECT_TRUE(decode_date(value, date)) << value;
+        return date_text(date, format, language);
+    };
+    struct Case {
+        const char* value;
+        const char* reads_as;
+    };
+    const Case cases[] = {
+        {"BET 1900 AND JULIAN 1 JAN 1910", "AFT 1900"},
+        {"BET 12 MAR 1900 AND @#DJULIAN@ 1 JAN 1910", "AFT 12 MAR 1900"},
+        {"BET 1900 AND @#DHEBREW@ 5660", "AFT 1900"},
+        {"BET 1900 AND XYZ", "AFT 1900"},
+        {"BET 1900 AND", "AFT 1900"},
+        {"BET 1900", "AFT 1900"},
+        {"BET 1900 AND 0", "AFT 1900"},
+        {"BET @#DFRENCH R@ 3 BRUM 7 AND JULIAN 1800", "AFT @#DFRENCH R@ 3 BRUM 7"},
+        {"BET @#DUNKNOWN@ 1900 AND 1910", "BEF 1910"},
+        {"BET 0 AND 3 MAR 1910", "BEF 3 MAR 1910"},
+        {"FROM 1900 TO JULIAN 1 JAN 1910", "1900"},
+        {"ABT @#DUNKNOWN@ 1900", "@#DUNKNOWN@ 1900"},
+    };
+    for (const Case& c : cases) {
+        for (int language = 0; language < kDateLanguageCount; ++language) {
+            for (int format = 0; format < kDateFormatCount; ++format) {
+                SCOPED_TRACE(std::string(c.value) + ", format " + std::to_string(format) + ", language " +
+                             std::to_string(language));
+                const std::u16string text = text_of(c.value, format, language);
+                EXPECT_EQ(text, text_of(c.reads_as, format, language));
+                EXPECT_TRUE(text.empty() || text.back() != u' ');
+            }
+        }
+    }
+    // In the words of the four interface languages, and in the chooser's layout.
+    const struct {
+        int language;
+        std::u16string expected;
+    } words[] = {{DATE_FRENCH, u"Apr\u00E8s 1900"},
+                 {DATE_ENGLISH, u"After 1900"},
+                 {DATE_ITALIAN, u"Dopo 1900"},
+                 {DATE_SPANISH, u"Despu\u00E9s de 1900"}};
+    for (const auto& w : words) {
+        EXPECT_EQ(text_of("BET 1900 AND JULIAN 1 JAN 1910", DATE_FORMAT_DMY_SLASH, w.language), w.expected);
+        EXPECT_EQ(text_of("BET 1900", DATE_FORMAT_DMY_SLASH, w.language), w.expected);
+    }
+    EXPECT_EQ(text_of("BET 1 SEP 1900 AND @#DJULIAN@ 1910", DATE_FORMAT_LONG_NAME, DATE_FRENCH),
+              u"Apr\u00E8s 1 septembre 1900");
+    EXPECT_EQ(text_of("BET @#DROMAN@ 1890 AND 1 SEP 1900", DATE_FORMAT_DMY_SLASH, DATE_ENGLISH), u"Before 01/09/1900");
+}
+
 TEST(DateText, GregorianTextOfOneDate) {
     EXPECT_EQ(gregorian_text(3, 1850, 3, 12, 1), u"12 March 1850");
     EXPECT_EQ(gregorian_text(0, 0, 3, 0, 1), u"");
