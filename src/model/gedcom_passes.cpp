@@ -354,7 +354,11 @@ public:
             ok = read_line(raw, static_cast<std::size_t>(raw.data() - data));
             return ok && !(piece_ && piece_->serial_needed);
         });
-        if (ok) finish_event();
+        // A piece that gave up stops on a person it may not own.
+        if (ok && !(piece_ && piece_->serial_needed)) {
+            finish_event();
+            finish_person();
+        }
         close_zero_record(to);
         if (lines_read) *lines_read = lines;
         return ok;
@@ -368,6 +372,8 @@ private:
         if (line.level == 0 || line.level == kRecordWithoutText) {
             // Every level-0 line ends the person before it.
             finish_event();
+            finish_person();
+            person_ = 0;
             close_zero_record(at);
             record_start_ = at;
             if (first == '@' && starts_with(line.text, "INDI")) return start_individual(line.tag);
@@ -423,12 +429,9 @@ private:
                     } else if (starts_with(line.tag, "NATI") && !defer_zero()) {
                         TextCopy text(line.text);
                         read_nationality(s_, text.get(), person_);
-                        if (person_ != 0) {
-                            EventChoice& choice = c_.choices[static_cast<std::size_t>(person_)];
-                            choice.nationality = p.flag_country;
-                            choice.nationality_at = at;
-                            choice.has_nationality = true;
-                        }
+                        choice_.nationality = p.flag_country;
+                        choice_.nationality_at = at;
+                        choice_.has_nationality = true;
                     }
                     break;
                 case 'S':
@@ -475,9 +478,12 @@ private:
     }
 
     void start_event(int kind, std::size_t at) {
-        event_ = Event{};
+        // The town is read only once a place has been written into it.
         event_.kind = kind;
         event_.at = at;
+        event_.dated = false;
+        event_.placed = false;
+        event_.flags = PlaceFlags{};
     }
 
     // The current event has ended: it tells the person's birth or death, date and place
@@ -487,7 +493,7 @@ private:
         if (e.kind == kNoEvent) return;
         const int rank = event_rank(e.kind, e.dated, e.placed);
         if (rank != 0 && person_ != 0) {
-            EventChoice& choice = c_.choices[static_cast<std::size_t>(person_)];
+            EventChoice& choice = choice_;
             PersonRecord& p = s_.persons[person_];
             const bool birth = e.kind == kBirth || e.kind == kChristening;
             std::uint8_t& best = birth ? choice.birth_rank : choice.death_rank;
@@ -495,10 +501,10 @@ private:
                 best = static_cast<std::uint8_t>(rank);
                 (birth ? p.birth_date : p.death_date) = e.dated ? e.date : EventDate{};
                 char16_t* town = birth ? p.birth_place : p.death_place;
+                int k = 0;
                 if (e.placed)
-                    std::copy_n(e.town, kPlaceUnits, town);
-                else
-                    std::fill_n(town, kPlaceUnits, u'\0');
+                    for (; k < kPlaceUnits && e.town[k] != 0; ++k) town[k] = e.town[k];
+                std::fill(town + k, town + kPlaceUnits, u'\0');
                 (birth ? choice.birth_at : choice.death_at) = e.at;
                 (birth ? choice.birth_flags : choice.death_flags) = e.flags;
                 (birth ? choice.birth_placed : choice.death_placed) = e.placed;
@@ -507,13 +513,65 @@ private:
         event_.kind = kNoEvent;
     }
 
+    // The end of one of the current person's records: its flags from the places of the events
+    // chosen so far and its nationality, as those lines would have written them in file order
+    // (a birth place's replace all three, a death place's fill those still 0, a nationality
+    // replaces the country). What was chosen is kept when another record of the person may come.
+    void finish_person() {
+        if (person_ == 0) return;
+        const EventChoice& choice = choice_;
+        if (keeps_choices()) c_.choices[static_cast<std::size_t>(person_)] = choice;
+        if (!choice.birth_placed && !choice.death_placed && !choice.has_nationality) return;
+        enum Kind { kBirthPlace, kDeathPlace, kNationality };
+        std::pair<std::uint64_t, Kind> writes[3];
+        int n = 0;
+        const auto add = [&](std::uint64_t at, Kind kind) {
+            int k = n++;
+            for (; k > 0 && writes[k - 1].first > at; --k) writes[k] = writes[k - 1];
+            writes[k] = {at, kind};
+        };
+        if (choice.birth_placed) add(choice.birth_at, kBirthPlace);
+        if (choice.death_placed) add(choice.death_at, kDeathPlace);
+        if (choice.has_nationality) add(choice.nationality_at, kNationality);
+        PersonRecord& p = s_.persons[person_];
+        p.flag_country = p.flag_region = p.flag_department = 0;
+        for (int k = 0; k < n; ++k) {
+            switch (writes[k].second) {
+                case kBirthPlace:
+                    p.flag_country = choice.birth_flags.country;
+                    p.flag_region = choice.birth_flags.region;
+                    p.flag_department = choice.birth_flags.department;
+                    break;
+                case kDeathPlace:
+                    fill_flags(p, choice.death_flags);
+                    break;
+                case kNationality:
+                    p.flag_country = choice.nationality;
+                    break;
+            }
+        }
+    }
+
+    // Only direct numbering read alone can meet one person in several records (pieces read in
+    // parallel give up on a number met twice; other numberings make a person of each record).
+    bool keeps_choices() const { return c_.direct && !c_.by_identifier && piece_ == nullptr; }
+
+    // What was chosen for the new current person in its earlier records, if any.
+    void start_person() {
+        choice_ = EventChoice{};
+        if (person_ == 0 || !keeps_choices()) return;
+        const auto needed = static_cast<std::size_t>(person_) + 1;
+        if (c_.choices.size() < needed) c_.choices.resize(needed);
+        choice_ = c_.choices[static_cast<std::size_t>(person_)];
+    }
+
     bool start_individual(std::string_view tag) {
         ChartState& s = s_;
         if (c_.by_identifier) {
             person_ = s.person_count + 1;
             s.person_count = person_;
             if (!ensure_person(s, person_)) return false;
-            make_choice_room();
+            start_person();
             int number = 0;
             s.persons[person_].gedcom_id = numbers_a_person(tag, number) ? number : 0;
             s.persons[person_].index = person_;
@@ -543,8 +601,8 @@ private:
         } else {
             if (person_ > s.person_count) s.person_count = person_;
             if (!ensure_person(s, person_)) return false;
-            make_choice_room();
         }
+        start_person();
         // A number met again: the same individual written twice, or two identifiers that
         // give one number (then the identifiers cannot number the persons).
         if (c_.direct && s.persons[person_].index != 0) c_.repeated.push_back(number);
@@ -557,12 +615,6 @@ private:
                 c_.ids.set(s.persons[person_].gedcom_id, person_);
         }
         return true;
-    }
-
-    // Pieces read in parallel find the room made beforehand.
-    void make_choice_room() {
-        const auto needed = static_cast<std::size_t>(person_) + 1;
-        if (c_.choices.size() < needed) c_.choices.resize(needed);
     }
 
     // In a deferred piece, a line that would write record 0 marks its record to be read again
@@ -609,11 +661,12 @@ private:
         bool dated = false;
         bool placed = false;
         EventDate date;
-        char16_t town[kPlaceUnits] = {};
+        char16_t town[kPlaceUnits];
         PlaceFlags flags;
     };
 
     int person_ = 0;
+    EventChoice choice_;  // the current person's
     Event event_;
     std::size_t record_start_ = 0;
     bool zero_pending_ = false;
@@ -658,7 +711,6 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     }
     // Room for every person the pieces can meet, so that nobody grows the table meanwhile.
     if (!ensure_person(s, c.direct ? c.largest : individuals)) return false;
-    c.choices.assign(static_cast<std::size_t>(s.person_capacity) + 1, EventChoice{});
     std::unique_ptr<std::atomic<std::uint8_t>[]> claimed(
         new (std::nothrow) std::atomic<std::uint8_t>[static_cast<std::size_t>(s.person_capacity) + 1]);
     const auto give_up = [&] {
@@ -714,50 +766,12 @@ bool read_individuals_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     return true;
 }
 
-// Every person's flags from what pass 1 chose, as the lines that give them would have written
-// them in file order: the birth place's replace all three, the death place's fill those still
-// 0, the nationality replaces the country.
-void settle_flags(ReadContext& c) {
-    ChartState& s = c.state;
-    const auto count = static_cast<long long>(std::min(c.choices.size(), static_cast<std::size_t>(s.person_count) + 1));
-#pragma omp parallel for schedule(static) if (count > 100000)
-    for (long long i = 1; i < count; ++i) {
-        const EventChoice& choice = c.choices[static_cast<std::size_t>(i)];
-        if (!choice.birth_placed && !choice.death_placed && !choice.has_nationality) continue;
-        enum Kind { kBirthPlace, kDeathPlace, kNationality };
-        std::pair<std::uint64_t, Kind> writes[3];
-        int n = 0;
-        if (choice.birth_placed) writes[n++] = {choice.birth_at, kBirthPlace};
-        if (choice.death_placed) writes[n++] = {choice.death_at, kDeathPlace};
-        if (choice.has_nationality) writes[n++] = {choice.nationality_at, kNationality};
-        std::sort(writes, writes + n);
-        PersonRecord& p = s.persons[i];
-        p.flag_country = p.flag_region = p.flag_department = 0;
-        for (int k = 0; k < n; ++k) {
-            switch (writes[k].second) {
-                case kBirthPlace:
-                    p.flag_country = choice.birth_flags.country;
-                    p.flag_region = choice.birth_flags.region;
-                    p.flag_department = choice.birth_flags.department;
-                    break;
-                case kDeathPlace:
-                    fill_flags(p, choice.death_flags);
-                    break;
-                case kNationality:
-                    p.flag_country = choice.nationality;
-                    break;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
     if (parallel_pass(c, buffer)) {
         if (read_individuals_in_pieces(c, buffer)) {
             if (!c.direct) c.ids.seal(c.repeated);
-            settle_flags(c);
             return true;
         }
         // Back to the state the pass started from.
@@ -771,7 +785,6 @@ bool read_individuals(ReadContext& c, const GedcomBuffer& buffer) {
     IndividualReader reader(c);
     if (!reader.read(buffer, 0, buffer.size(), nullptr, true)) return false;
     if (!c.direct && !c.by_identifier) c.ids.seal(c.repeated);
-    settle_flags(c);
     return true;
 }
 

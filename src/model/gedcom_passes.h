@@ -105,7 +105,8 @@ struct ReadContext {
     int family_count = 0;
     /// Numbers that pass 1 met on more than one individual (numbering by number only).
     std::vector<int> repeated;
-    /// Pass 1, by person index.
+    /// Pass 1 with direct numbering read alone, by person index: what the records of each
+    /// person read so far have chosen, for a record of the same identifier further on.
     std::vector<EventChoice> choices;
 };
 
