@@ -3,9 +3,16 @@
 #include "platform/utf8_next.h"
 
 #include <iconv.h>
+#include <omp.h>
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 namespace quorvel::platform {
 
@@ -101,13 +108,24 @@ char* put_utf8(char* out, char32_t cp) {
     return out;
 }
 
-// Writes the UTF-8 of the UTF-16 units unit(0..units-1) to out and returns the end: a pair of
+constexpr bool is_high_surrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+constexpr bool is_low_surrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Writes the UTF-8 of the UTF-16 units unit(begin..end-1) to out and returns the end: a pair of
 // surrogates makes one code point, a lone surrogate U+FFFD. out must hold 3 bytes a unit.
 template <class Unit>
-char* utf16_units_to_utf8(std::size_t units, Unit unit, char* out) {
-    for (std::size_t k = 0; k < units; ++k) {
+char* utf16_units_to_utf8(std::size_t begin, std::size_t end, Unit unit, char* out) {
+    for (std::size_t k = begin; k < end; ++k) {
+        if constexpr (requires { unit.ascii_run(k); }) {
+            while (end - k >= Unit::kRun && unit.ascii_run(k)) {
+                unit.copy_run(k, out);
+                out += Unit::kRun;
+                k += Unit::kRun;
+            }
+            if (k == end) break;
+        }
         char32_t cp = unit(k);
-        if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
+        if (is_high_surrogate(cp) && k + 1 < end && is_low_surrogate(unit(k + 1))) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(k + 1) - 0xDC00);
             ++k;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
@@ -118,11 +136,72 @@ char* utf16_units_to_utf8(std::size_t units, Unit unit, char* out) {
     return out;
 }
 
+// The number of bytes utf16_units_to_utf8 writes for the same units.
+template <class Unit>
+std::size_t utf16_units_utf8_length(std::size_t begin, std::size_t end, Unit unit) {
+    std::size_t length = 0;
+    for (std::size_t k = begin; k < end; ++k) {
+        if constexpr (requires { unit.ascii_run(k); }) {
+            while (end - k >= Unit::kRun && unit.ascii_run(k)) {
+                length += Unit::kRun;
+                k += Unit::kRun;
+            }
+            if (k == end) break;
+        }
+        const char32_t cp = unit(k);
+        if (cp < 0x80) {
+            length += 1;
+        } else if (cp < 0x800) {
+            length += 2;
+        } else if (is_high_surrogate(cp) && k + 1 < end && is_low_surrogate(unit(k + 1))) {
+            length += 4;
+            ++k;
+        } else {
+            length += 3;  // the rest of the first plane, and U+FFFD for a lone surrogate
+        }
+    }
+    return length;
+}
+
+// Unit k of UTF-16 bytes; the byte order is a template argument so that the loops test it once.
+// A file's text is mostly ASCII: the loops take runs of it kRun units at a time.
+template <bool kBigEndian>
+struct Utf16Units {
+    static constexpr std::size_t kRun = 8;
+    // The bits of 8 bytes, 4 units, that an ASCII unit has clear: the high byte, and bit 7 of
+    // the low one.
+    static constexpr std::uint64_t kNotAscii =
+        (std::endian::native == std::endian::little) != kBigEndian ? 0xFF80FF80FF80FF80u : 0x80FF80FF80FF80FFu;
+
+    const unsigned char* bytes;
+    char32_t operator()(std::size_t k) const {
+        const unsigned char a = bytes[2 * k], b = bytes[2 * k + 1];
+        return kBigEndian ? char32_t((a << 8) | b) : char32_t((b << 8) | a);
+    }
+    // True when units k to k + kRun - 1 are all below 0x80.
+    bool ascii_run(std::size_t k) const {
+        std::uint64_t first, second;
+        std::memcpy(&first, bytes + 2 * k, 8);
+        std::memcpy(&second, bytes + 2 * k + 8, 8);
+        return ((first | second) & kNotAscii) == 0;
+    }
+    // Writes those units, ASCII, as bytes.
+    void copy_run(std::size_t k, char* out) const {
+        for (std::size_t j = 0; j < kRun; ++j) out[j] = static_cast<char>(bytes[2 * (k + j) + (kBigEndian ? 1 : 0)]);
+    }
+};
+
+template <class Body>
+auto with_utf16_units(const unsigned char* bytes, bool big_endian, Body body) {
+    return big_endian ? body(Utf16Units<true>{bytes}) : body(Utf16Units<false>{bytes});
+}
+
 }  // namespace
 
 std::string utf16_to_utf8(std::u16string_view text) {
     std::string out(text.size() * 3, '\0');
-    const char* end = utf16_units_to_utf8(text.size(), [text](std::size_t k) { return char32_t(text[k]); }, out.data());
+    const char* end =
+        utf16_units_to_utf8(0, text.size(), [text](std::size_t k) { return char32_t(text[k]); }, out.data());
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
@@ -151,13 +230,87 @@ bool single_byte_table(const char* charset, char16_t (&table)[256]) {
 }
 
 std::size_t utf16_bytes_to_utf8(const unsigned char* bytes, std::size_t size, bool big_endian, char* out) {
-    const auto unit = [bytes, big_endian](std::size_t k) -> char32_t {
-        const unsigned char a = bytes[2 * k], b = bytes[2 * k + 1];
-        return big_endian ? char32_t((a << 8) | b) : char32_t((b << 8) | a);
-    };
-    char* end = utf16_units_to_utf8(size / 2, unit, out);
+    char* end = with_utf16_units(bytes, big_endian, [&](auto unit) { return utf16_units_to_utf8(0, size / 2, unit, out); });
     if (size % 2 != 0) end = put_utf8(end, kReplacementChar);
     return static_cast<std::size_t>(end - out);
+}
+
+Utf16ToUtf8Pieces::Utf16ToUtf8Pieces(Source source, std::size_t size, bool big_endian, std::size_t piece_units)
+    : source_(std::move(source)), size_(size), big_endian_(big_endian), piece_units_(piece_units) {
+    const std::size_t units = size / 2;
+    if (piece_units_ == 0) piece_units_ = std::clamp(units / 64, std::size_t(1) << 12, std::size_t(1) << 17);
+    const std::size_t pieces = units == 0 ? 1 : (units + piece_units_ - 1) / piece_units_;
+    offsets_.assign(pieces + 1, 0);
+    measured_ = for_each_piece([this](std::size_t piece, auto unit, std::size_t first, std::size_t last) {
+        offsets_[piece + 1] = utf16_units_utf8_length(first, last, unit);
+        return true;
+    });
+    for (std::size_t k = 1; k <= pieces; ++k) offsets_[k] += offsets_[k - 1];
+}
+
+Utf16ToUtf8Pieces::Utf16ToUtf8Pieces(const unsigned char* bytes, std::size_t size, bool big_endian,
+                                     std::size_t piece_units)
+    : Utf16ToUtf8Pieces(
+          [bytes](std::size_t offset, std::size_t length, unsigned char* into) {
+              std::memcpy(into, bytes + offset, length);
+              return true;
+          },
+          size, big_endian, piece_units) {}
+
+std::size_t Utf16ToUtf8Pieces::size() const { return offsets_.back() + (size_ % 2 != 0 ? 3 : 0); }
+
+bool Utf16ToUtf8Pieces::write(char* out) const {
+    if (!measured_) return false;
+    const bool written = for_each_piece([this, out](std::size_t piece, auto unit, std::size_t first, std::size_t last) {
+        // A source that changed since the measure would overrun the piece's place.
+        if (utf16_units_utf8_length(first, last, unit) != offsets_[piece + 1] - offsets_[piece]) return false;
+        utf16_units_to_utf8(first, last, unit, out + offsets_[piece]);
+        return true;
+    });
+    if (written && size_ % 2 != 0) put_utf8(out + offsets_.back(), kReplacementChar);
+    return written;
+}
+
+template <class Body>
+bool Utf16ToUtf8Pieces::for_each_piece(Body body) const {
+    const std::size_t units = size_ / 2;
+    const std::size_t pieces = offsets_.size() - 1;
+    // A piece is read with the unit before it and the unit after it, to see whether a pair
+    // straddles either of its ends.
+    const std::size_t buffer_bytes = 2 * (piece_units_ + 2);
+    const auto threads = static_cast<std::size_t>(pieces > 1 ? omp_get_max_threads() : 1);
+    const std::unique_ptr<unsigned char[]> buffers(new (std::nothrow) unsigned char[threads * buffer_bytes]);
+    if (!buffers) return false;
+    std::atomic<bool> ok{true};
+#pragma omp parallel if (pieces > 1)
+    {
+        unsigned char* buffer = buffers.get() + static_cast<std::size_t>(omp_get_thread_num()) * buffer_bytes;
+#pragma omp for schedule(dynamic)
+        for (long long k = 0; k < static_cast<long long>(pieces); ++k) {
+            if (!ok.load(std::memory_order_relaxed)) continue;
+            const auto piece = static_cast<std::size_t>(k);
+            const std::size_t begin = piece * piece_units_;
+            const std::size_t end = std::min(units, begin + piece_units_);
+            const std::size_t from = begin == 0 ? 0 : begin - 1;  // the first unit read
+            const std::size_t to = std::min(units, end + 1);
+            if (to > from && !source_(2 * from, 2 * (to - from), buffer)) {
+                ok.store(false, std::memory_order_relaxed);
+                continue;
+            }
+            const bool done = with_utf16_units(buffer, big_endian_, [&](auto unit) {
+                // A pair across a cut goes to the piece of its high surrogate: both pieces see
+                // the same two units there.
+                const auto past_pair = [&](std::size_t cut) {
+                    const bool pair = cut > 0 && cut < units && is_high_surrogate(unit(cut - 1 - from)) &&
+                                      is_low_surrogate(unit(cut - from));
+                    return cut + (pair ? 1 : 0) - from;
+                };
+                return body(piece, unit, past_pair(begin), past_pair(end));
+            });
+            if (!done) ok.store(false, std::memory_order_relaxed);
+        }
+    }
+    return ok.load();
 }
 
 }  // namespace quorvel::platform

@@ -1,7 +1,9 @@
 #pragma once
 // Byte texts to UTF-16 and back. Decoders never throw and never read past their input.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::platform {
 
@@ -41,6 +43,45 @@ bool single_byte_table(const char* charset, char16_t (&table)[256]);
 /// U+FFFD. Returns the bytes written.
 std::size_t utf16_bytes_to_utf8(const unsigned char* bytes, std::size_t size, bool big_endian, char* out);
 inline constexpr std::size_t utf16_to_utf8_room(std::size_t size) { return size / 2 * 3 + 3; }
+
+/// utf16_bytes_to_utf8 on every thread, for a large text, in two steps so that the caller can
+/// allocate exactly the bytes it needs and have them first touched by the threads that write
+/// them. The text is read from a source in pieces of piece_units units (0: chosen by the size),
+/// each into a buffer of its thread that every piece of that thread reuses: the constructor
+/// counts each piece's UTF-8, write() reads the pieces again and writes each at its place. A
+/// pair of surrogates across a cut goes with the piece of its high surrogate. The bytes are
+/// those of utf16_bytes_to_utf8, bad units and an odd last byte included.
+class Utf16ToUtf8Pieces {
+public:
+    /// Copies the text's bytes [offset, offset + length) into `into`; false when it cannot. Called
+    /// from every thread at once.
+    using Source = std::function<bool(std::size_t offset, std::size_t length, unsigned char* into)>;
+
+    /// A text of `size` bytes read from `source`.
+    Utf16ToUtf8Pieces(Source source, std::size_t size, bool big_endian, std::size_t piece_units = 0);
+    /// A text in memory, which must stay unchanged until write() returns.
+    Utf16ToUtf8Pieces(const unsigned char* bytes, std::size_t size, bool big_endian, std::size_t piece_units = 0);
+
+    /// False when the source failed (or memory ran out) while the pieces were counted.
+    bool measured() const { return measured_; }
+    /// Bytes that write() writes.
+    std::size_t size() const;
+    /// Writes size() bytes to out. False, with out unfinished, when the text could not be
+    /// counted, when the source failed, or when a piece no longer gives the bytes counted.
+    bool write(char* out) const;
+    std::size_t pieces() const { return offsets_.size() - 1; }
+
+private:
+    template <class Body>
+    bool for_each_piece(Body body) const;
+
+    Source source_;
+    std::size_t size_;
+    bool big_endian_;
+    std::size_t piece_units_;
+    std::vector<std::size_t> offsets_;  ///< where each piece's UTF-8 starts, then where the last ends
+    bool measured_ = false;
+};
 
 /// How a byte text reads as UTF-8.
 enum class Utf8Scan {
