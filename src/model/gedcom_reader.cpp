@@ -109,6 +109,19 @@ void advise_huge_pages(void* block, std::size_t bytes) {
 #endif
 }
 
+// Reads up to `length` bytes at `offset` into `into`, through the reads the kernel cuts short;
+// returns the bytes read, fewer at the end of the file or on an error.
+std::size_t read_at(int fd, char* into, std::size_t length, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(fd, into + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 // A large file is read by all threads at once, each its own pieces: the copy from the page
 // cache and the first touch of the fresh buffer are shared. True when every byte was read.
 bool read_in_pieces(int fd, char* data, std::size_t size) {
@@ -119,17 +132,37 @@ bool read_in_pieces(int fd, char* data, std::size_t size) {
 #pragma omp parallel for schedule(dynamic) reduction(&& : whole)
     for (long long k = 0; k < pieces; ++k) {
         const std::size_t begin = static_cast<std::size_t>(k) * kPiece;
-        const std::size_t end = size - begin < kPiece ? size : begin + kPiece;
-        std::size_t at = begin;
-        while (at < end) {
-            const ssize_t got = ::pread(fd, data + at, end - at, static_cast<off_t>(at));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            at += static_cast<std::size_t>(got);
-        }
-        whole = whole && at == end;
+        const std::size_t length = std::min(kPiece, size - begin);
+        whole = whole && read_at(fd, data + begin, length, begin) == length;
     }
     return whole;
+}
+
+// The UTF-8 text of a UTF-16 file of `size` bytes whose units start at `mark`, converted by all
+// threads, each reading its pieces of the file into a buffer of its own that it reuses: the
+// only fresh memory is the text's block (its exact size, plus the line padding), first touched
+// by the threads that write it. Null when the file could not be read as it was measured (it
+// changed, or a read failed) or memory ran out; `no_memory` then tells which.
+char* read_utf16_as_utf8(int fd, std::size_t mark, std::size_t size, bool big_endian, std::size_t& length,
+                         bool& no_memory) {
+    const auto from_file = [fd, mark](std::size_t offset, std::size_t bytes, unsigned char* into) {
+        return read_at(fd, reinterpret_cast<char*>(into), bytes, mark + offset) == bytes;
+    };
+    const platform::Utf16ToUtf8Pieces pieces(from_file, size - mark, big_endian);
+    no_memory = false;
+    if (!pieces.measured()) return nullptr;
+    char* text = static_cast<char*>(std::malloc(pieces.size() + gedcom::kLinePadding));
+    if (text == nullptr) {
+        no_memory = true;
+        return nullptr;
+    }
+    advise_huge_pages(text, pieces.size());
+    if (!pieces.write(text)) {
+        std::free(text);
+        return nullptr;
+    }
+    length = pieces.size();
+    return text;
 }
 
 void show_stop(ChartState& state, std::u16string_view text) { state.host.message_box(text, kCaption, platform::MB_STOP); }
@@ -211,7 +244,29 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* 
         ::close(fd);
         return S_ISDIR(info.st_mode) ? fail(EISDIR) : fail(0, platform::reason_text(platform::Reason::not_a_regular_file).c_str());
     }
+    const auto keep = [&buffer](char* data, std::size_t length, RawEncoding encoding) {
+        buffer.data_ = data;
+        buffer.encoding_ = encoding;
+        buffer.length_ = to_text_mode(data, length);
+        std::memset(data + buffer.length_, '\n', gedcom::kLinePadding);
+        return 1;
+    };
     const auto size = static_cast<std::size_t>(info.st_size);
+    // A UTF-16 file is converted as it is read, from the encoding its first bytes give; one that
+    // changes under the pieces is read whole below and converted from memory.
+    unsigned char head[64];
+    std::size_t mark = 0;
+    const RawEncoding head_encoding =
+        raw_encoding(head, read_at(fd, reinterpret_cast<char*>(head), std::min(size, sizeof head), 0), mark);
+    if (head_encoding == RawEncoding::utf16_le || head_encoding == RawEncoding::utf16_be) {
+        std::size_t length = 0;
+        bool no_memory = false;
+        char* text = read_utf16_as_utf8(fd, mark, size, head_encoding == RawEncoding::utf16_be, length, no_memory);
+        if (text != nullptr || no_memory) {
+            ::close(fd);
+            return text != nullptr ? keep(text, length, head_encoding) : fail(ENOMEM);
+        }
+    }
     char* data = static_cast<char*>(std::malloc(size + gedcom::kLinePadding));
     if (data == nullptr) {
         ::close(fd);
@@ -234,25 +289,22 @@ int read_whole_file(GedcomBuffer& buffer, const std::string& path, std::string* 
         done += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    std::size_t mark = 0;
     const RawEncoding encoding = raw_encoding(reinterpret_cast<const unsigned char*>(data), done, mark);
     if (encoding == RawEncoding::utf16_le || encoding == RawEncoding::utf16_be) {
         // Read as the UTF-8 file it would be: every later step sees bytes as usual.
-        char* text = static_cast<char*>(std::malloc(platform::utf16_to_utf8_room(done - mark) + gedcom::kLinePadding));
-        if (text == nullptr) {
+        const platform::Utf16ToUtf8Pieces pieces(reinterpret_cast<const unsigned char*>(data) + mark, done - mark,
+                                                 encoding == RawEncoding::utf16_be);
+        char* text = pieces.measured() ? static_cast<char*>(std::malloc(pieces.size() + gedcom::kLinePadding)) : nullptr;
+        if (text == nullptr || !pieces.write(text)) {  // from memory, only memory can fail
+            std::free(text);
             std::free(data);
             return fail(ENOMEM);
         }
-        done = platform::utf16_bytes_to_utf8(reinterpret_cast<const unsigned char*>(data) + mark, done - mark,
-                                             encoding == RawEncoding::utf16_be, text);
+        done = pieces.size();
         std::free(data);
         data = text;
     }
-    buffer.data_ = data;
-    buffer.encoding_ = encoding;
-    buffer.length_ = to_text_mode(data, done);
-    std::memset(data + buffer.length_, '\n', gedcom::kLinePadding);
-    return 1;
+    return keep(data, done, encoding);
 }
 
 int count_individuals(const GedcomBuffer& buffer, int& largest, bool* numbered) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "model/gedcom_reader.h"
+#include "platform/text_codec.h"
 
 using namespace quorvel::model;
 
@@ -78,4 +80,51 @@ TEST(GedcomReaderLarge, LineEndsReadTheSameWhereverPiecesEnd) {
     }
     GedcomBuffer buffer;
     read_as_file(text, expected, buffer);
+}
+
+// A UTF-16 file large enough to be converted in many pieces straight from the file reads as the
+// one-thread conversion of its bytes does, bad units included: little- and big-endian, with and
+// without a byte-order mark, of even and odd length.
+TEST(GedcomReaderLarge, Utf16FilesReadInPiecesAsInOne) {
+    std::u16string units;
+    std::uint32_t seed = 11;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int k = 1; units.size() < (std::size_t(3) << 20); ++k) {
+        units += u"0 @I" + std::u16string(1, static_cast<char16_t>(u'0' + k % 10)) + u"@ INDI\r\n1 NAME ";
+        for (std::uint32_t c = 0, n = next(60); c < n; ++c) {
+            const std::uint32_t kind = next(20);
+            if (kind < 5) units += u"\U0001F600";  // a pair: many of them meet the pieces' cuts
+            else if (kind == 5) units += char16_t(0xD800 + next(0x400));  // high surrogate, alone or not
+            else if (kind == 6) units += char16_t(0xDC00 + next(0x400));  // low surrogate
+            else if (kind == 7) units += u"\u00E9\u20AC";
+            else units += static_cast<char16_t>(u'a' + next(26));
+        }
+        units += u" /S/\r\n";
+    }
+    for (const bool big : {false, true}) {
+        for (const bool mark : {false, true}) {
+            for (const bool odd : {false, true}) {
+                SCOPED_TRACE(std::string(big ? "big" : "little") + "-endian" + (mark ? ", marked" : "") + (odd ? ", odd" : ""));
+                std::string text = mark ? (big ? "\xFE\xFF" : "\xFF\xFE") : "";
+                for (const char16_t u : units) {
+                    text.push_back(static_cast<char>(big ? u >> 8 : u & 0xFF));
+                    text.push_back(static_cast<char>(big ? u & 0xFF : u >> 8));
+                }
+                if (odd) text.push_back('\x30');
+                const std::size_t skip = mark ? 2 : 0;
+                std::string utf8(quorvel::platform::utf16_to_utf8_room(text.size() - skip), '\0');
+                utf8.resize(quorvel::platform::utf16_bytes_to_utf8(
+                    reinterpret_cast<const unsigned char*>(text.data()) + skip, text.size() - skip, big, utf8.data()));
+                std::string expected;  // CR LF reads as LF
+                for (std::size_t i = 0; i < utf8.size(); ++i)
+                    if (utf8[i] != '\r') expected.push_back(utf8[i]);
+                GedcomBuffer buffer;
+                read_as_file(text, expected, buffer);
+                EXPECT_EQ(buffer.encoding(), big ? RawEncoding::utf16_be : RawEncoding::utf16_le);
+            }
+        }
+    }
 }
