@@ -1,6 +1,7 @@
 #include "gedcom_generator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -54,10 +55,35 @@ std::string_view pick(Random& r, const std::string_view (&table)[N]) {
     return table[r.below(static_cast<int>(N))];
 }
 
-// Buffered output: the file is written in large blocks.
+// The UTF-16 little-endian units of valid UTF-8 (the generator's own text).
+void append_utf16le(std::string& out, std::string_view utf8) {
+    const auto put = [&out](std::uint32_t unit) {
+        out.push_back(static_cast<char>(unit & 0xFF));
+        out.push_back(static_cast<char>(unit >> 8));
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        std::uint32_t cp = length == 1 ? b : b & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (cp < 0x10000) {
+            put(cp);
+        } else {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+}
+
+// Buffered output: the file is written in large blocks, UTF-8 or converted to UTF-16 (a block
+// ends at a line's end, never inside a character).
 class Writer {
 public:
-    explicit Writer(std::FILE* f) : file_(f) { buffer_.reserve(kBlock + 4096); }
+    Writer(std::FILE* f, bool utf16) : file_(f), utf16_(utf16) {
+        buffer_.reserve(kBlock + 4096);
+        if (utf16_) wide_ = "\xFF\xFE";
+    }
     ~Writer() { flush(); }
     Writer& operator<<(std::string_view s) {
         buffer_.append(s);
@@ -76,9 +102,15 @@ public:
         if (buffer_.size() >= kBlock) flush();
     }
     void flush() {
-        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed = true;
-        bytes += buffer_.size();
+        std::string_view block = buffer_;
+        if (utf16_) {
+            append_utf16le(wide_, buffer_);
+            block = wide_;
+        }
+        if (!block.empty() && std::fwrite(block.data(), 1, block.size(), file_) != block.size()) failed = true;
+        bytes += block.size();
         buffer_.clear();
+        wide_.clear();
     }
     std::uint64_t bytes = 0;
     std::uint64_t lines = 0;
@@ -87,7 +119,9 @@ public:
 private:
     static constexpr std::size_t kBlock = 1 << 20;
     std::FILE* file_;
+    bool utf16_;
     std::string buffer_;
+    std::string wide_;  // the block in UTF-16 (the byte-order mark before the first)
 };
 
 void write_date(Writer& w, Random& r, int year) {
@@ -227,7 +261,7 @@ bool write_synthetic_gedcom(const std::string& path, const GeneratorOptions& o, 
 
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
-    Writer w(file);
+    Writer w(file, o.utf16);
     auto id = [&](int i) { return o.sparse ? 5LL * (i + 1) - (static_cast<long long>(i) * 7 % 3) : i + 1LL; };
 
     w << "0 HEAD"; w.end_line();
@@ -235,7 +269,7 @@ bool write_synthetic_gedcom(const std::string& path, const GeneratorOptions& o, 
     w << "1 GEDC"; w.end_line();
     w << "2 VERS 5.5.1"; w.end_line();
     w << "2 FORM LINEAGE-LINKED"; w.end_line();
-    w << "1 CHAR UTF-8"; w.end_line();
+    w << (o.utf16 ? "1 CHAR UNICODE" : "1 CHAR UTF-8"); w.end_line();
     w << "1 LANG French"; w.end_line();
 
     for (int i = 0; i < n; ++i) {

@@ -18,11 +18,14 @@ struct GeneratorOptions {
     /// 4 children per couple, generation after generation, until the persons run out. About
     /// half the persons are descendants of person 1: a large descendant chart.
     bool dynasty = false;
+    /// The same text in UTF-16 little-endian after a byte-order mark, its CHAR line saying
+    /// UNICODE instead of UTF-8: the twin of the UTF-8 file, to time the reader's conversion.
+    bool utf16 = false;
 };
 
 /// What the generator wrote.
 struct GeneratedFile {
-    std::uint64_t bytes = 0;
+    std::uint64_t bytes = 0;  ///< of the file, in its encoding
     std::uint64_t lines = 0;
     int families = 0;
 };

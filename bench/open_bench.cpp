@@ -4,6 +4,7 @@
 //
 //   build/bench/open_bench                      100,000 and 1,000,000 persons, three runs each
 //   build/bench/open_bench --runs 5 200000      other sizes and run counts
+//   build/bench/open_bench --utf16 1000000      each run also on the file's UTF-16 twin, interleaved
 //
 // Each run is a process of its own (this program started again with --run), so that every open
 // is a first open (fresh memory) and the peak resident memory is that of one open. For each file
@@ -17,6 +18,7 @@
 //   paint_ms    the first paint of the window
 //   wc_ms       `wc -l` on the same warm file in the same process (median of five)
 //   kb_per_person  peak resident memory of the process (VmHWM) in KiB, over persons
+//   text        the file's encoding: utf8, or utf16 for the twin that --utf16 adds
 // Files are generate_gedcom's dynasty files (`generate_gedcom N dynasty`: dense identifiers, its
 // seed, one to four children per couple) in $QUORVEL_BENCH_DIR
 // (default /tmp), removed at the end unless --keep is given.
@@ -217,13 +219,15 @@ int main(int argc, char** argv) {
 
     int runs = 3;
     bool keep = false;
+    bool utf16 = false;
     std::vector<int> sizes;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--runs") == 0 && k + 1 < argc) runs = std::max(1, std::atoi(argv[++k]));
         else if (std::strcmp(argv[k], "--keep") == 0) keep = true;
+        else if (std::strcmp(argv[k], "--utf16") == 0) utf16 = true;
         else if (std::atoi(argv[k]) > 0) sizes.push_back(std::atoi(argv[k]));
         else {
-            std::fprintf(stderr, "usage: open_bench [--runs N] [--keep] [PERSONS...]\n");
+            std::fprintf(stderr, "usage: open_bench [--runs N] [--keep] [--utf16] [PERSONS...]\n");
             return 2;
         }
     }
@@ -233,8 +237,8 @@ int main(int argc, char** argv) {
     const std::string self = "/proc/" + std::to_string(::getpid()) + "/exe";
     const std::string out = dir + "/open_bench_" + std::to_string(::getpid()) + ".out";
 
-    std::printf("%9s %7s %5s %9s %9s %10s %9s %9s %7s %13s\n", "persons", "boxes", "run", "open_ms", "read_ms",
-                "chooser_ms", "chart_ms", "paint_ms", "wc_ms", "kb_per_person");
+    std::printf("%9s %7s %5s %9s %9s %10s %9s %9s %7s %13s %5s\n", "persons", "boxes", "run", "open_ms", "read_ms",
+                "chooser_ms", "chart_ms", "paint_ms", "wc_ms", "kb_per_person", "text");
     for (const int size : sizes) {
         const std::string path = dir + "/open_bench_" + std::to_string(size) + ".ged";
         quorvel::bench::GeneratorOptions options{size, false, 20261214};
@@ -242,6 +246,15 @@ int main(int argc, char** argv) {
         if (!quorvel::bench::write_synthetic_gedcom(path, options)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
+        }
+        std::vector<std::string> files{path};
+        if (utf16) {
+            files.push_back(dir + "/open_bench_" + std::to_string(size) + "_utf16.ged");
+            options.utf16 = true;
+            if (!quorvel::bench::write_synthetic_gedcom(files.back(), options)) {
+                std::fprintf(stderr, "cannot write %s\n", files.back().c_str());
+                return 1;
+            }
         }
         if (run_process({self, "--find", path}, out.c_str()) != 0) {
             std::fprintf(stderr, "cannot open %s\n", path.c_str());
@@ -251,21 +264,32 @@ int main(int argc, char** argv) {
         std::sscanf(read_output(out).c_str(), "%d %d %d %d", &near, &lone, &boxes, &most_children);
         if (most_children > 35) std::fprintf(stderr, "%s: a person has %d children\n", path.c_str(), most_children);
         for (const int person : {near, lone}) {
+            std::vector<double> open_ms[2];
             for (int run = 1; run <= runs; ++run) {
-                if (run_process({self, "--run", path, std::to_string(person)}, out.c_str()) != 0) {
-                    std::fprintf(stderr, "run failed: %s person %d\n", path.c_str(), person);
-                    return 1;
+                for (std::size_t f = 0; f < files.size(); ++f) {
+                    if (run_process({self, "--run", files[f], std::to_string(person)}, out.c_str()) != 0) {
+                        std::fprintf(stderr, "run failed: %s person %d\n", files[f].c_str(), person);
+                        return 1;
+                    }
+                    int persons = 0, chart_boxes = 0;
+                    double v[7] = {};
+                    std::sscanf(read_output(out).c_str(), "%d %d %lf %lf %lf %lf %lf %lf %lf", &persons,
+                                &chart_boxes, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+                    std::printf("%9d %7d %5d %9.1f %9.1f %10.1f %9.1f %9.1f %7.1f %13.2f %5s\n", persons, chart_boxes,
+                                run, v[0], v[1], v[2], v[3], v[4], v[5], v[6], f == 0 ? "utf8" : "utf16");
+                    std::fflush(stdout);
+                    open_ms[f].push_back(v[0]);
                 }
-                int persons = 0, chart_boxes = 0;
-                double v[7] = {};
-                std::sscanf(read_output(out).c_str(), "%d %d %lf %lf %lf %lf %lf %lf %lf", &persons, &chart_boxes,
-                            &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
-                std::printf("%9d %7d %5d %9.1f %9.1f %10.1f %9.1f %9.1f %7.1f %13.2f\n", persons, chart_boxes, run, v[0],
-                            v[1], v[2], v[3], v[4], v[5], v[6]);
-                std::fflush(stdout);
+            }
+            if (files.size() == 2) {
+                for (auto& times : open_ms) std::sort(times.begin(), times.end());
+                const double utf8_ms = open_ms[0][open_ms[0].size() / 2], utf16_ms = open_ms[1][open_ms[1].size() / 2];
+                std::printf("person %d, median open_ms: utf16 %.1f / utf8 %.1f = %.2f\n", person, utf16_ms, utf8_ms,
+                            utf16_ms / utf8_ms);
             }
         }
-        if (!keep) std::remove(path.c_str());
+        if (!keep)
+            for (const std::string& file : files) std::remove(file.c_str());
     }
     std::remove(out.c_str());
     return 0;
