@@ -13,6 +13,7 @@
 #include "render/box_placement.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -50,6 +51,12 @@ void mirror_columns(model::ChartState& st) {
 namespace {
 
 bool collapsed_root(const PaintContext& ctx, int i) { return i == 1 && ctx.state.tree_type % 8 == 7; }
+
+// A device y below another by `below` pixels: at a deep zoom the top may already be saturated
+// at the device's edge (Y does), so the sum saturates as well rather than wrap.
+std::int32_t device_below(std::int32_t y, std::int64_t below) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{y} + below, INT32_MIN, INT32_MAX));
+}
 
 // X(c), X(c + larg) and X(c + 1): a column's left and right edges and text origin.
 struct ColumnEdges {
@@ -91,7 +98,7 @@ BoxGeometry base_geometry(const PaintContext& ctx, const TreeBox& box, int c, bo
         g.xt = e.text;
     }
     g.T = ctx.Y(box.position - 5);
-    g.B = g.T + ctx.bh;
+    g.B = device_below(g.T, ctx.bh);
     g.B2 = g.B;
     g.yC = ctx.Y(box.position);
     return g;
@@ -112,9 +119,9 @@ BoxGeometry descendant_box(const PaintContext& ctx, int i, const ColumnEdges& e)
         const int n = (st.lieu_mariage || st.setmariage) + (st.dated_epoux || st.lieud_epoux) +
                       (st.lieun_epoux || st.daten_epoux);
         if (lh > 2)
-            g.B2 += unions * (3 * n + 4) * lh / den;
+            g.B2 = device_below(g.B2, std::int64_t{unions} * (3 * n + 4) * lh / den);
         else if (lh == 2)
-            g.B2 += unions * lh * 4 / den;
+            g.B2 = device_below(g.B2, std::int64_t{unions} * lh * 4 / den);
     }
     return g;
 }
@@ -128,11 +135,11 @@ BoxGeometry ancestor_box(const PaintContext& ctx, int i, const ColumnEdges& e) {
     if (i == 1 && st.epoux != 0 && st.tree_type != 2) {
         const int unions = union_count_of(st, box.person);
         if (lh > 2)
-            g.B2 += unions * (3 * st.lieu_mariage + 4) * lh / den;
+            g.B2 = device_below(g.B2, std::int64_t{unions} * (3 * st.lieu_mariage + 4) * lh / den);
         else if (lh == 2)
-            g.B2 += unions * lh * 4 / den;
+            g.B2 = device_below(g.B2, std::int64_t{unions} * lh * 4 / den);
     }
-    if (st.setsosa == 2 || st.setma_gene == 2) g.B2 += 4 * lh / den;
+    if (st.setsosa == 2 || st.setma_gene == 2) g.B2 = device_below(g.B2, std::int64_t{4} * lh / den);
     return g;
 }
 
