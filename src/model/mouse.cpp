@@ -6,6 +6,7 @@
 
 #include "model/chart_state.h"
 #include "model/layout.h"
+#include "model/zoom.h"
 
 namespace quorvel::model {
 
@@ -66,6 +67,9 @@ MouseAction left_button_down(ChartState& state, MouseKeys keys, MousePoint clien
         state.drag_y = static_cast<int>(client.y);
         return {};
     }
+    // A zoom that will be refused changes nothing: the position stored here is the one the
+    // window paints from.
+    if (zoom_in_refused(state)) return {};
     // After the doubling the clicked document point is at 2 x (client + scroll); put it back
     // under the mouse.
     state.scroll_x = to_scroll_x(client.x + 2 * scroll.x);

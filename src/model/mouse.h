@@ -43,7 +43,8 @@ struct MouseAction {
 
 /// Left button down at `client` with the view scrolled to `scroll`: Ctrl makes the person under
 /// the mouse the origin (the root shown becomes the previous origin), Shift anchors a drag, a
-/// plain click zooms in keeping the clicked point under the mouse.
+/// plain click zooms in keeping the clicked point under the mouse; when the zoom-in would be
+/// refused, the plain click does nothing at all.
 MouseAction left_button_down(ChartState& state, MouseKeys keys, MousePoint client, MousePoint scroll);
 
 /// Right button down: Ctrl shows the person card of the box under the mouse, a plain click

@@ -112,7 +112,7 @@ TEST(Mouse, ScrollPositionsOfTheDeepestZoomStayInTheirRange) {
     // kept at the largest position rather than wrapped.
     Chart chart;
     chart.shape(-4.0e7, 4.0e7, 5000);
-    chart.st.zoom = 1 << 20;
+    chart.st.zoom = 1 << 19;
     EXPECT_EQ(left_button_down(chart.st, {}, {100, 50}, {kMaxDrawingExtent + 5, kMaxDrawingExtent}).kind,
               MouseAction::zoom_in);
     EXPECT_EQ(chart.st.scroll_x, INT32_MAX);
@@ -126,6 +126,37 @@ TEST(Mouse, ScrollPositionsOfTheDeepestZoomStayInTheirRange) {
     chart.st.drag_x = 0;
     drag_to(chart.st, {500, 0});
     EXPECT_EQ(chart.st.scroll_x, 0);
+}
+
+TEST(Mouse, AClickWhoseZoomWouldBeRefusedChangesNothing) {
+    // The window paints from the stored position: a click must not store the doubled one for a
+    // zoom that does not come.
+    struct Case {
+        const char* what;
+        double pos_min, pos_max;
+        int tree_extent;
+        std::int64_t zoom;
+    };
+    const Case cases[] = {
+        {"the deepest zoom", -4.0e7, 4.0e7, 5000, kMaxDrawingExtent / 800},
+        {"boxes already bigger both ways", 0, 30, 10, 2},
+        {"no chart", 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.shape(c.pos_min, c.pos_max, c.tree_extent);
+        if (c.tree_extent == 0) chart.st.desc_count = 0;
+        chart.st.zoom = c.zoom;
+        chart.st.scroll_x = 1200;
+        chart.st.scroll_y = 900;
+        ASSERT_TRUE(zoom_in_refused(chart.st)) << c.what;
+        EXPECT_EQ(left_button_down(chart.st, {}, {100, 50}, {1200, 900}).kind, MouseAction::none) << c.what;
+        EXPECT_EQ(chart.st.zoom, c.zoom) << c.what;
+        EXPECT_EQ(chart.st.scroll_x, 1200) << c.what;
+        EXPECT_EQ(chart.st.scroll_y, 900) << c.what;
+        EXPECT_TRUE(chart.view.scroll_sizes.empty() && chart.view.positions.empty()) << c.what;
+        EXPECT_EQ(chart.view.invalidations, 0) << c.what;
+    }
 }
 
 TEST(Zoom, WithoutAChartZoomInIsRefused) {
