@@ -422,7 +422,11 @@ void Layout::limit_zoom() {
         const double z = static_cast<double>(st_.zoom);
         return !zoom_fits_device(st_, st_.zoom) || 20 * z > st_.pos_max - st_.pos_min;
     };
+    const std::int64_t before = st_.zoom;
     while (st_.zoom > 1 && too_big()) st_.zoom /= 2;
+    // The window goes on showing the chart: the position follows a lowered zoom, and a window
+    // the new chart leaves empty comes onto its boxes.
+    keep_window_on_chart(st_, before);
     if (st_.zoom > 1) update_scroll_sizes(st_);
 }
 

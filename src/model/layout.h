@@ -35,6 +35,13 @@ struct ScrollExtent {
 };
 ScrollExtent scroll_extent(const ChartState& state, platform::ClientSize client);
 
+/// After a layout: the scroll position (`scroll_x`, `scroll_y`) that shows the laid-out chart.
+/// When the layout lowered the zoom from `zoom_before`, the point at the window's centre keeps
+/// its place in the chart; then a window that would show no box (past the chart's end, or in a
+/// gap of it) is centred on the box nearest its centre. Needs the view's client size: without a
+/// view nothing changes.
+void keep_window_on_chart(ChartState& state, std::int64_t zoom_before);
+
 /// Sets the view's scroll range for the current zoom (scroll_extent) and its scroll position, then
 /// repaints the whole view. With no box it only repaints; with no view it does nothing.
 void update_scroll_sizes(ChartState& state);

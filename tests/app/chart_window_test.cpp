@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -34,6 +35,7 @@
 #include "model/descendant_filter.h"
 #include "model/layout.h"
 #include "model/view_commands.h"
+#include "model/zoom.h"
 #include "model/mouse.h"
 #include "model/texte.h"
 #include "model/tree_compute.h"
@@ -565,4 +567,146 @@ TEST_F(ChartWindow, AtZoomOneAShrunkWindowHasNothingToScroll) {
     // Zoomed in, the range is the zoomed chart's, whatever the window's size.
     ASSERT_TRUE(app.frame()->commands().dispatch(kCmdZoomIn));
     EXPECT_GT(view.horizontalScrollBar()->maximum() + view.verticalScrollBar()->maximum(), 0);
+}
+
+namespace {
+
+// Who the mouse names at points all over the window, as the status line shows it.
+std::vector<std::u16string> names_over_the_window(const CQuorvelView& view) {
+    const model::MousePoint scroll{view.horizontalScrollBar()->value(), view.verticalScrollBar()->value()};
+    std::vector<std::u16string> names;
+    for (int y = 5; y < view.viewport()->height(); y += 15)
+        for (int x = 5; x < view.viewport()->width(); x += 15) names.push_back(model::name_under_mouse(view.state(), {x, y}, scroll));
+    return names;
+}
+
+bool someone_is_named(const std::vector<std::u16string>& names) {
+    return std::any_of(names.begin(), names.end(), [](const std::u16string& n) { return !n.empty(); });
+}
+
+// The drawn box nearest the window's centre, and where its centre is on the window.
+struct ShownBox {
+    const model::TreeBox* box = nullptr;
+    QPoint centre;
+};
+ShownBox box_nearest_the_centre(const CQuorvelView& view) {
+    const model::ChartState& st = view.state();
+    const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    const QPoint middle(view.viewport()->width() / 2, view.viewport()->height() / 2);
+    ShownBox best;
+    int best_distance = INT_MAX;
+    for (int list = 0; list < 2; ++list) {
+        const model::TreeBox* boxes = list == 0 ? st.desc_boxes : st.asc_boxes;
+        const int count = list == 0 ? st.desc_count : st.asc_count;
+        for (int i = 1; i <= count; ++i) {
+            const model::TreeBox& b = boxes[i];
+            if (b.right - b.left < 4 || b.bottom - b.top < 4) continue;
+            const QPoint c(static_cast<int>((b.left + b.right) / 2 - scroll.x()), static_cast<int>((b.top + b.bottom) / 2 - scroll.y()));
+            if (!view.viewport()->rect().contains(c)) continue;
+            const int d = (c - middle).manhattanLength();
+            if (d < best_distance) best_distance = d, best = {&b, c};
+        }
+    }
+    return best;
+}
+
+// Clicks the box nearest the window's centre until the zoom is refused; returns the clicks made.
+int click_zoom_to_the_deepest(CQuorvelView& view) {
+    for (int clicks = 0; clicks < 40; ++clicks) {
+        if (model::zoom_in_refused(view.state())) return clicks;
+        const ShownBox shown = box_nearest_the_centre(view);
+        if (shown.box == nullptr) return -1;
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, shown.centre);
+        settle();
+        view.viewport()->repaint();
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A click on a box at the deepest zoom: the zoom is refused, and the click changes nothing the
+// user sees or points at.
+TEST_F(ChartWindow, AClickWhoseZoomIsRefusedChangesNothing) {
+    CQuorvelApp app;
+    start(app, kSample);
+    CQuorvelView& view = *app.view();
+    QString message;
+    view.status_sink = [&message](const QString& text) { message = text; };
+    app.frame()->resize(1000, 800);
+    settle();
+    ASSERT_GT(click_zoom_to_the_deepest(view), 1);
+    const model::ChartState& st = view.state();
+    const ShownBox shown = box_nearest_the_centre(view);
+    ASSERT_NE(shown.box, nullptr);
+    QTest::mouseMove(view.viewport(), shown.centre);
+    settle();
+    const QString named = message;
+    ASSERT_NE(named, kIdle);
+    const std::int64_t zoom = st.zoom, x = st.scroll_x, y = st.scroll_y;
+    const QPoint bars(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    const QImage picture = on_screen(view);
+    const std::vector<std::u16string> names = names_over_the_window(view);
+    ASSERT_TRUE(someone_is_named(names));
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, shown.centre);
+    settle();
+    view.viewport()->repaint();
+    EXPECT_EQ(st.zoom, zoom);
+    EXPECT_EQ(st.scroll_x, x);
+    EXPECT_EQ(st.scroll_y, y);
+    EXPECT_EQ(QPoint(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value()), bars);
+    EXPECT_TRUE(on_screen(view) == picture) << "the picture changed";
+    EXPECT_EQ(names_over_the_window(view), names);
+    QTest::mouseMove(view.viewport(), shown.centre + QPoint(1, 0));
+    settle();
+    EXPECT_EQ(message, named);
+}
+
+// A rebuild at the deepest zoom lowers the zoom: the window stays on the part of the chart it
+// showed. A smaller file opened there is shown too, at the zoom kept across files.
+TEST_F(ChartWindow, ARebuildAtADeepZoomShowsThePartOfTheChartShownBefore) {
+    CQuorvelApp app;
+    start(app, kSample);
+    CQuorvelView& view = *app.view();
+    app.frame()->resize(1000, 800);
+    settle();
+    ASSERT_GT(click_zoom_to_the_deepest(view), 1);
+    const model::ChartState& st = view.state();
+    const QPoint middle(view.viewport()->width() / 2, view.viewport()->height() / 2);
+    const model::MousePoint scroll{view.horizontalScrollBar()->value(), view.verticalScrollBar()->value()};
+    const std::u16string in_the_middle = model::name_under_mouse(st, {middle.x(), middle.y()}, scroll);
+    ASSERT_FALSE(in_the_middle.empty());
+    const std::int64_t deepest = st.zoom;
+    // The biological-parents option, on and off again: two rebuilds of the same chart.
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(app.frame()->commands().dispatch(32996));
+        settle();
+        view.viewport()->repaint();
+    }
+    ASSERT_LT(st.zoom, deepest) << "the layout kept the zoom: nothing to follow";
+    const model::MousePoint now{view.horizontalScrollBar()->value(), view.verticalScrollBar()->value()};
+    EXPECT_EQ(model::name_under_mouse(st, {middle.x(), middle.y()}, now), in_the_middle);
+
+    // A larger chart, deep in its far corner, where the scroll bars reach past its boxes: a
+    // rebuild there, then the sample again.
+    ASSERT_EQ(view.open_file(kKennedy.toStdString()), 0);
+    settle();
+    click_zoom_to_the_deepest(view);
+    view.scroll_to_position(INT32_MAX, INT32_MAX);
+    settle();
+    view.viewport()->repaint();
+    ASSERT_GT(st.zoom, 2);
+    ASSERT_FALSE(someone_is_named(names_over_the_window(view)));
+    ASSERT_TRUE(app.frame()->commands().dispatch(32996));
+    settle();
+    view.viewport()->repaint();
+    EXPECT_TRUE(someone_is_named(names_over_the_window(view)));
+    view.scroll_to_position(INT32_MAX, INT32_MAX);
+    settle();
+    ASSERT_EQ(view.open_file(kSample.toStdString()), 0);
+    settle();
+    view.viewport()->repaint();
+    EXPECT_GT(st.zoom, 1);  // kept, as far as the new chart allows
+    EXPECT_TRUE(someone_is_named(names_over_the_window(view)));
 }

@@ -164,6 +164,103 @@ TEST(Layout, ZoomIsHalvedUntilTheChartFits) {
     }
 }
 
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+// Where the painter draws the chart point (u across the columns, q along them) at the state's
+// zoom in the view's client: the drawing's coordinates (client point plus scroll position).
+Point drawn_at(ChartState& st, double u, double q) {
+    const RecordingViewPort& view = *static_cast<RecordingViewPort*>(st.view);
+    const int saved = st.tree_extent;
+    if (st.asc_count == 0) st.tree_extent = st.desc_extent;  // as the painter has it
+    double H = 0, W = 0;
+    fit_aspect(st, static_cast<int>(st.zoom * (view.client.width - 2)), static_cast<int>(st.zoom * (view.client.height - 2)),
+               H, W);
+    const double across = st.tree_extent + st.larg + 18;
+    st.tree_extent = saved;
+    return {(u + 9) / across * W + 1, (q - st.pos_min + 5) / (st.pos_max - st.pos_min + 10) * H + 1};
+}
+
+// The chart point at the middle of the window.
+Point window_centre(const ChartState& st) {
+    const RecordingViewPort& view = *static_cast<RecordingViewPort*>(st.view);
+    return {st.scroll_x + view.client.width / 2.0, st.scroll_y + view.client.height / 2.0};
+}
+
+}  // namespace
+
+// A rebuild at a deep zoom: the layout may lower the zoom, and the chart may be smaller than the
+// one the window was on. The window goes on showing the chart.
+TEST(Layout, AfterALayoutTheWindowShowsTheChart) {
+    enum Where { kOnBox, kPast, kGap };  // centred on box 3, far past the chart's end, on its empty corner
+    struct Case {
+        const char* what;
+        std::int64_t zoom, expected;
+        Where where;
+    };
+    const Case cases[] = {
+        {"halved once: the box stays in the middle", 8, 4, kOnBox},
+        {"halved four times", 64, 4, kOnBox},
+        {"zoom kept: the position too", 4, 4, kOnBox},
+        {"zoom kept, position past the chart", 4, 4, kPast},
+        {"halved, position past the chart", 64, 4, kPast},
+        {"zoom kept, a window on no box", 4, 4, kGap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chart chart(80);  // positions span 100 units: 20 x zoom must stay within them
+        chart.desc(1, 0);
+        chart.desc(2, 1, 1);
+        chart.desc(3, 1, 1);
+        ChartState& st = chart.st;
+        ASSERT_EQ(layout_tree(st), 0);
+        // Box 3's link point, half-way across its column.
+        const TreeBox& box = st.desc_boxes[3];
+        const double u = st.desc_extent - box.column + st.larg / 2, q = box.position;
+        st.zoom = c.zoom;
+        if (c.where == kPast) {
+            st.scroll_x = 50000000;
+            st.scroll_y = 40000000;
+        } else {
+            // Box 3, or the chart's bottom right corner (the root stands half-way down at the
+            // right, its children at the left).
+            const Point p = c.where == kOnBox ? drawn_at(st, u, q) : drawn_at(st, st.desc_extent + st.larg, st.pos_max);
+            st.scroll_x = static_cast<int>(p.x) - chart.view.client.width / 2;
+            st.scroll_y = static_cast<std::int64_t>(p.y) - chart.view.client.height / 2;
+        }
+        const int x_before = st.scroll_x;
+        ASSERT_EQ(layout_tree(st), 0);
+        ASSERT_EQ(st.zoom, c.expected);
+        const Point centre = window_centre(st);
+        if (c.where == kOnBox) {
+            const Point now = drawn_at(st, u, q);
+            EXPECT_NEAR(centre.x, now.x, 2);
+            EXPECT_NEAR(centre.y, now.y, 2);
+            if (c.zoom == c.expected) {
+                EXPECT_EQ(st.scroll_x, x_before);
+            }
+        } else {
+            // The window shows a box.
+            bool shown = false;
+            for (int i = 1; i <= st.desc_count; ++i) {
+                const TreeBox& b = st.desc_boxes[i];
+                const double col = st.desc_extent - b.column;
+                const Point top_left = drawn_at(st, col, b.position - 5);
+                const Point bottom_right = drawn_at(st, col + st.larg, b.position + 5);
+                shown = shown || (bottom_right.x >= st.scroll_x && top_left.x <= st.scroll_x + chart.view.client.width &&
+                                  bottom_right.y >= st.scroll_y && top_left.y <= st.scroll_y + chart.view.client.height);
+            }
+            EXPECT_TRUE(shown) << "window at " << st.scroll_x << "," << st.scroll_y;
+        }
+        ASSERT_FALSE(chart.view.positions.empty());
+        EXPECT_EQ(chart.view.positions.back().x, st.scroll_x);
+        EXPECT_EQ(chart.view.positions.back().y, st.scroll_y);
+    }
+}
+
 TEST(Layout, BrothersAndSistersChartHidesBoxOneAndShiftsAncestorColumns) {
     std::vector<int> columns[2];
     for (int type : {3, 7}) {
