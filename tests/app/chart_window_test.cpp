@@ -446,24 +446,32 @@ void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// A box of the chart on screen answers the mouse at its centre.
-bool some_box_answers_the_mouse(const CQuorvelView& view) {
+// Calls f(box, centre) for each box drawn on the window with its centre there, in client pixels.
+template <typename F>
+void for_each_box_on_the_window(const CQuorvelView& view, F f) {
     const model::ChartState& st = view.state();
-    const model::MousePoint scroll{view.horizontalScrollBar()->value(), view.verticalScrollBar()->value()};
+    const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
     for (int list = 0; list < 2; ++list) {
         const model::TreeBox* boxes = list == 0 ? st.desc_boxes : st.asc_boxes;
         const int count = list == 0 ? st.desc_count : st.asc_count;
         for (int i = 1; i <= count; ++i) {
             const model::TreeBox& b = boxes[i];
             if (b.right - b.left < 4 || b.bottom - b.top < 4) continue;
-            const model::MousePoint centre{(b.left + b.right) / 2 - scroll.x, (b.top + b.bottom) / 2 - scroll.y};
-            if (centre.x < 0 || centre.y < 0 || centre.x >= view.viewport()->width() ||
-                centre.y >= view.viewport()->height())
-                continue;
-            if (!model::name_under_mouse(st, centre, scroll).empty()) return true;
+            const QPoint centre(static_cast<int>((b.left + b.right) / 2 - scroll.x()),
+                                static_cast<int>((b.top + b.bottom) / 2 - scroll.y()));
+            if (view.viewport()->rect().contains(centre)) f(b, centre);
         }
     }
-    return false;
+}
+
+// A box of the chart on screen answers the mouse at its centre.
+bool some_box_answers_the_mouse(const CQuorvelView& view) {
+    const model::MousePoint scroll{view.horizontalScrollBar()->value(), view.verticalScrollBar()->value()};
+    bool answers = false;
+    for_each_box_on_the_window(view, [&](const model::TreeBox&, QPoint centre) {
+        answers = answers || !model::name_under_mouse(view.state(), {centre.x(), centre.y()}, scroll).empty();
+    });
+    return answers;
 }
 
 }  // namespace
@@ -590,23 +598,13 @@ struct ShownBox {
     QPoint centre;
 };
 ShownBox box_nearest_the_centre(const CQuorvelView& view) {
-    const model::ChartState& st = view.state();
-    const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
     const QPoint middle(view.viewport()->width() / 2, view.viewport()->height() / 2);
     ShownBox best;
     int best_distance = INT_MAX;
-    for (int list = 0; list < 2; ++list) {
-        const model::TreeBox* boxes = list == 0 ? st.desc_boxes : st.asc_boxes;
-        const int count = list == 0 ? st.desc_count : st.asc_count;
-        for (int i = 1; i <= count; ++i) {
-            const model::TreeBox& b = boxes[i];
-            if (b.right - b.left < 4 || b.bottom - b.top < 4) continue;
-            const QPoint c(static_cast<int>((b.left + b.right) / 2 - scroll.x()), static_cast<int>((b.top + b.bottom) / 2 - scroll.y()));
-            if (!view.viewport()->rect().contains(c)) continue;
-            const int d = (c - middle).manhattanLength();
-            if (d < best_distance) best_distance = d, best = {&b, c};
-        }
-    }
+    for_each_box_on_the_window(view, [&](const model::TreeBox& b, QPoint centre) {
+        const int d = (centre - middle).manhattanLength();
+        if (d < best_distance) best_distance = d, best = {&b, centre};
+    });
     return best;
 }
 
