@@ -157,6 +157,15 @@ public:
     /// box k as -k). A paint stores only the boxes of the window it paints and first clears
     /// these, so that a box outside the window never keeps a rectangle of another zoom.
     std::vector<int> stored_rects;
+    /// Those of stored_rects whose rectangle holds a point (two pixels wide and high or more),
+    /// in the same order.
+    std::vector<int> mouse_rects;
+    /// The layout_serial of the last layout, which forgot every box's rectangle.
+    std::uint64_t rects_forgotten_serial = 0;
+    /// The layout_serial at which a screen paint stored rectangles after that layout: while it
+    /// is the current one, only the boxes of mouse_rects can hold a point, so the mouse looks at
+    /// those only. 0: never.
+    std::uint64_t rects_listed_serial = 0;
 
     // ---- Display state.
     std::int64_t zoom = 1;    ///< 1 = the whole chart fits the window; doubled per zoom step

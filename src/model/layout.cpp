@@ -468,7 +468,10 @@ int Layout::run() {
 int layout_tree(ChartState& state) {
     ++state.layout_serial;
     state.stored_rects.clear();  // every rectangle is forgotten
-    return Layout(state).run();
+    state.mouse_rects.clear();
+    const int result = Layout(state).run();
+    state.rects_forgotten_serial = state.layout_serial;
+    return result;
 }
 
 }  // namespace quorvel::model

@@ -35,6 +35,22 @@ constexpr std::size_t kStatusLimit = 127;
 }  // namespace
 
 BoxHit hit_test(const ChartState& state, MousePoint document) {
+    if (state.rects_listed_serial != 0 && state.rects_listed_serial == state.layout_serial) {
+        // Only the boxes the last screen paint stored can hold the point: the first hit of the
+        // walk below is the lowest descendant box hit, else the lowest ancestor box hit.
+        int desc = 0, asc = 0;
+        for (const int k : state.mouse_rects) {
+            if (k > 0 && k <= state.desc_count && state.desc_boxes) {
+                const TreeBox& box = state.desc_boxes[k];
+                if ((desc == 0 || k < desc) && box.hidden == 0 && inside(box, document)) desc = k;
+            } else if (k < 0 && -k <= state.asc_count && state.asc_boxes) {
+                if ((asc == 0 || -k < asc) && inside(state.asc_boxes[-k], document)) asc = -k;
+            }
+        }
+        if (desc != 0) return {BoxHit::descendant, desc};
+        if (asc != 0) return {BoxHit::ancestor, asc};
+        return {};
+    }
     for (int i = 1; i <= state.desc_count && state.desc_boxes; ++i) {
         const TreeBox& box = state.desc_boxes[i];
         if (box.hidden == 0 && inside(box, document)) return {BoxHit::descendant, i};

@@ -30,7 +30,9 @@ struct BoxHit {
 };
 
 /// The first box whose stored rectangle holds `document` strictly inside: the descendant boxes
-/// in order (hidden ones skipped), then the ancestor boxes.
+/// in order (hidden ones skipped), then the ancestor boxes. After a screen paint of the current
+/// layout only the boxes that paint stored (those of its window, which it found through its box
+/// index) are looked at; else every box.
 BoxHit hit_test(const ChartState& state, MousePoint document);
 
 /// What a click asks of the view after the state has been updated.

@@ -2,7 +2,8 @@
 // rectangle on the device from the paint's scale, stores it for the mouse, paints the boxes that
 // meet the update rectangle (with the uncle and aunt boxes below an ancestor), and has the
 // marriage labels and links drawn. Reads the box lists and the paint context; writes the
-// boxes' stored rectangles (and their columns and numbers, restored before the paint ends).
+// boxes' stored rectangles (and their numbers, restored before the paint ends). A reversed time
+// axis is read through PaintContext::column_of: the boxes keep their columns as laid out.
 //
 // A large chart is mostly outside the window, so a paint first finds the boxes it has work with
 // through the layout's index (box_index.h): per column, a binary search for the boxes that meet
@@ -111,7 +112,7 @@ int union_count_of(const model::ChartState& st, int person) {
 BoxGeometry descendant_box(const PaintContext& ctx, int i, const ColumnEdges& e) {
     const model::ChartState& st = ctx.state;
     const TreeBox& box = st.desc_boxes[i];
-    BoxGeometry g = base_geometry(ctx, box, st.desc_extent - box.column, collapsed_root(ctx, i), e);
+    BoxGeometry g = base_geometry(ctx, box, st.desc_extent - ctx.column_of(false, box), collapsed_root(ctx, i), e);
     if (st.epoux != 0) {
         const int unions = union_count_of(st, box.person);
         const int lh = st.line_height;
@@ -129,7 +130,7 @@ BoxGeometry descendant_box(const PaintContext& ctx, int i, const ColumnEdges& e)
 BoxGeometry ancestor_box(const PaintContext& ctx, int i, const ColumnEdges& e) {
     const model::ChartState& st = ctx.state;
     const TreeBox& box = st.asc_boxes[i];
-    BoxGeometry g = base_geometry(ctx, box, box.column, collapsed_root(ctx, i), e);
+    BoxGeometry g = base_geometry(ctx, box, ctx.column_of(true, box), collapsed_root(ctx, i), e);
     const int lh = st.line_height;
     const int den = ctx.band_den();
     if (i == 1 && st.epoux != 0 && st.tree_type != 2) {
@@ -250,11 +251,11 @@ bool descendant_links_reach(const PaintContext& ctx, const LinkWindow& w, const 
     if (!w.positions_meet(lo, hi)) return false;
     for (int n = 0; n < model::kMaxChildren && box.child[n] > 0 && box.child[n] <= count; ++n) {
         const TreeBox& child = boxes[box.child[n]];
-        w.add_box(e, st.desc_extent - child.column, child.position, 0);
+        w.add_box(e, st.desc_extent - ctx.column_of(false, child), child.position, 0);
     }
     if (box.mother > 0 && box.mother <= count) {
         const TreeBox& m = boxes[box.mother];
-        w.add_box(e, st.desc_extent - m.column, m.position, 0);
+        w.add_box(e, st.desc_extent - ctx.column_of(false, m), m.position, 0);
     }
     return w.meets(e);
 }
@@ -262,12 +263,12 @@ bool descendant_links_reach(const PaintContext& ctx, const LinkWindow& w, const 
 bool ancestor_links_reach(const PaintContext& ctx, const LinkWindow& w, const TreeBox& box) {
     const model::ChartState& st = ctx.state;
     LinkWindow::Extent e;
-    w.add_box(e, box.column, box.position, stacked_below(st, box));
+    w.add_box(e, ctx.column_of(true, box), box.position, stacked_below(st, box));
     for (const std::int64_t link : {box.father, static_cast<std::int64_t>(box.mother)}) {
         const std::int64_t k = std::llabs(link);
         if (k < 1 || k > st.asc_count) continue;
         const TreeBox& p = st.asc_boxes[k];
-        w.add_box(e, p.column, p.position, stacked_below(st, p));
+        w.add_box(e, ctx.column_of(true, p), p.position, stacked_below(st, p));
     }
     return w.meets(e);
 }
@@ -289,7 +290,11 @@ void forget_stored_rects(model::ChartState& st) {
         if (box) box->left = box->right = box->top = box->bottom = 0;
     }
     st.stored_rects.clear();
+    st.mouse_rects.clear();
 }
+
+// Whether a stored rectangle holds a point: left < x < right and top < y < bottom.
+bool holds_a_point(const TreeBox& box) { return box.right - box.left >= 2 && box.bottom - box.top >= 2; }
 
 // The visibility bottom of ancestor box i: the fill's, or that of the uncle and aunt stack below.
 std::int64_t ancestor_visible_bottom(const PaintContext& ctx, int i, const BoxGeometry& g) {
@@ -316,13 +321,13 @@ std::uint8_t judge(const PaintContext& ctx, const LinkWindow& w, bool ancestors,
     std::int64_t bottom = 0;
     if (ancestors) {
         const TreeBox& box = st.asc_boxes[i];
-        g = ancestor_box(ctx, i, memo.get(ctx, box.column));
+        g = ancestor_box(ctx, i, memo.get(ctx, ctx.column_of(true, box)));
         bottom = ancestor_visible_bottom(ctx, i, g);
         if (ancestor_links_reach(ctx, w, box)) work |= WORK_LINKS;
     } else {
         const TreeBox& box = st.desc_boxes[i];
         if (box.hidden != 0) return WORK_NONE;
-        g = descendant_box(ctx, i, memo.get(ctx, st.desc_extent - box.column));
+        g = descendant_box(ctx, i, memo.get(ctx, st.desc_extent - ctx.column_of(false, box)));
         bottom = g.B2;
         if (descendant_links_reach(ctx, w, box, g)) work |= WORK_LINKS;
     }
@@ -335,9 +340,7 @@ std::uint8_t judge(const PaintContext& ctx, const LinkWindow& w, bool ancestors,
 // The column a box laid out in column `raw` stands in during this paint: mirrored while the
 // time axis is (as mirror_columns does it).
 std::int32_t current_column(const PaintContext& ctx, bool ancestors, std::int32_t raw) {
-    if (ctx.s != 0) return raw;
-    const model::ChartState& st = ctx.state;
-    return ancestors ? st.tree_extent - raw : 2 * st.desc_extent - st.tree_extent - raw;
+    return ctx.s != 0 ? raw : ctx.column_flip(ancestors) - raw;
 }
 
 // The placement's column coordinate c of a column.
@@ -487,11 +490,11 @@ void paint_ancestor(PaintContext& ctx, int i, const BoxGeometry& g) {
 
 BoxGeometry descendant_geometry(const PaintContext& ctx, int i) {
     const TreeBox& box = ctx.state.desc_boxes[i];
-    return descendant_box(ctx, i, edges_of(ctx, ctx.state.desc_extent - box.column));
+    return descendant_box(ctx, i, edges_of(ctx, ctx.state.desc_extent - ctx.column_of(false, box)));
 }
 
 BoxGeometry ancestor_geometry(const PaintContext& ctx, int i) {
-    return ancestor_box(ctx, i, edges_of(ctx, ctx.state.asc_boxes[i].column));
+    return ancestor_box(ctx, i, edges_of(ctx, ctx.column_of(true, ctx.state.asc_boxes[i])));
 }
 
 int uncle_aunt_boxes(const PaintContext& ctx, int i, UncleAuntBox* out) {
@@ -525,9 +528,10 @@ void place_boxes(PaintContext& ctx) {
     model::ChartState& st = ctx.state;
     std::shared_ptr<const BoxIndex> own;
     if (ctx.index == nullptr) {  // made from the columns as laid out
-        if (ctx.s == 0) mirror_columns(st);
+        const bool unmirror = ctx.s == 0 && !ctx.mirror_on_read;
+        if (unmirror) mirror_columns(st);
         own = make_box_index(st);
-        if (ctx.s == 0) mirror_columns(st);
+        if (unmirror) mirror_columns(st);
         ctx.index = own.get();
     }
     const std::vector<BoxVisit> desc = boxes_to_visit(ctx, false);
@@ -538,12 +542,16 @@ void place_boxes(PaintContext& ctx) {
             if (v.work & WORK_RECT) {
                 store_rect(st.desc_boxes[v.box], v.g);
                 st.stored_rects.push_back(v.box);
+                if (holds_a_point(st.desc_boxes[v.box])) st.mouse_rects.push_back(v.box);
             }
         for (const BoxVisit& v : asc)
             if (v.work & WORK_RECT) {
                 store_rect(st.asc_boxes[v.box], v.g);
                 st.stored_rects.push_back(-v.box);
+                if (holds_a_point(st.asc_boxes[v.box])) st.mouse_rects.push_back(-v.box);
             }
+        // After a layout only what the screen paints store holds a rectangle.
+        if (st.rects_forgotten_serial == st.layout_serial) st.rects_listed_serial = st.layout_serial;
     }
     for (const BoxVisit& v : desc) {
         if (v.work & WORK_PAINT) paint_descendant(ctx, v.box, v.g);

@@ -190,10 +190,9 @@ void release_tools(PaintContext& ctx) {
 
 bool numbers_fitted(const model::ChartState& st) { return st.setsosa == 2 || st.setma_gene == 2 || st.aboville == 2; }
 
-// What a paint that memory stopped half-way must put back: the mirrored columns, the flag
-// context and the pen it replaced. Set as the paint goes.
+// What a paint that memory stopped half-way must put back: the flag context and the pen it
+// replaced. Set as the paint goes.
 struct Interrupted {
-    bool mirrored = false;
     DcObject old_pen = 0;
     std::unique_ptr<Dc> flag_dc;
 };
@@ -256,11 +255,10 @@ void paint_chart(PaintContext& ctx, ChartImages& images, platform::Size size, pl
 
     ctx.bh = trunc_device((ctx.box_units() * ctx.H + 3 * ctx.sb + 3 * ctx.sd) / (st.pos_max - st.pos_min + 10));
 
-    ctx.index = &box_index(st, images.box_index);  // made from the columns as laid out
-    const bool mirrored = st.inversion_temps != 0;
-    if (mirrored) mirror_columns(st);
-    undo.mirrored = mirrored;
-    ctx.s = mirrored ? 0 : 1;
+    ctx.index = &box_index(st, images.box_index);
+    // A reversed time axis is mirrored as each column is read: the boxes keep their columns.
+    ctx.s = st.inversion_temps != 0 ? 0 : 1;
+    ctx.mirror_on_read = true;
 
     place_boxes(ctx);
 
@@ -271,9 +269,6 @@ void paint_chart(PaintContext& ctx, ChartImages& images, platform::Size size, pl
         if (st.setma_gene) st.setma_gene = 1;
         if (st.aboville) st.aboville = 1;
     }
-
-    if (mirrored) mirror_columns(st);
-    undo.mirrored = false;
 
     release_flag(ctx, images, undo);
 
@@ -305,7 +300,6 @@ void draw(model::ChartState& view, ChartImages& images, platform::Dc& dc, platfo
         // Memory ran out in the middle of the paint: the tools go back, and the paint ends with
         // the message that the chart cannot be drawn. On the screen the chart is then dropped,
         // or every repaint (the message box's own among them) would fail and ask again.
-        if (undo.mirrored) mirror_columns(st);
         release_flag(ctx, images, undo);
         release_fixed_fonts(ctx);
         if (undo.old_pen) dc.select_object(undo.old_pen);

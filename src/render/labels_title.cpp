@@ -21,7 +21,7 @@ MarriageLabelGeometry marriage_label_geometry(const LinkScale& sc, const LabelCh
     const model::TreeBox& father = chart.boxes[child.father];
     const model::TreeBox& mother = chart.boxes[child.mother];
     const bool normal = sc.s == 1;
-    const double cF = father.column, larg = sc.larg;
+    const double cF = chart.column(father), larg = sc.larg;
     MarriageLabelGeometry g;
     // A box width wide, 5 units from the father's column toward the child.
     g.xa1 = normal ? sc.x(cF - 5) : sc.x(cF + 5);
@@ -104,7 +104,9 @@ void marriage_label(PaintContext& ctx, int i, const BoxGeometry& g) {
     if (fitted && !dc.delete_object(font)) ctx.report(u"draw : DeleteObject : 238");
     dc.set_text_color(st.rgbColors_epoux);
 
-    const LabelChart chart{st.asc_boxes, st.asc_count, st.tree_type, st.interval, ctx.b, ctx.d, ctx.num(), st.tuyau};
+    LabelChart chart{st.asc_boxes, st.asc_count, st.tree_type, st.interval, ctx.b, ctx.d, ctx.num(), st.tuyau};
+    chart.mirror = ctx.mirrors_reads();
+    chart.column_flip = ctx.column_flip(true);
     const MarriageLabelGeometry at = marriage_label_geometry(link_scale(ctx), chart, i, g);
     const platform::DcObject old_brush = dc.select_object(ctx.label_brush);
     if (old_brush == 0) ctx.report(u"draw : SelectObject : 714", u"Quorvel");

@@ -47,6 +47,10 @@ struct LabelChart {
     int d = 0;          ///< death line shown (0 or 1)
     int num = 0;        ///< numbers shown: setsosa OR setma_gene, with their paint values (0..2)
     int tuyau = 0;      ///< pipes: the connector ends further from the child
+    /// A reversed time axis read from boxes that keep their columns as laid out (LinkChart).
+    bool mirror = false;
+    std::int32_t column_flip = 0;
+    std::int32_t column(const model::TreeBox& box) const { return mirror ? column_flip - box.column : box.column; }
 };
 
 /// The label of ancestor box i (whose father and mother links must be positive, valid boxes);

@@ -88,9 +88,9 @@ bool Ancestor::setup(LinkStyle style) {
     if (!link_parents(box, chart.count, fb, mb)) return false;
     const model::TreeBox& f = chart.boxes[fb];
     const model::TreeBox& m = chart.boxes[mb];
-    cF = f.column;
+    cF = chart.column(f);
     pF = f.position;
-    cM = m.column;
+    cM = chart.column(m);
     pM = m.position;
     const double cmin = std::min(cF, cM);
     const double c = g.c, larg = sc.larg;

@@ -78,7 +78,7 @@ struct Descendant {
     detail::PlanBuilder out;
 
     double larg() const { return sc.larg; }
-    double column_of(int k) const { return static_cast<double>(chart.desc_extent) - chart.boxes[k].column; }
+    double column_of(int k) const { return static_cast<double>(chart.desc_extent) - chart.column(chart.boxes[k]); }
     std::int32_t link_y(int k) const { return sc.y(chart.boxes[k].position); }
     bool visible(int k) const { return chart.boxes[k].hidden == 0; }
 

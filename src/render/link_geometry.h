@@ -53,6 +53,11 @@ struct LinkChart {
     /// Ancestor lists: the crossing flags of crossing_flags(boxes, count), or null to have them
     /// worked out at each call.
     const std::uint8_t* crossing = nullptr;
+    /// A reversed time axis read from boxes that keep their columns as laid out: each column is
+    /// read as column_flip − column.
+    bool mirror = false;
+    std::int32_t column_flip = 0;
+    std::int32_t column(const model::TreeBox& box) const { return mirror ? column_flip - box.column : box.column; }
 };
 
 /// One step of a plan.

@@ -70,13 +70,17 @@ void paint_plan(PaintContext& ctx, const LinkPlan& plan) {
 
 void descendant_links(PaintContext& ctx, int i, const BoxGeometry& g) {
     const model::ChartState& st = ctx.state;
-    const LinkChart chart{st.desc_boxes, st.desc_count, st.desc_extent, st.tree_type, st.line_height, st.setdece};
+    LinkChart chart{st.desc_boxes, st.desc_count, st.desc_extent, st.tree_type, st.line_height, st.setdece};
+    chart.mirror = ctx.mirrors_reads();
+    chart.column_flip = ctx.column_flip(false);
     paint_plan(ctx, descendant_link_plan(link_scale(ctx), chart, i, g, style_of(st)));
 }
 
 void ancestor_links(PaintContext& ctx, int i, const BoxGeometry& g) {
     const model::ChartState& st = ctx.state;
     LinkChart chart{st.asc_boxes, st.asc_count, st.desc_extent, st.tree_type, st.line_height, st.setdece};
+    chart.mirror = ctx.mirrors_reads();
+    chart.column_flip = ctx.column_flip(true);
     if (ctx.index != nullptr && ctx.index->crossing.size() == static_cast<std::size_t>(st.asc_count) + 1)
         chart.crossing = ctx.index->crossing.data();
     UncleAuntBox uncles[model::kMaxChildren];

@@ -49,6 +49,11 @@ struct PaintContext {
     bool store_rects = false;
     int bh = 0;    ///< box height (person part), device units
     int s = 1;     ///< 1 normal, 0 when the time axis is mirrored (inversion_temps)
+    /// With s 0: true when the boxes keep their columns as laid out and every column read is
+    /// mirrored on the way (column_of), as draw paints; false when the caller has mirrored the
+    /// boxes themselves (mirror_columns). Mirroring on read costs the boxes a paint looks at,
+    /// not the whole chart.
+    bool mirror_on_read = false;
     int bpp = 32;  ///< bits per pixel of the device
     int b = 0;     ///< birth line shown: daten OR lieu (0/1)
     int d = 0;     ///< death line shown: dated OR lieu_dece (0/1)
@@ -63,8 +68,8 @@ struct PaintContext {
     platform::DcObject box_brush = 0;     ///< plain box fill (texture_rectangle kind 0)
     platform::Dc* flag_dc = nullptr;      ///< memory context holding flag_image; null when drapeau is 0
 
-    /// The index of the boxes of the layout (render/box_index.h), taken by draw before the columns
-    /// are mirrored; null when the placement is to look at every box.
+    /// The index of the boxes of the layout (render/box_index.h), made from the columns as laid
+    /// out; null when the placement is to look at every box.
     const BoxIndex* index = nullptr;
 
     /// X(u): device x of layout coordinate u across the generation columns, a 9-unit margin on
@@ -77,6 +82,19 @@ struct PaintContext {
     std::int32_t Y(double q) const {
         return trunc_device((q - state.pos_min + 5) / (state.pos_max - state.pos_min + 10) * H + client.top);
     }
+    /// The column of a box of the descendant list (ancestors false) or of the ancestor list as
+    /// this paint places it: mirrored for a reversed time axis as mirror_columns does it.
+    std::int32_t column_of(bool ancestors, const model::TreeBox& box) const {
+        if (s != 0 || !mirror_on_read) return box.column;
+        return column_flip(ancestors) - box.column;
+    }
+    /// What a mirrored column is taken from: 2·desc_extent − tree_extent (descendants) or
+    /// tree_extent (ancestors).
+    std::int32_t column_flip(bool ancestors) const {
+        return ancestors ? state.tree_extent : 2 * state.desc_extent - state.tree_extent;
+    }
+    /// Whether columns read from the boxes are to be mirrored (column_of).
+    bool mirrors_reads() const { return s == 0 && mirror_on_read; }
     /// 10 + 4·b·d: the layout height of a box with its event lines.
     int box_units() const { return 10 + 4 * b * d; }
     /// 10 − 4·b·d: the divisor of the band heights (union lines, number band).
@@ -87,8 +105,10 @@ struct PaintContext {
     /// Collects a failure message (default caption "quorvel", exclamation icon).
     void report(std::u16string_view text, std::u16string_view caption = kPaintCaption,
                 int type = platform::MB_EXCLAMATION) {
+        ++reports;
         messages.report(text, caption, type);
     }
+    int reports = 0;  ///< failures reported so far in this paint
 
 };
 

@@ -333,3 +333,118 @@ TEST(BoxPlacement, TheMouseFindsWhatItFoundWhenEveryBoxStoredItsRectangle) {
         }
     }
 }
+
+namespace {
+
+// The hit test as a walk over every box: the first descendant box (not hidden) whose rectangle
+// holds the point strictly inside, else the first ancestor box.
+model::BoxHit walk_every_box(const model::ChartState& st, std::int64_t x, std::int64_t y) {
+    auto inside = [&](const TreeBox& b) { return b.left < x && x < b.right && b.top < y && y < b.bottom; };
+    for (int i = 1; i <= st.desc_count; ++i)
+        if (st.desc_boxes[i].hidden == 0 && inside(st.desc_boxes[i])) return {model::BoxHit::descendant, i};
+    for (int i = 1; i <= st.asc_count; ++i)
+        if (inside(st.asc_boxes[i])) return {model::BoxHit::ancestor, i};
+    return {};
+}
+
+}  // namespace
+
+TEST(BoxPlacement, TheMouseFindsWhatTheWalkOverEveryBoxFinds) {
+    // After screen paints of windows over real charts, mirrored or not, at every zoom: the mouse
+    // looks only at the boxes the paint stored, and finds what a look at every box finds, on
+    // points spread over the window and on the edges of every stored rectangle (and a pixel
+    // either side).
+    std::mt19937 random(20261216);
+    int windows = 0, hits = 0;
+    for (const Chart& c : real_charts()) {
+        for (int type : {1, 2, 3, 15}) {
+            for (int mirrored : {0, 1}) {
+                test::PaintFixture f;
+                model::set_setting(f.state, "inversion_temps", std::to_string(mirrored));
+                if (!open_chart(f, c.path, c.origin, type, 1)) continue;
+                model::ChartState& st = f.state;
+                const std::string chart = c.path + " type " + std::to_string(type) + (mirrored ? " mirrored" : "");
+                // Laid out, not painted yet: no box holds a rectangle.
+                EXPECT_EQ(model::hit_test(st, {400, 300}).list, model::BoxHit::none) << chart;
+                for (std::int64_t zoom : {1, 8, 64}) {
+                    const std::int32_t width = static_cast<std::int32_t>(798 * zoom);
+                    const std::int32_t height = static_cast<std::int32_t>(598 * zoom);
+                    for (int k = 0; k < 3; ++k) {
+                        const auto x = static_cast<std::int32_t>(random() % static_cast<unsigned>(width));
+                        const auto y = static_cast<std::int32_t>(random() % static_cast<unsigned>(height));
+                        // The window, or (k 2) a strip of it, as a scroll repaints.
+                        platform::Rect client{1, 1, 799, 599};
+                        const platform::Rect update{x + 1, y + 1, x + 799, k == 2 ? y + 100 : y + 599};
+                        platform::RecordingDc dc;
+                        render::draw(st, f.images, dc, {width, height}, client, update, f.messages,
+                                     render::PaintTarget::screen);
+                        ASSERT_EQ(st.rects_listed_serial, st.layout_serial) << chart;
+                        std::vector<std::pair<std::int64_t, std::int64_t>> points;
+                        for (int p = 0; p < 200; ++p)
+                            points.push_back({x + static_cast<int>(random() % 800), y + static_cast<int>(random() % 600)});
+                        for (const int s : st.stored_rects) {
+                            const TreeBox& b = s > 0 ? st.desc_boxes[s] : st.asc_boxes[-s];
+                            for (std::int64_t d = -1; d <= 1; ++d) {
+                                const std::int64_t mx = (b.left + b.right) / 2, my = (b.top + b.bottom) / 2;
+                                for (const auto& p : {std::pair{b.left + d, my}, std::pair{b.right + d, my},
+                                                      std::pair{mx, b.top + d}, std::pair{mx, b.bottom + d},
+                                                      std::pair{b.left + d, b.top + d}, std::pair{b.right + d, b.bottom + d}})
+                                    points.push_back(p);
+                            }
+                        }
+                        for (const auto& [px, py] : points) {
+                            const model::BoxHit expected = walk_every_box(st, px, py);
+                            const model::BoxHit hit = model::hit_test(st, {px, py});
+                            ASSERT_EQ(hit.list, expected.list) << chart << " zoom " << zoom << " at " << px << "," << py;
+                            ASSERT_EQ(hit.index, expected.index) << chart << " zoom " << zoom << " at " << px << "," << py;
+                            if (hit.list != model::BoxHit::none) ++hits;
+                        }
+                        ++windows;
+                    }
+                }
+                // Laid out again: the rectangles of the last paint are forgotten.
+                ASSERT_EQ(model::layout_tree(st), 0);
+                EXPECT_EQ(model::hit_test(st, {400, 300}).list, model::BoxHit::none) << chart;
+            }
+        }
+    }
+    EXPECT_GE(windows, 300);
+    EXPECT_GT(hits, 1000);
+}
+
+TEST(BoxPlacement, AMirroredPaintReadsTheColumnsAsMirroringTheBoxesWould) {
+    // The paint mirrors each column as it reads it; the same paint over boxes whose columns were
+    // mirrored beforehand draws the same calls, boxes, links and labels in every link style.
+    int scenes = 0;  // those that drew links
+    for (const Chart& c : real_charts()) {
+        for (int type : {1, 2, 3, 7, 15}) {
+            for (int style = 0; style < 3; ++style) {
+                test::PaintFixture f;
+                if (!open_chart(f, c.path, c.origin, type, 1)) continue;
+                f.state.tuyau = style == 2;
+                f.state.setaccolade = style == 0;
+                f.state.epoux = f.state.setmariage = f.state.lieu_mariage = 1;
+                for (double zoom : {1.0, 8.0}) {
+                    std::string drawn[2];
+                    for (int on_read = 0; on_read < 2; ++on_read) {
+                        Scene s(f, zoom, static_cast<std::int64_t>(100 * zoom), static_cast<std::int64_t>(50 * zoom), 12,
+                                on_read == 0);
+                        s.ctx.s = 0;
+                        s.ctx.mirror_on_read = on_read == 1;
+                        for (auto& pen : s.ctx.pens) pen = s.dc.create_pen(platform::PS_SOLID, 1, 0);
+                        s.ctx.implex_pen = s.dc.create_pen(platform::PS_DOT, 1, 0xFF);
+                        s.ctx.line_brush = s.dc.create_solid_brush(0);
+                        s.ctx.label_brush = s.dc.create_solid_brush(0xFFFF);
+                        s.ctx.box_brush = s.dc.create_solid_brush(0xFFFFFF);
+                        render::place_boxes(s.ctx);
+                        drawn[on_read] = s.dc.dump();
+                        if (on_read == 1) s.ctx.s = 1;  // nothing to mirror back
+                    }
+                    ASSERT_EQ(drawn[1], drawn[0]) << c.path << " type " << type << " style " << style << " zoom " << zoom;
+                    if (drawn[0].find("line_to") != std::string::npos) ++scenes;
+                }
+            }
+        }
+    }
+    EXPECT_GE(scenes, 100);
+}
