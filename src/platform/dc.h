@@ -143,6 +143,11 @@ class Dc {
     /// BITSPIXEL (32 on our displays), LOGPIXELSX/Y (dots per inch), HORZRES/VERTRES (the page or
     /// device size in pixels); 0 for an unknown index.
     virtual int device_caps(int index) = 0;
+
+    /// Who measures text alike: two contexts that answer the same non-zero value give every
+    /// text in every font the same extent, so that fonts fitted on one fit the other. 0 when
+    /// that is not known: nothing measured on this context is reused for another paint.
+    virtual std::uint64_t text_measure_key() const { return 0; }
 };
 
 }  // namespace quorvel::platform

@@ -25,6 +25,7 @@ struct LogFont {
     std::uint8_t quality = 0;
     std::uint8_t pitch_and_family = 0;
     char16_t face_name[32] = {};  ///< zero-terminated; empty = the default face
+    friend bool operator==(const LogFont&, const LogFont&) = default;
 };
 
 }  // namespace quorvel::platform

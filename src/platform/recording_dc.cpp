@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/text_codec.h"
@@ -311,6 +312,13 @@ bool RecordingDc::text_extent(std::u16string_view text, Size& size) {
     }
     log(line, ok);
     return ok;
+}
+
+std::uint64_t RecordingDc::text_measure_key() const {
+    if (typeid(*this) != typeid(RecordingDc)) return 0;
+    for (const auto& [kind, calls] : shared_->failures)
+        if (!calls.empty()) return 0;
+    return 1;
 }
 
 bool RecordingDc::text_metrics(TextMetrics& metrics) {

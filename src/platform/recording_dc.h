@@ -71,6 +71,9 @@ class RecordingDc : public Dc {
     bool bezier(Point p0, Point p1, Point p2, Point p3) override;
     bool text_out(std::int32_t x, std::int32_t y, std::u16string_view text) override;
     bool text_extent(std::u16string_view text, Size& size) override;
+    /// The fake metrics measure alike on every recording context, but not on one that is to
+    /// fail a call, nor on a derived context, which may measure otherwise.
+    std::uint64_t text_measure_key() const override;
     bool text_metrics(TextMetrics& metrics) override;
     bool stretch_dib(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t sx,
                      std::int32_t sy, std::int32_t sw, std::int32_t sh, const DibHeader* header,

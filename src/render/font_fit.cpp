@@ -60,7 +60,7 @@ std::int32_t box_text_width(const model::ChartState& state, double W) {
 }
 
 int selecfont(PaintContext& ctx, DcObject& font, double W, int length, const char16_t* text, int height,
-              platform::Dc& dc, const LogFont& logfont) {
+              platform::Dc& dc, const LogFont& logfont, LogFont* made) {
     font = 0;
     if (text == nullptr || length <= 0 || text[0] == 0) return 0;
     const std::int64_t maxw = box_text_width(ctx.state, W);
@@ -96,7 +96,10 @@ int selecfont(PaintContext& ctx, DcObject& font, double W, int length, const cha
             font = 0;
             return 0;
         }
-        if (cx <= maxw) return height;
+        if (cx <= maxw) {
+            if (made) *made = fitted_font(logfont, height, static_cast<int>(w), kOutTrueType, kClipTrueTypeAlways);
+            return height;
+        }
         if (!dc.delete_object(font)) {
             ctx.report(u"selecfont : DeleteObject : 42");
             font = 0;

@@ -6,6 +6,7 @@
 // writes font_name, font_event, font_spouse, font_union, font_number, line_height and the 2/1
 // marks of setsosa, aboville and setma_gene.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/tree_box.h"
@@ -32,15 +33,16 @@ struct RefitMessages {
 /// font it replaced.
 class PassFont {
   public:
-    PassFont(PaintContext& ctx, DcObject& font, const LogFont& logfont)
-        : ctx_(ctx), font_(font), logfont_(logfont), maxw_(box_text_width(ctx.state, ctx.W)) {
+    PassFont(PaintContext& ctx, DcObject& font, const LogFont& logfont, LogFont& made)
+        : ctx_(ctx), font_(font), logfont_(logfont), made_(made), maxw_(box_text_width(ctx.state, ctx.W)) {
         font_ = 0;
     }
 
     /// Fits the font on `text` at `height` and selects it. False when no font fits.
     bool fit_first(const char16_t* text, int height, const char16_t* select_message) {
         const int length = static_cast<int>(text_units(text));
-        if (height < 1 || selecfont(ctx_, font_, ctx_.W, length, text, height, ctx_.dc, logfont_) == 0) return false;
+        if (height < 1 || selecfont(ctx_, font_, ctx_.W, length, text, height, ctx_.dc, logfont_, &made_) == 0)
+            return false;
         select(select_message);
         return true;
     }
@@ -60,7 +62,7 @@ class PassFont {
         font_ = 0;
         const int fitted = height < 1 ? 0
                                       : selecfont(ctx_, font_, ctx_.W, static_cast<int>(length), text, height,
-                                                  ctx_.dc, logfont_);
+                                                  ctx_.dc, logfont_, &made_);
         if (fitted > 0) select(messages.select_new);
         return fitted;
     }
@@ -91,6 +93,7 @@ class PassFont {
     PaintContext& ctx_;
     DcObject& font_;
     const LogFont& logfont_;
+    LogFont& made_;  ///< the description of the font made last
     std::int64_t maxw_;
     DcObject previous_ = 0;
 };
@@ -180,9 +183,9 @@ const model::PersonRecord& root_record(const model::ChartState& st) {
     return st.desc_count > 0 ? copy_record(st, st.desc_boxes[1]) : copy_record(st, st.asc_boxes[1]);
 }
 
-void fit_name_font(PaintContext& ctx) {
+void fit_name_font(PaintContext& ctx, LogFont& made) {
     model::ChartState& st = ctx.state;
-    PassFont font(ctx, st.font_name, st.lf_nom);
+    PassFont font(ctx, st.font_name, st.lf_nom, made);
     const int k = model::longest_name_box(st.desc_boxes, st.asc_boxes, st.desc_count, st.asc_count, st.setprenom,
                                           st.persons_copy);
     // k > 0 names a descendant box; 1 is the root, which is ancestor box 1 when no descendant
@@ -210,9 +213,9 @@ void fit_name_font(PaintContext& ctx) {
     if (st.line_height > 0) font.finish(u"draw : SelectObject : 228");
 }
 
-void fit_event_font(PaintContext& ctx) {
+void fit_event_font(PaintContext& ctx, LogFont& made) {
     model::ChartState& st = ctx.state;
-    PassFont font(ctx, st.font_event, st.lf_lieu);
+    PassFont font(ctx, st.font_event, st.lf_lieu, made);
     const int height = font_height(st.line_height, 2, 3);
     const model::PersonRecord& root = root_record(st);
     const LineBuffer first = shows_birth(st) ? birth_text(st, root) : death_text(st, root);
@@ -258,9 +261,9 @@ void release_event_font(PaintContext& ctx, const char16_t* message, std::u16stri
     st.font_event = 0;
 }
 
-void fit_spouse_font(PaintContext& ctx) {
+void fit_spouse_font(PaintContext& ctx, LogFont& made) {
     model::ChartState& st = ctx.state;
-    PassFont font(ctx, st.font_spouse, st.lf_epoux);
+    PassFont font(ctx, st.font_spouse, st.lf_epoux, made);
     auto height = [&] { return font_height(st.line_height, 6 + 4 * both_event_lines(st), 15); };
     if (!font.fit_first(u" ", height(), u"draw : SelectObject : 316")) {
         st.line_height = 1;
@@ -282,9 +285,9 @@ void fit_spouse_font(PaintContext& ctx) {
         release_event_font(ctx, u"draw : DeleteObject : 342", u"quorvel 2");
 }
 
-void fit_union_font(PaintContext& ctx) {
+void fit_union_font(PaintContext& ctx, LogFont& made) {
     model::ChartState& st = ctx.state;
-    PassFont font(ctx, st.font_union, st.lf_epoux);
+    PassFont font(ctx, st.font_union, st.lf_epoux, made);
     auto height = [&] { return font_height(st.line_height, 3 + 2 * both_event_lines(st), 10); };
     if (!font.fit_first(u" ", height(), u"draw : SelectObject : 355")) {
         st.line_height = 2;
@@ -325,15 +328,99 @@ void fit_union_font(PaintContext& ctx) {
 
 }  // namespace
 
+FixedFitInputs fixed_fit_inputs(const PaintContext& ctx) {
+    const model::ChartState& st = ctx.state;
+    FixedFitInputs in;
+    in.layout_serial = st.layout_serial;
+    in.desc_boxes = st.desc_boxes;
+    in.asc_boxes = st.asc_boxes;
+    in.desc_count = st.desc_count;
+    in.asc_count = st.asc_count;
+    in.persons = st.persons;
+    in.persons_copy = st.persons_copy;
+    in.copy_count = st.copy_count;
+    in.measure_key = ctx.dc.text_measure_key();
+    in.text_width = box_text_width(st, ctx.W);
+    in.line_height = st.line_height;
+    in.setnom = st.setnom;
+    in.inverse_nom = st.inverse_nom;
+    in.setprenom = st.setprenom;
+    in.maj = st.maj;
+    in.typeformat = st.typeformat;
+    in.langue = st.langue;
+    in.daten = st.daten;
+    in.lieu = st.lieu;
+    in.dated = st.dated;
+    in.lieu_dece = st.lieu_dece;
+    in.epoux = st.epoux;
+    in.daten_epoux = st.daten_epoux;
+    in.lieun_epoux = st.lieun_epoux;
+    in.dated_epoux = st.dated_epoux;
+    in.lieud_epoux = st.lieud_epoux;
+    in.setmariage = st.setmariage;
+    in.lieu_mariage = st.lieu_mariage;
+    in.signs[0] = st.format_signe_naissance;
+    in.signs[1] = st.format_signe_dece;
+    in.signs[2] = st.format_signe_mariage;
+    in.lf_nom = st.lf_nom;
+    in.lf_lieu = st.lf_lieu;
+    in.lf_epoux = st.lf_epoux;
+    return in;
+}
+
+namespace {
+
+DcObject* pass_fonts(model::ChartState& st, int k) {
+    DcObject* fonts[4] = {&st.font_name, &st.font_event, &st.font_spouse, &st.font_union};
+    return fonts[k];
+}
+
+// Makes the fonts a pass found again, without measuring a text. False (nothing left made) when
+// the device refuses one: the pass then runs.
+bool remake(PaintContext& ctx, const FixedFontFit& fit) {
+    model::ChartState& st = ctx.state;
+    for (int k = 0; k < 4; ++k) {
+        if (!fit.made[k]) continue;
+        *pass_fonts(st, k) = ctx.dc.create_font(fit.fonts[k]);
+        if (*pass_fonts(st, k) != 0) continue;
+        for (int j = 0; j < k; ++j) {
+            if (*pass_fonts(st, j) != 0) ctx.dc.delete_object(*pass_fonts(st, j));
+            *pass_fonts(st, j) = 0;
+        }
+        return false;
+    }
+    st.line_height = fit.line_height;
+    return true;
+}
+
+}  // namespace
+
 void fit_fixed_fonts(PaintContext& ctx) {
     model::ChartState& st = ctx.state;
     st.font_name = st.font_event = st.font_spouse = st.font_union = 0;
     if (st.police_fixe != 1 || st.line_height <= 0 || st.setnom == 0) return;
     if (st.desc_count <= 0 && st.asc_count <= 0) return;
-    fit_name_font(ctx);
-    if (st.line_height > 1 && makes_event_font(st)) fit_event_font(ctx);
-    if (st.line_height > 1 && st.epoux == 1) fit_spouse_font(ctx);
-    if (st.line_height > 2 && makes_union_font(st)) fit_union_font(ctx);
+    // The pass measures every text of the chart: what it finds holds for as long as its inputs
+    // do (a chart never laid out, or a device that cannot tell how it measures, is measured
+    // again each time).
+    const FixedFitInputs inputs = fixed_fit_inputs(ctx);
+    const bool keep = inputs.layout_serial != 0 && inputs.measure_key != 0;
+    std::shared_ptr<const FixedFontFit>& held = ctx.images.fixed_fonts;
+    if (keep && held && held->inputs == inputs && remake(ctx, *held)) return;
+    held.reset();
+
+    const int reports = ctx.reports;
+    auto fit = std::make_shared<FixedFontFit>();
+    fit->inputs = inputs;
+    fit_name_font(ctx, fit->fonts[0]);
+    if (st.line_height > 1 && makes_event_font(st)) fit_event_font(ctx, fit->fonts[1]);
+    if (st.line_height > 1 && st.epoux == 1) fit_spouse_font(ctx, fit->fonts[2]);
+    if (st.line_height > 2 && makes_union_font(st)) fit_union_font(ctx, fit->fonts[3]);
+    // A pass that reported a failure is not repeated silently.
+    if (!keep || ctx.reports != reports) return;
+    fit->line_height = st.line_height;
+    for (int k = 0; k < 4; ++k) fit->made[k] = *pass_fonts(st, k) != 0;
+    held = std::move(fit);
 }
 
 void release_fixed_fonts(PaintContext& ctx) {

@@ -58,13 +58,15 @@ struct Image {
 };
 
 struct BoxIndex;
+struct FixedFontFit;
 
 /// What the painter keeps beside the chart state between paints: the chart's two bitmaps, the
 /// fill of the boxes (also used for the background) and the cached flag bitmap of
-/// ChartState::flag_id, and the index of the boxes of the last layout (render/box_index.h).
-/// Teardown frees the flag first (members go in reverse order).
+/// ChartState::flag_id, the index of the boxes of the last layout (render/box_index.h) and the
+/// fonts of the last fixed-size pass (render/font_fit.h). Teardown frees the flag first (members go in reverse order).
 struct ChartImages {
     std::shared_ptr<const BoxIndex> box_index;
+    std::shared_ptr<const FixedFontFit> fixed_fonts;  ///< the last fixed-size pass (font_fit.h)
     Image box_image;
     Image flag_image;
 };

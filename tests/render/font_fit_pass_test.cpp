@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/layout.h"
+#include "model/settings.h"
+#include "paint_fixture.h"
 #include "render/box_fixture.h"
 #include "render/font_fit.h"
 
@@ -173,4 +182,172 @@ TEST(FixedSizePass, PartnersEventLinesShareTheUnionFontAndFitIt) {
     EXPECT_TRUE(f.calls_of({"text_extent \"="}).empty());
     release_fixed_fonts(f.ctx);
     EXPECT_TRUE(f.dc.live_objects().empty());
+}
+
+namespace {
+
+// What a recorded paint shows, whatever fonts it measured on the way: every drawing call with
+// the font, pen and brush in effect (by their description, not their id); object calls and text
+// measures left out.
+std::vector<std::string> drawing_of(const platform::RecordingDc& dc) {
+    // Objects by id: their description and kind ("font", "pen", "brush"); a stock object takes
+    // the kind of the object it replaces or that replaces it.
+    std::map<std::string, std::string> description, kind;
+    std::map<std::string, std::string> current = {{"font", "stock"}, {"pen", "stock"}, {"brush", "stock"}};
+    std::vector<std::string> out;
+    for (const std::string& line : dc.calls()) {
+        const std::size_t arrow = line.rfind(" -> ");
+        if (line.rfind("create_", 0) == 0) {
+            if (arrow == std::string::npos) continue;
+            const std::string id = line.substr(arrow + 4);
+            description[id] = line.substr(0, arrow);
+            kind[id] = line.rfind("create_font", 0) == 0 ? "font" : line.rfind("create_pen", 0) == 0 ? "pen" : "brush";
+            continue;
+        }
+        if (line.rfind("select_object ", 0) == 0) {
+            if (arrow == std::string::npos || line.find(" failed") != std::string::npos) continue;
+            const std::string id = line.substr(14, arrow - 14), previous = line.substr(arrow + 4);
+            const std::string k = kind.count(id) ? kind[id] : kind.count(previous) ? kind[previous] : "";
+            if (k.empty()) continue;
+            kind[id] = kind[previous] = k;
+            current[k] = description.count(id) ? description[id] : "stock " + id;
+            continue;
+        }
+        if (line.rfind("delete_object", 0) == 0 || line.rfind("text_extent", 0) == 0 ||
+            line.rfind("text_metrics", 0) == 0)
+            continue;
+        out.push_back(line + " [" + current["font"] + " | " + current["pen"] + " | " + current["brush"] + "]");
+    }
+    return out;
+}
+
+// A recording context whose capitals measure wider than other letters and blanks narrower, as
+// in a real face, and which says that it measures alike every time.
+class ProportionalDc : public platform::RecordingDc {
+  public:
+    bool text_extent(std::u16string_view text, platform::Size& size) override {
+        if (!RecordingDc::text_extent(text, size)) return false;
+        const std::int64_t w = metrics_of(selected_font()).average_width;
+        std::int64_t cx = 0;
+        for (const char16_t c : text) cx += c >= u'A' && c <= u'Z' ? w + w / 2 : c == u' ' ? w / 2 : w;
+        size.cx = static_cast<std::int32_t>(std::min<std::int64_t>(cx, INT32_MAX));
+        return true;
+    }
+    std::uint64_t text_measure_key() const override { return 7; }
+};
+
+int box_text_measures(const platform::RecordingDc& dc) {
+    int n = 0;
+    for (const std::string& line : dc.calls())
+        if (line.rfind("text_extent", 0) == 0 && line.find("\"2999\"") == std::string::npos) ++n;  // the year font's
+    return n;
+}
+
+struct FixedChart : test::PaintFixture {
+    FixedChart() {
+        for (const char* o : {"police_fixe=1", "epoux=1", "daten=1", "lieu=1", "dated=1", "setmariage=1",
+                              "lieu_mariage=1", "lieun_epoux=1"}) {
+            const std::string kv = o;
+            model::set_setting(state, kv.substr(0, kv.find('=')), kv.substr(kv.find('=') + 1));
+        }
+    }
+};
+
+}  // namespace
+
+TEST(FixedSizePass, FittedOnceAndMadeAgainByTheNextPaints) {
+    FixedChart f;
+    ASSERT_TRUE(f.open("paint/family.ged", 3, 3));
+    platform::RecordingDc first;
+    f.paint(first);
+    EXPECT_GT(box_text_measures(first), 20);
+    for (int k = 0; k < 2; ++k) {
+        platform::RecordingDc again;
+        f.paint(again);
+        EXPECT_EQ(box_text_measures(again), 0) << again.dump();
+        EXPECT_EQ(drawing_of(again), drawing_of(first));
+        EXPECT_TRUE(again.live_objects().empty());
+    }
+    EXPECT_TRUE(f.messages.empty());
+}
+
+TEST(FixedSizePass, AnyChangeOfWhatTheFitReadsFitsAgain) {
+    // After each change, a paint that kept the last fit draws what a first paint draws, on a
+    // context that measures capitals, blanks and other letters each their own width.
+    struct Change {
+        const char* what;
+        std::function<void(test::PaintFixture&, int& width, int& height)> make;
+    };
+    const Change changes[] = {
+        {"nothing", [](test::PaintFixture&, int&, int&) {}},
+        {"a wider drawing (zoom)", [](test::PaintFixture&, int& w, int&) { w *= 2; }},
+        {"a lower drawing (line height)", [](test::PaintFixture&, int&, int& h) { h = h * 2 / 3; }},
+        {"capitals", [](test::PaintFixture& f, int&, int&) { f.state.maj = 0; }},
+        {"given names first", [](test::PaintFixture& f, int&, int&) { f.state.inverse_nom = 1; }},
+        {"first names", [](test::PaintFixture& f, int&, int&) { f.state.setprenom = 3; }},
+        {"date format", [](test::PaintFixture& f, int&, int&) { f.state.typeformat = 4; }},
+        {"date language", [](test::PaintFixture& f, int&, int&) { f.state.langue = 1; }},
+        {"birth sign", [](test::PaintFixture& f, int&, int&) { f.state.format_signe_naissance = u'*'; }},
+        {"marriage sign", [](test::PaintFixture& f, int&, int&) { f.state.format_signe_mariage = u'&'; }},
+        {"death line off", [](test::PaintFixture& f, int&, int&) { f.state.dated = 0; }},
+        {"partners off", [](test::PaintFixture& f, int&, int&) { f.state.epoux = 0; }},
+        {"partners' deaths", [](test::PaintFixture& f, int&, int&) { f.state.dated_epoux = 1; }},
+        {"name font", [](test::PaintFixture& f, int&, int&) { f.state.lf_nom.weight = 700; }},
+        {"place font", [](test::PaintFixture& f, int&, int&) { f.state.lf_lieu.italic = 1; }},
+        {"partner font", [](test::PaintFixture& f, int&, int&) { f.state.lf_epoux.weight = 700; }},
+        {"flags", [](test::PaintFixture& f, int&, int&) { f.state.drapeau = 1; }},
+        {"another origin",
+         [](test::PaintFixture& f, int&, int&) {
+             f.chooser.answers = {{true, 8, 3}};
+             ASSERT_EQ(f.state.rejoue(8), 0);
+         }},
+        {"a name changed, laid out again",
+         [](test::PaintFixture& f, int&, int&) {
+             f.state.persons_copy[f.state.desc_boxes[2].person].surname[0] = u'W';
+             ASSERT_EQ(model::layout_tree(f.state), 0);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        FixedChart kept, fresh;
+        for (FixedChart* f : {&kept, &fresh}) {
+            ASSERT_TRUE(f->open("paint/family.ged", 3, 3));
+            // A whole date, and given names longer than the first name, on the root's line.
+            model::PersonRecord& root = f->state.persons_copy[f->state.desc_boxes[1].person];
+            root.birth_date.month = 11;
+            root.birth_date.day = 23;
+            std::copy_n(u"Jean Baptiste Marie", 20, root.given_names);
+            f->state.typeformat = 2;  // months in words
+        }
+        // Narrow boxes: the widths of the texts decide the fonts.
+        int kept_width = 240, kept_height = 900, fresh_width = 240, fresh_height = 900;
+        ProportionalDc before;
+        kept.paint(before, kept_width, kept_height);
+        c.make(kept, kept_width, kept_height);
+        c.make(fresh, fresh_width, fresh_height);
+        ProportionalDc after, first;
+        kept.paint(after, kept_width, kept_height);
+        fresh.paint(first, fresh_width, fresh_height);
+        EXPECT_EQ(drawing_of(after), drawing_of(first));
+        // Each change but the first changes what is drawn.
+        if (&c != &changes[0]) EXPECT_NE(drawing_of(first), drawing_of(before));
+    }
+}
+
+TEST(FixedSizePass, ADeviceThatMeasuresOtherwiseFitsAgain) {
+    // A context that cannot tell how it measures (a derived recording context here, a printer
+    // in the program) is measured on, and what was fitted on it is not kept.
+    FixedChart kept, fresh;
+    ASSERT_TRUE(kept.open("paint/family.ged", 3, 3));
+    ASSERT_TRUE(fresh.open("paint/family.ged", 3, 3));
+    platform::RecordingDc plain;
+    kept.paint(plain);
+    for (int k = 0; k < 2; ++k) {
+        test::WideTextDc wide(160), first(160);
+        kept.paint(wide);
+        fresh.paint(first);
+        EXPECT_GT(box_text_measures(wide), 20);
+        EXPECT_EQ(drawing_of(wide), drawing_of(first));
+    }
+    EXPECT_EQ(kept.images.fixed_fonts, nullptr);
 }

@@ -288,6 +288,17 @@ int QtDc::device_caps(int index) {
     }
 }
 
+std::uint64_t QtDc::text_measure_key() const {
+    const QPaintDevice* device = painter_ != nullptr ? painter_->device() : nullptr;
+    if (device == nullptr || memory_) return 0;
+    const int type = device->devType();
+    if (type != QInternal::Image && type != QInternal::Pixmap && type != QInternal::Widget) return 0;
+    const auto dpi_x = static_cast<std::uint64_t>(std::clamp(device->logicalDpiX(), 1, 0xFFFF));
+    const auto dpi_y = static_cast<std::uint64_t>(std::clamp(device->logicalDpiY(), 1, 0xFFFF));
+    const auto ratio = static_cast<std::uint64_t>(std::clamp(std::lround(device->devicePixelRatioF() * 256), 1L, 0xFFFFL));
+    return (static_cast<std::uint64_t>(type) << 48) | (ratio << 32) | (dpi_x << 16) | dpi_y;
+}
+
 // ---------------------------------------------------------------- objects and state
 
 DcObject QtDc::create_pen(PenStyle style, int width, ColorRef color) {

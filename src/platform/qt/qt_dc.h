@@ -56,6 +56,9 @@ class QtDc : public Dc {
     std::unique_ptr<Dc> create_compatible_dc() override;
     Bitmap* select_bitmap(Bitmap* bitmap) override;
     int device_caps(int index) override;
+    /// Pictures, pixmaps and widgets of one resolution measure alike (the fonts are sized in
+    /// pixels and unhinted); printers, vector pictures and memory contexts give 0.
+    std::uint64_t text_measure_key() const override;
 
     /// The family a LogFont face resolves to through the font configuration ("Times New Roman"
     /// when the face is empty); for diagnostics and tests.
