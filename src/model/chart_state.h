@@ -26,6 +26,12 @@
 namespace quorvel::model {
 
 /// Settings of the generations dialog.
+/// A box rectangle as the last screen paint stored it, for the mouse.
+struct MouseRect {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    int box = 0;  ///< descendant box k as k, ancestor box k as -k
+};
+
 struct GenerationLimits {
     std::uint32_t m_gene = 0;   ///< ancestor generations, 1..126 once loaded
     std::uint32_t m_gened = 0;  ///< descendant generations, 1..126 once loaded
@@ -158,8 +164,9 @@ public:
     /// these, so that a box outside the window never keeps a rectangle of another zoom.
     std::vector<int> stored_rects;
     /// Those of stored_rects whose rectangle holds a point (two pixels wide and high or more),
-    /// in the same order.
-    std::vector<int> mouse_rects;
+    /// in the same order, each with a copy of its rectangle: the mouse reads this short list
+    /// rather than boxes spread over the whole box list.
+    std::vector<MouseRect> mouse_rects;
     /// The layout_serial of the last layout, which forgot every box's rectangle.
     std::uint64_t rects_forgotten_serial = 0;
     /// The layout_serial at which a screen paint stored rectangles after that layout: while it

@@ -39,7 +39,9 @@ BoxHit hit_test(const ChartState& state, MousePoint document) {
         // Only the boxes the last screen paint stored can hold the point: the first hit of the
         // walk below is the lowest descendant box hit, else the lowest ancestor box hit.
         int desc = 0, asc = 0;
-        for (const int k : state.mouse_rects) {
+        for (const MouseRect& r : state.mouse_rects) {
+            if (!(r.left < document.x && document.x < r.right && r.top < document.y && document.y < r.bottom)) continue;
+            const int k = r.box;
             if (k > 0 && k <= state.desc_count && state.desc_boxes) {
                 const TreeBox& box = state.desc_boxes[k];
                 if ((desc == 0 || k < desc) && box.hidden == 0 && inside(box, document)) desc = k;

@@ -293,8 +293,11 @@ void forget_stored_rects(model::ChartState& st) {
     st.mouse_rects.clear();
 }
 
-// Whether a stored rectangle holds a point: left < x < right and top < y < bottom.
-bool holds_a_point(const TreeBox& box) { return box.right - box.left >= 2 && box.bottom - box.top >= 2; }
+// Lists for the mouse a stored rectangle that holds a point (left < x < right, top < y < bottom).
+void list_for_mouse(model::ChartState& st, const TreeBox& box, int k) {
+    if (box.right - box.left >= 2 && box.bottom - box.top >= 2)
+        st.mouse_rects.push_back({box.left, box.top, box.right, box.bottom, k});
+}
 
 // The visibility bottom of ancestor box i: the fill's, or that of the uncle and aunt stack below.
 std::int64_t ancestor_visible_bottom(const PaintContext& ctx, int i, const BoxGeometry& g) {
@@ -542,13 +545,13 @@ void place_boxes(PaintContext& ctx) {
             if (v.work & WORK_RECT) {
                 store_rect(st.desc_boxes[v.box], v.g);
                 st.stored_rects.push_back(v.box);
-                if (holds_a_point(st.desc_boxes[v.box])) st.mouse_rects.push_back(v.box);
+                list_for_mouse(st, st.desc_boxes[v.box], v.box);
             }
         for (const BoxVisit& v : asc)
             if (v.work & WORK_RECT) {
                 store_rect(st.asc_boxes[v.box], v.g);
                 st.stored_rects.push_back(-v.box);
-                if (holds_a_point(st.asc_boxes[v.box])) st.mouse_rects.push_back(-v.box);
+                list_for_mouse(st, st.asc_boxes[v.box], -v.box);
             }
         // After a layout only what the screen paints store holds a rectangle.
         if (st.rects_forgotten_serial == st.layout_serial) st.rects_listed_serial = st.layout_serial;
