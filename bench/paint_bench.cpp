@@ -7,6 +7,9 @@
 // of 200,000 and 1,000,000 persons), painted as the screen paints it into a 1920 x 1080 image, at
 // the zoom where about 200 boxes meet the window (counter `visible_boxes`), scrolled to the
 // middle of the chart. Each iteration is one whole paint (background, boxes, links, tools).
+// BM_PaintVisibleFixedFont and BM_PaintVisibleMirrored: the same with police_fixe 1 and with
+// inversion_temps 1. BM_NameUnderMouse: after that paint, one look-up of the name under the mouse
+// per iteration.
 // BM_CollapsedPedigreePaint: the ancestor chart of a collapsed pedigree whose every path is
 // copied (cousin mode 2), from 44,000 to 786,000 boxes: the tree computation, the layout and the
 // window's first paint at zoom 1 (every box), each timed once.
@@ -28,12 +31,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "collapsed_pedigree.h"
 #include "gedcom_generator.h"
 #include "model/chart_state.h"
 #include "model/gedcom_reader.h"
 #include "model/layout.h"
+#include "model/mouse.h"
 #include "model/recompute.h"
 #include "model/settings.h"
 #include "model/sort.h"
@@ -133,15 +138,25 @@ int boxes_in(const model::ChartState& s, const QImage& image) {
     return n;
 }
 
-void BM_PaintVisible(benchmark::State& bench) {
+double ms_since(Clock::time_point& t) {
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+    t = now;
+    return ms;
+}
+
+// The chart of `persons` persons, made once and shared by the benchmarks that paint a window.
+Chart& held_chart(int persons) {
     static std::map<int, std::unique_ptr<Chart>> charts;
-    std::unique_ptr<Chart>& held = charts[static_cast<int>(bench.range(0))];
-    if (!held) held = std::make_unique<Chart>(static_cast<int>(bench.range(0)));
-    Chart& chart = *held;
+    std::unique_ptr<Chart>& held = charts[persons];
+    if (!held) held = std::make_unique<Chart>(persons);
+    return *held;
+}
+
+// Sets the zoom (a power of two, as the zoom commands make it) at which about 200 boxes meet a
+// window of the image's size scrolled to the middle of the chart; returns how many do.
+int zoom_to_visible(Chart& chart, QImage& image, render::PaintMessages& messages) {
     model::ChartState& s = chart.state;
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    render::PaintMessages messages;
-    // The zoom (a power of two, as the zoom commands make it) with about 200 boxes in view.
     int visible = 0;
     for (std::int64_t zoom = 1; zoom <= (1 << 20); zoom *= 2) {
         s.zoom = zoom;
@@ -153,13 +168,74 @@ void BM_PaintVisible(benchmark::State& bench) {
         visible = boxes_in(s, image);
         if (visible <= 260) break;
     }
+    return visible;
+}
+
+// Screen paints of the window over the chart with a setting changed for the benchmark (and set
+// back to 0 after it). `first_paint_ms`: the first paint after the zoom changed (from twice the
+// zoom), which does whatever a paint derives once per zoom.
+void paint_window(benchmark::State& bench, const char* setting, const char* value) {
+    Chart& chart = held_chart(static_cast<int>(bench.range(0)));
+    model::ChartState& s = chart.state;
+    if (setting) model::set_setting(s, setting, value);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    render::PaintMessages messages;
+    const int visible = zoom_to_visible(chart, image, messages);
+    const std::int64_t zoom = s.zoom;
+    s.zoom = zoom * 2;
+    screen_paint(chart, image, messages);
+    s.zoom = zoom;
+    Clock::time_point t = Clock::now();
+    screen_paint(chart, image, messages);
+    const double first = ms_since(t);
     for (auto _ : bench) screen_paint(chart, image, messages);
     bench.counters["boxes"] = s.desc_count;
     bench.counters["visible_boxes"] = visible;
     bench.counters["zoom"] = static_cast<double>(s.zoom);
+    bench.counters["first_paint_ms"] = first;
+    s.zoom = 1;
+    if (setting) model::set_setting(s, setting, "0");  // both default to 0
+}
+
+void BM_PaintVisible(benchmark::State& bench) { paint_window(bench, nullptr, nullptr); }
+BENCHMARK(BM_PaintVisible)->ArgName("persons")->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// With one font size for every box (police_fixe 1): the fitted sizes depend on every text of the
+// chart, not on the window's.
+void BM_PaintVisibleFixedFont(benchmark::State& bench) { paint_window(bench, "police_fixe", "1"); }
+BENCHMARK(BM_PaintVisibleFixedFont)->ArgName("persons")->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// With the time axis reversed (inversion_temps 1).
+void BM_PaintVisibleMirrored(benchmark::State& bench) { paint_window(bench, "inversion_temps", "1"); }
+BENCHMARK(BM_PaintVisibleMirrored)->ArgName("persons")->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The name under the mouse as a mouse move asks for it, after a screen paint of the window at the
+// zoom of BM_PaintVisible: one look-up per iteration, at points spread over the window in turn
+// (`hit_share`: the share of them that meet a box).
+void BM_NameUnderMouse(benchmark::State& bench) {
+    Chart& chart = held_chart(static_cast<int>(bench.range(0)));
+    model::ChartState& s = chart.state;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    render::PaintMessages messages;
+    const int visible = zoom_to_visible(chart, image, messages);
+    const model::MousePoint scroll{s.scroll_x, s.scroll_y};
+    std::vector<model::MousePoint> points;
+    for (int y = 5; y < 1080; y += 37)
+        for (int x = 7; x < 1920; x += 41) points.push_back({x, y});
+    int hits = 0;
+    for (const model::MousePoint& p : points)
+        if (!model::name_under_mouse(s, p, scroll).empty()) ++hits;
+    std::size_t n = 0;
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(model::name_under_mouse(s, points[n], scroll));
+        if (++n == points.size()) n = 0;
+    }
+    bench.counters["boxes"] = s.desc_count;
+    bench.counters["visible_boxes"] = visible;
+    bench.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(points.size());
     s.zoom = 1;
 }
-BENCHMARK(BM_PaintVisible)->ArgName("persons")->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameUnderMouse)->ArgName("persons")->Arg(200000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 void export_paint(Chart& c, QImage& image, render::PaintMessages& messages) {
     platform::QtDc dc(image);
@@ -176,13 +252,6 @@ void BM_WholeChart(benchmark::State& bench) {
     bench.counters["boxes"] = chart.state.desc_count;
 }
 BENCHMARK(BM_WholeChart)->Unit(benchmark::kMillisecond);
-
-double ms_since(Clock::time_point& t) {
-    const Clock::time_point now = Clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - t).count();
-    t = now;
-    return ms;
-}
 
 // The stages of opening a file and exporting its chart, each timed on its own.
 void BM_ExportStages(benchmark::State& bench) {
