@@ -263,19 +263,29 @@ void read_links_and_child_lists(PersonRecord* t, CompactTable& c) {
     }
 }
 
-// Writes the counts and the child lists into the records, over whatever they held.
-void write_counts_and_child_lists(PersonRecord* t, const CompactTable& c) {
-    const int count = c.count;
-#pragma omp parallel for schedule(static) if (count >= kParallelRecords)
-    for (int i = 1; i <= count; ++i) {
+// Writes the child list of each of persons lo..hi into its record, over whatever it held.
+void write_child_lists(PersonRecord* t, const CompactTable& c, Range range) {
+    for (int i = range.lo; i <= range.hi; ++i) {
         PersonRecord& r = t[i];
-        r.asc_number = Int128(static_cast<long long>(c.asc[i]));
-        r.desc_number = Int128(static_cast<long long>(c.desc[i]));
         r.child_count = c.total[i];
         const int n = stored(c, i);
         std::copy_n(c.kids + c.first[i], n, r.child);
         std::fill(r.child + n, r.child + kMaxChildren, 0);
     }
+}
+
+void walk_all_ancestors(CompactTable& c) {
+    CompactAscend links{c};
+    std::vector<AscendFrame> stack;
+    for (int i = 1; i <= c.count; ++i)
+        if (c.named[i] && c.asc[i] < 0) walk_ancestors(links, i, stack);
+}
+
+void walk_all_descendants(CompactTable& c) {
+    CompactDescend links{c};
+    std::vector<DescendFrame> stack;
+    for (int i = 1; i <= c.count; ++i)
+        if (c.desc[i] < 0) walk_descendants(links, i, stack);
 }
 
 // The same counts straight on the records, one walk per person: when the compact table cannot
@@ -307,25 +317,26 @@ void count_for_chooser(PersonRecord* t, int count) {
         return;
     }
     read_links_and_child_lists(t, c);
-    // The two walks read and write disjoint arrays: one thread each.
-#pragma omp parallel sections if (count >= kParallelRecords)
+    // The two walks read and write disjoint arrays, one thread each, while the other threads
+    // write the child lists into the records; then every thread writes the counts.
+#pragma omp parallel if (count >= kParallelRecords)
     {
-#pragma omp section
-        {
-            CompactAscend links{c};
-            std::vector<AscendFrame> stack;
-            for (int i = 1; i <= count; ++i)
-                if (c.named[i] && c.asc[i] < 0) walk_ancestors(links, i, stack);
+        const int threads = omp_get_num_threads();
+        const int thread = omp_get_thread_num();
+        if (thread == 0) walk_all_ancestors(c);
+        if (thread == std::min(1, threads - 1)) walk_all_descendants(c);
+        if (threads <= 2) {
+            if (thread == 0) write_child_lists(t, c, {1, count});
+        } else if (thread >= 2) {
+            write_child_lists(t, c, owned_range(count, thread - 2, threads - 2));
         }
-#pragma omp section
-        {
-            CompactDescend links{c};
-            std::vector<DescendFrame> stack;
-            for (int i = 1; i <= count; ++i)
-                if (c.desc[i] < 0) walk_descendants(links, i, stack);
+#pragma omp barrier
+#pragma omp for schedule(static)
+        for (int i = 1; i <= count; ++i) {
+            t[i].asc_number = Int128(static_cast<long long>(c.asc[i]));
+            t[i].desc_number = Int128(static_cast<long long>(c.desc[i]));
         }
     }
-    write_counts_and_child_lists(t, c);
 }
 
 void mark_descendants(PersonRecord* t, int a) {
