@@ -123,7 +123,7 @@ void BM_ChooserCounts(benchmark::State& bench) {
     }
     bench.counters["persons/s"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ChooserCounts)->ArgName("persons")->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_ChooserCounts)->ArgName("persons")->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 
