@@ -1,5 +1,7 @@
 #include "render/png_writer.h"
 
+#include <omp.h>
+#include <sys/mman.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -89,18 +91,43 @@ void filter_row(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n
     }
 }
 
+// Pages mapped by the system directly, unmapped in one piece.
+class MappedBytes {
+  public:
+    MappedBytes() = default;
+    ~MappedBytes() {
+        if (data_ != nullptr) ::munmap(data_, size_);
+    }
+    MappedBytes(const MappedBytes&) = delete;
+    MappedBytes& operator=(const MappedBytes&) = delete;
+
+    /// Room for `bytes` bytes (more than 0), in pages the system clears as they are first
+    /// touched; false when they cannot be had.
+    bool allocate(std::size_t bytes) {
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return false;
+        data_ = static_cast<std::uint8_t*>(p);
+        size_ = bytes;
+        return true;
+    }
+    std::uint8_t* data() const { return data_; }
+
+  private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // One band of rows, filtered and deflated on its own.
 struct Band {
-    std::vector<std::uint8_t> deflated;
-    std::uint32_t adler = 1;  // of the filtered bytes
+    std::size_t deflated = 0;  // bytes in the band's slot of the output
+    std::uint32_t adler = 1;   // of the filtered bytes
     std::size_t filtered = 0;
 };
 
-// What one thread works in, made once and used for all its bands: fresh memory is slow to come
-// by, and the bands together are as large as the picture.
+// What one thread works in, used for all its bands: fresh memory is slow to come by, and the
+// bands together are as large as the picture.
 struct Workspace {
-    std::unique_ptr<std::uint8_t[]> above, row, filtered, out;
-    std::size_t out_size = 0;
+    std::unique_ptr<std::uint8_t[]> above, row, filtered;
     z_stream z{};
     bool deflating = false;
 
@@ -110,9 +137,6 @@ struct Workspace {
         above.reset(new std::uint8_t[row_bytes]);
         row.reset(new std::uint8_t[row_bytes]);
         filtered.reset(new std::uint8_t[band_bytes]);
-        // The bound is for a finished stream; a sync flush adds an empty block of a few bytes.
-        out_size = deflateBound(&z, static_cast<uLong>(band_bytes)) + 64;
-        out.reset(new std::uint8_t[out_size]);
     }
     ~Workspace() {
         if (deflating) deflateEnd(&z);
@@ -121,18 +145,18 @@ struct Workspace {
     Workspace& operator=(const Workspace&) = delete;
 
     // Deflates `bytes` filtered bytes as raw deflate, ended by a sync flush (more bands follow)
-    // or as the stream's end (`last`), into `result`.
-    bool deflate_band(std::size_t bytes, bool last, std::vector<std::uint8_t>& result) {
-        if (deflateReset(&z) != Z_OK) return false;
+    // or as the stream's end (`last`), into the `room` bytes at `to`; the bytes written, or 0
+    // when they did not fit.
+    std::size_t deflate_band(std::size_t bytes, bool last, std::uint8_t* to, std::size_t room) {
+        if (deflateReset(&z) != Z_OK) return 0;
         z.next_in = filtered.get();
         z.avail_in = static_cast<uInt>(bytes);
-        z.next_out = out.get();
-        z.avail_out = static_cast<uInt>(out_size);
+        z.next_out = to;
+        z.avail_out = static_cast<uInt>(room);
         const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-        // The output has room for the whole band: one call does it all.
-        if (last ? rc != Z_STREAM_END : (rc != Z_OK || z.avail_in != 0 || z.avail_out == 0)) return false;
-        result.assign(out.get(), out.get() + (out_size - z.avail_out));
-        return true;
+        // The room holds the whole band: one call does it all.
+        if (last ? rc != Z_STREAM_END : (rc != Z_OK || z.avail_in != 0 || z.avail_out == 0)) return 0;
+        return room - z.avail_out;
     }
 };
 
@@ -185,41 +209,53 @@ bool encode_png_rgb(const platform::Bitmap& bitmap, int dots_per_metre, const Pn
         return false;
     }
 
-    // The bands are independent: each converts its own rows and the one above them.
+    // The bands are independent: each converts its own rows and the one above them. The bands'
+    // threads allocate nothing: glibc gives a thread an arena of its own at its first allocation,
+    // 64 MB of address space that the thread keeps for good, and the next export would lack it.
+    // So the calling thread makes one workspace per thread, and the bands deflate into slots of
+    // one mapping, each as large as a band's bound: untouched pages cost nothing, and one mapping
+    // is unmapped at once (unmapping is slow while other threads run).
     const std::size_t band_bytes = (n + 1) * static_cast<std::size_t>(std::min(rows_per_band, height));
+    std::vector<std::unique_ptr<Workspace>> spaces;
+    try {
+        const int threads = std::min(band_count, omp_get_max_threads());
+        spaces.reserve(static_cast<std::size_t>(threads));
+        while (spaces.size() < static_cast<std::size_t>(threads))
+            spaces.push_back(std::make_unique<Workspace>(n, band_bytes));
+    } catch (const std::bad_alloc&) {
+        if (spaces.empty()) return false;
+    }
+    // The bound is for a finished stream; a sync flush adds an empty block of a few bytes.
+    const std::size_t slot = deflateBound(&spaces.front()->z, static_cast<uLong>(band_bytes)) + 64;
+    MappedBytes output;
+    if (!output.allocate(slot * static_cast<std::size_t>(band_count))) return false;
+    const int team = static_cast<int>(spaces.size());
     std::atomic<bool> failed = false;
-#pragma omp parallel if (band_count > 1)
+#pragma omp parallel num_threads(team) if (team > 1)
     {
-        std::unique_ptr<Workspace> work;
-        try {
-            work = std::make_unique<Workspace>(n, band_bytes);
-        } catch (const std::bad_alloc&) {
-            failed = true;
-        }
+        Workspace& work = *spaces[static_cast<std::size_t>(omp_get_thread_num())];
 #pragma omp for schedule(dynamic, 1)
         for (int k = 0; k < band_count; ++k) {
-            if (!work || failed) continue;
+            if (failed) continue;
             Band& band = bands[static_cast<std::size_t>(k)];
             const int first = k * rows_per_band;
             const int end = std::min(height, first + rows_per_band);
-            std::uint8_t* above = work->above.get();
-            std::uint8_t* row = work->row.get();
+            std::uint8_t* above = work.above.get();
+            std::uint8_t* row = work.row.get();
             if (first > 0)
                 to_rgb(bits + (first - 1) * stride, width, above);
             else
                 std::memset(above, 0, n);
             for (int y = first; y < end; ++y) {
                 to_rgb(bits + y * stride, width, row);
-                filter_row(row, above, n, work->filtered.get() + (n + 1) * static_cast<std::size_t>(y - first));
+                filter_row(row, above, n, work.filtered.get() + (n + 1) * static_cast<std::size_t>(y - first));
                 std::swap(above, row);
             }
             band.filtered = (n + 1) * static_cast<std::size_t>(end - first);
-            band.adler = static_cast<std::uint32_t>(adler32_z(1, work->filtered.get(), band.filtered));
-            try {
-                if (!work->deflate_band(band.filtered, k == band_count - 1, band.deflated)) failed = true;
-            } catch (const std::bad_alloc&) {
-                failed = true;
-            }
+            band.adler = static_cast<std::uint32_t>(adler32_z(1, work.filtered.get(), band.filtered));
+            std::uint8_t* to = output.data() + slot * static_cast<std::size_t>(k);
+            band.deflated = work.deflate_band(band.filtered, k == band_count - 1, to, slot);
+            if (band.deflated == 0) failed = true;
         }
     }
     if (failed) return false;
@@ -250,10 +286,11 @@ bool encode_png_rgb(const platform::Bitmap& bitmap, int dots_per_metre, const Pn
     std::uint8_t trailer[4];
     put32(trailer, adler);
     for (int k = 0; k < band_count; ++k) {
-        const std::vector<std::uint8_t>& d = bands[static_cast<std::size_t>(k)].deflated;
         const Span head{kZlibHeader, k == 0 ? sizeof kZlibHeader : 0};
+        const std::size_t at = slot * static_cast<std::size_t>(k);
+        const Span deflated{output.data() + at, bands[static_cast<std::size_t>(k)].deflated};
         const Span tail{trailer, k == band_count - 1 ? sizeof trailer : 0};
-        if (!write_chunk(sink, "IDAT", {head, {d.data(), d.size()}, tail})) return false;
+        if (!write_chunk(sink, "IDAT", {head, deflated, tail})) return false;
     }
     return write_chunk(sink, "IEND", {});
 }
