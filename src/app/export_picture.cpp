@@ -61,6 +61,9 @@ QString suffix_of_filter(const QString& filter) {
 }  // namespace
 
 std::uint64_t export_memory_budget() {
+    // What the allocator still keeps from earlier work is room too: given back first, it no
+    // longer counts as taken.
+    platform::release_free_memory();
     const std::size_t physical = platform::physical_memory_bytes();
     std::uint64_t budget = physical == 0 ? UINT64_MAX : physical / 2;
     const std::size_t left = platform::memory_left_bytes();
@@ -162,6 +165,11 @@ bool paint_export_into(model::ChartState& state, platform::Bitmap& bitmap, int d
 }
 
 void on_export_picture(CQuorvelView& view, const ExportPrompts& prompts) {
+    // Made first, so it ends last: once the picture and the writers' buffers are freed, what the
+    // allocator kept of them goes back to the system, and the next export has the same room.
+    const struct GiveBack {
+        ~GiveBack() { platform::release_free_memory(); }
+    } give_back;
     model::ChartState& state = view.state();
     state.m_lh.m_height = state.m_hauteur;
     state.m_lh.m_width = state.m_largeur;

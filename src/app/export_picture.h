@@ -28,7 +28,7 @@ struct ExportPrompts {
 };
 
 /// The memory an export may take: half the machine's physical memory, and no more than half of
-/// what the process's own limits still leave.
+/// what the process's own limits still leave once the allocator has given back its free memory.
 std::uint64_t export_memory_budget();
 
 /// The message that the picture was made smaller than asked, with the size taken, in the

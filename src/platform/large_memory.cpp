@@ -71,6 +71,8 @@ void* reallocate_large(void* block, std::size_t bytes) {
 
 void free_large(void* block) { std::free(block); }
 
+void release_free_memory() { ::malloc_trim(0); }
+
 std::size_t physical_memory_bytes() {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long page = ::sysconf(_SC_PAGESIZE);

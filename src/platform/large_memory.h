@@ -20,6 +20,11 @@ void* reallocate_large(void* block, std::size_t bytes);
 /// Frees a block of allocate_large, reallocate_large or the C allocator; nullptr is ignored.
 void free_large(void* block);
 
+/// Hands the C allocator's free memory back to the system: the free top of its heaps and the
+/// free pages inside them, which it otherwise keeps for later allocations (after large blocks
+/// were freed, up to tens of megabytes) and which count against the process's limits meanwhile.
+void release_free_memory();
+
 /// The machine's physical memory in bytes; 0 when the system does not tell.
 std::size_t physical_memory_bytes();
 

@@ -1,7 +1,9 @@
 // Memory running out while the window opens a file: a deep collapse whose ancestor chart copies
 // every repeated ancestor, opened as the program opens a file under an address-space limit,
 // ends with the limited-by-memory message, and the window goes on painting and rebuilding.
+// And a picture export under such a limit leaves the room it found, for the next one.
 #include <gtest/gtest.h>
+#include <omp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export_picture.h"
 #include "app/quorvel_view.h"
 #include "collapse_fixture.h"
 #include "model/tree_compute.h"
@@ -70,12 +73,96 @@ int open_collapse_in_the_window() {
     return 0;
 }
 
-TEST(MemoryLimit, TheWindowOpeningAChartThatFillsMemoryGoesOn) {
+// Runs `child` in a fresh process (its own OpenMP threads, its own limits) and expects it to end
+// with status 0.
+void expect_in_a_fresh_process(int (*child)()) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
 #endif
-    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: its own OpenMP threads
-    EXPECT_EXIT(std::exit(open_collapse_in_the_window()), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(child()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MemoryLimit, TheWindowOpeningAChartThatFillsMemoryGoesOn) {
+    expect_in_a_fresh_process(open_collapse_in_the_window);
+}
+
+// Runs in the child: the same large export twice under an address-space limit, for a writer
+// of our own (24-bit PNG, its bands on every core) and one of the library's (256-colour BMP).
+// Returns 0 when both exports of each were limited to the same size and the process holds no
+// more address space after them than before, else 1 with the reason on stderr.
+int export_twice_under_a_limit() {
+    platform::start_openmp_threads();  // as the program's main does
+    platform::MemoryProfile profile("");
+    CQuorvelView view{profile};
+    std::vector<std::u16string> messages;
+    view.message_hook = [&messages](std::u16string_view text, std::u16string_view, int) {
+        messages.emplace_back(text);
+        return platform::ID_OK;
+    };
+    view.resize(800, 600);
+    view.show();
+    QApplication::processEvents();
+    // Read on one thread, so that the pool's threads come to the export never having allocated
+    // (as after a small file): a thread's first allocation is what gives it an arena of its own.
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    const bool opened = view.open_file(std::string(QUORVEL_SOURCE_DIR) + "/resources/sample/quorvel-sample.ged") == 0;
+    omp_set_num_threads(threads);
+    if (!opened) return fail("the sample was not read");
+    view.viewport()->repaint();  // the chart on screen, as the user sees it before exporting
+    QApplication::processEvents();
+    const fs::path dir = fs::temp_directory_path() / ("quorvel_export_twice_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto export_picture = [&](int width, int depth, const char* file) {
+        messages.clear();
+        ExportPrompts prompts;
+        prompts.ask_size = [=](model::ExportSize& size) {
+            size = {0, width, depth};
+            return true;
+        };
+        prompts.ask_file = [&](const QString&, int) { return QString::fromStdString((dir / file).string()); };
+        on_export_picture(view, prompts);
+    };
+    // A small export first (one band, on one thread): what the first export of a session makes
+    // once and keeps (the settings it writes, the wait cursor) is then there for both.
+    export_picture(200, 3, "small.png");
+
+    const std::size_t before = quorvel::test::mapped_bytes();
+    const rlimit address_space{before + (std::size_t(512) << 20), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &address_space) != 0) return fail("setrlimit");
+    struct Case {
+        int depth;
+        const char* file;
+    };
+    for (const Case& c : {Case{3, "chart.png"}, Case{2, "chart.bmp"}}) {
+        std::u16string limited[2];
+        for (std::u16string& said : limited) {
+            export_picture(8192, c.depth, c.file);
+            if (messages.size() != 1 || messages[0].rfind(u"Image limit\u00E9e \u00E0 ", 0) != 0)
+                return fail("not one limited-by-memory message");
+            said = messages[0];
+            if (!fs::exists(dir / c.file)) return fail("no picture written");
+            fs::remove(dir / c.file);
+        }
+        if (limited[0] != limited[1]) {
+            std::fprintf(stderr, "%s: %s, then %s\n", c.file, QString::fromStdU16String(limited[0]).toUtf8().data(),
+                         QString::fromStdU16String(limited[1]).toUtf8().data());
+            return 1;
+        }
+    }
+    fs::remove_all(dir);
+    // A little may stay (a library loaded on first use); an arena is 64 MB.
+    const std::size_t after = quorvel::test::mapped_bytes();
+    if (after > before + (std::size_t(16) << 20)) {
+        std::fprintf(stderr, "%zu MB more mapped after the exports\n", (after - before) >> 20);
+        return 1;
+    }
+    return 0;
+}
+
+TEST(MemoryLimit, TheSameExportTwiceUnderALimitGetsTheSameSize) {
+    expect_in_a_fresh_process(export_twice_under_a_limit);
 }
 
 }  // namespace
