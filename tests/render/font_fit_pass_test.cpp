@@ -330,7 +330,9 @@ TEST(FixedSizePass, AnyChangeOfWhatTheFitReadsFitsAgain) {
         fresh.paint(first, fresh_width, fresh_height);
         EXPECT_EQ(drawing_of(after), drawing_of(first));
         // Each change but the first changes what is drawn.
-        if (&c != &changes[0]) EXPECT_NE(drawing_of(first), drawing_of(before));
+        if (&c != &changes[0]) {
+            EXPECT_NE(drawing_of(first), drawing_of(before));
+        }
     }
 }
 
