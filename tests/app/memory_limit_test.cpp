@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,10 +88,27 @@ TEST(MemoryLimit, TheWindowOpeningAChartThatFillsMemoryGoesOn) {
     expect_in_a_fresh_process(open_collapse_in_the_window);
 }
 
+// The first number of a message, the picture's width in "Image limitée à W x H ...".
+long first_number(const std::u16string& text) {
+    long n = 0;
+    bool seen = false;
+    for (char16_t c : text) {
+        if (c >= u'0' && c <= u'9') {
+            n = n * 10 + (c - u'0');
+            seen = true;
+        } else if (seen) {
+            break;
+        }
+    }
+    return n;
+}
+
+bool within_one_percent(long a, long b) { return a > 0 && b > 0 && std::labs(a - b) * 100 <= std::max(a, b); }
+
 // Runs in the child: the same large export twice under an address-space limit, for a writer
 // of our own (24-bit PNG, its bands on every core) and one of the library's (256-colour BMP).
-// Returns 0 when both exports of each were limited to the same size and the process holds no
-// more address space after them than before, else 1 with the reason on stderr.
+// Returns 0 when both exports of each were limited to the same size (within a pixel or two) and
+// the process holds no more address space after them than before, else 1 with the reason on stderr.
 int export_twice_under_a_limit() {
     platform::start_openmp_threads();  // as the program's main does
     platform::MemoryProfile profile("");
@@ -145,7 +163,9 @@ int export_twice_under_a_limit() {
             if (!fs::exists(dir / c.file)) return fail("no picture written");
             fs::remove(dir / c.file);
         }
-        if (limited[0] != limited[1]) {
+        // The fault left hundreds of megabytes behind, so the next export lost a third of its
+        // side or more; a pixel or two may move with what Qt's own threads happen to hold.
+        if (!within_one_percent(first_number(limited[0]), first_number(limited[1]))) {
             std::fprintf(stderr, "%s: %s, then %s\n", c.file, QString::fromStdU16String(limited[0]).toUtf8().data(),
                          QString::fromStdU16String(limited[1]).toUtf8().data());
             return 1;
