@@ -30,6 +30,9 @@ struct EventRow {
     // (see the reader): the first with a date, else the first with a place. The others show
     // each line's value as it comes.
     bool whole = false;
+    // An event the chart never takes (an adult christening) shows in its row only when none of
+    // the row's other events tells anything.
+    bool fallback = false;
 };
 
 struct EventTag {
@@ -41,7 +44,7 @@ constexpr EventTag kEventTags[] = {
     {"BIRT", {Page::events, 1041, 1042, true}},   {"CREM", {Page::events, 1060, 1061}},
     {"DEAT", {Page::events, 1045, 1046, true}},   {"BURI", {Page::events, 1047, 1048, true}},
     {"RETI", {Page::events, 1049, 0}},            {"CHR", {Page::religion, 1043, 1044, true}},
-    {"CHRA", {Page::religion, 1043, 1044, true}}, {"BAPM", {Page::religion, 1043, 1044, true}},
+    {"CHRA", {Page::religion, 1043, 1044, true, true}}, {"BAPM", {Page::religion, 1043, 1044, true}},
     {"BAPL", {Page::religion, 1050, 1051}}, {"BARM", {Page::religion, 1052, 1053}},
     {"BASM", {Page::religion, 1052, 1053}}, {"CONF", {Page::religion, 1056, 1057}},
     {"CONL", {Page::religion, 1058, 1059}}, {"BLES", {Page::religion, 1054, 1055}},
@@ -229,7 +232,9 @@ private:
     }
 
     void commit(const EventRow& row, const Occurrence& o) {
-        const int rank = o.dated ? 3 : o.placed ? 2 : o.has_date ? 1 : 0;
+        constexpr int kFallbackRanks = 3;
+        int rank = o.dated ? 3 : o.placed ? 2 : o.has_date ? 1 : 0;
+        if (rank != 0 && !row.fallback) rank += kFallbackRanks;
         int& best = best_rank_[row.date_id];
         if (rank <= best) return;
         best = rank;

@@ -385,9 +385,10 @@ private:
 
         PersonRecord& p = s_.persons[person_];
         if (line.level == 1) {
-            if (first == 'F') {  // family links leave the current event as it is
+            // Family links leave the current event as it is; any other tag (FACT, FCOM...) ends it.
+            if (first == 'F' && (starts_with(line.tag, "FAMC") || starts_with(line.tag, "FAMS"))) {
                 int family = 0;
-                if (!starts_with(line.tag, "FAMC") || names_no_one(line.text)) return true;
+                if (line.tag[3] != 'C' || names_no_one(line.text)) return true;
                 if (defer_zero()) return true;
                 if (c_.by_identifier) {
                     family = family_of(c_, line.text);
@@ -411,7 +412,8 @@ private:
                         start_event(kBurial, at);
                     break;
                 case 'C':
-                    if (starts_with(line.tag, "CHR"))
+                    // CHR alone: CHRA is an adult christening, no stand-in for the birth.
+                    if (line.tag == "CHR")
                         start_event(kChristening, at);
                     else if (starts_with(line.tag, "CHAR"))
                         set_code_page(c_.charset.code_page_of(line.text));

@@ -177,6 +177,7 @@ TEST(PersonCard, BirthAndDeathRowsShowOneEventWhole) {
     CardFixture f(write_file(dir, "events.ged",
                              "0 @I1@ INDI\n1 NAME Anne /Lenoir/\n"
                              "1 BIRT\n2 PLAC Paris\n1 BIRT\n2 DATE 1900\n2 PLAC Lyon\n1 BIRT\n2 DATE 1901\n2 PLAC Nice\n"
+                             "1 CHRA\n2 DATE 1899\n2 PLAC Roma\n"
                              "1 BURI\n2 DATE ABT ?\n1 DEAT\n2 PLAC Roma\n"
                              "1 BARM\n2 DATE 1913\n2 PLAC Lyon\n1 BASM\n2 PLAC Nice\n"
                              "0 @F1@ FAM\n1 WIFE @I1@\n1 CHIL @I2@\n"
@@ -195,7 +196,7 @@ TEST(PersonCard, BirthAndDeathRowsShowOneEventWhole) {
                 "I1");
     EXPECT_EQ(card.events.count(1046), 0u);  // the death dated in the second record has no place
     EXPECT_EQ(card.events.count(1047), 0u);  // the burial with a place beats the one with "ABT ?"
-    EXPECT_EQ(card.religion.count(1044), 0u);
+    EXPECT_EQ(card.religion.count(1044), 0u);  // an adult christening shows only when no christening tells
     // The chart tells the same birth and death.
     const model::PersonRecord& p = f.view.state().persons_copy[f.person(1)];
     EXPECT_EQ(p.birth_date.year, 1900);

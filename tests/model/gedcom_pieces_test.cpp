@@ -169,6 +169,7 @@ TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
     for (const char* file : {"kennedy.ged", "bourbon.ged", "bach.ged", "TGC551LF.ged"})
         cases.push_back({file, test::gedcom_dir() + "/" + file});
     cases.push_back({"birth and death events", test::data_dir() + "/birth_death_events.ged"});
+    cases.push_back({"tags after events", test::data_dir() + "/event_tags.ged"});
     cases.push_back({"mixed", write_temp(mixed_file(6000, "", "")), true});
     cases.push_back({"reading order", write_temp(mixed_file(6000, "", "", 5)), true});
     // More than 50,000 lines in each pass: the progress texts are shown. A note of 300 kB: a line

@@ -479,6 +479,61 @@ TEST(GedcomReader, OneEventTellsTheBirthAndOneTheDeath) {
     }
 }
 
+// Only the family links FAMC and FAMS leave an event open: any other tag, an F-tag such as FACT
+// or FCOM included, ends it, so its DATE and PLAC lines tell nothing of the birth or death. CHR
+// is the tag CHR alone: an adult christening (CHRA) is no stand-in for the birth.
+TEST(GedcomReader, TagsAfterAnEventDoNotRunIntoIt) {
+    struct Case {
+        const char* lines;
+        int birth;
+        int birth_month;
+        int death;
+        const char16_t* birth_place;
+        const char16_t* death_place;
+    };
+    const Case cases[] = {
+        {"1 BAPM\n2 DATE 3 MAR 1890\n2 PLAC Paris\n1 FCOM\n2 DATE 1 MAY 1901\n2 PLAC Lyon\n", 1890, 3, 0, u"Paris", u""},
+        {"1 BIRT\n1 FACT Farmer\n2 DATE 1920\n2 PLAC Lyon\n", 0, 0, 0, u"", u""},
+        {"1 DEAT\n2 DATE 1950\n2 PLAC Nice\n1 FACT x\n2 DATE 1960\n2 PLAC Roma\n", 0, 0, 1950, u"", u"Nice"},
+        {"1 DEAT\n1 FACT x\n1 BURI\n2 DATE 1951\n", 0, 0, 1951, u"", u""},
+        {"1 BIRT\n1 FAMC @F1@\n2 DATE 1900\n", 1900, 0, 0, u"", u""},
+        {"1 DEAT\n1 FAMS @F1@\n2 PLAC Nice\n", 0, 0, 0, u"", u"Nice"},
+        {"1 CHRA\n2 DATE 1921\n2 PLAC Lyon\n", 0, 0, 0, u"", u""},
+        {"1 CHRA\n2 DATE 1921\n1 BAPM\n2 DATE 1902\n2 PLAC Genova\n", 1902, 0, 0, u"Genova", u""},
+        {"1 CHR\n2 DATE 1901\n", 1901, 0, 0, u"", u""},
+    };
+    for (const Case& c : cases) {
+        auto r = read_gedcom(std::string("0 @I1@ INDI\n") + c.lines);
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ((*r)[1].birth_date.year, c.birth);
+        EXPECT_EQ((*r)[1].birth_date.month, c.birth_month);
+        EXPECT_EQ((*r)[1].death_date.year, c.death);
+        EXPECT_EQ(std::u16string((*r)[1].birth_place), c.birth_place);
+        EXPECT_EQ(std::u16string((*r)[1].death_place), c.death_place);
+    }
+    // The same in a whole file, with the flags of the places the events give.
+    auto f = read_gedcom_file(test::data_dir() + "/event_tags.ged");
+    ASSERT_EQ(f->result, 3);
+    const auto department = [&](const char* place) {
+        std::string text(place);
+        char16_t town[kPlaceUnits] = {};
+        std::int16_t flags[3] = {};
+        split_place(f->state, text.data(), town, flags[0], flags[1], flags[2]);
+        return flags[2];
+    };
+    EXPECT_EQ((*f)[1].birth_date.year, 1890);
+    EXPECT_EQ(std::u16string((*f)[1].birth_place), u"Paris");
+    EXPECT_EQ((*f)[1].death_date.year, 1960);
+    EXPECT_EQ(std::u16string((*f)[1].death_place), u"Nice");
+    EXPECT_EQ((*f)[1].flag_department, department("Paris, 75000, Seine, Île-de-France, France"));
+    EXPECT_EQ((*f)[2].birth_date.year, 1885);
+    EXPECT_EQ(std::u16string((*f)[2].birth_place), u"Rouen");
+    EXPECT_EQ((*f)[2].death_date.year, 1949);
+    EXPECT_EQ((*f)[2].flag_department, department("Rouen, 76000, Seine-Maritime, Haute-Normandie, France"));
+    EXPECT_EQ((*f)[3].birth_date.year, 1915);
+    EXPECT_EQ(std::u16string((*f)[3].birth_place), u"Paris");
+}
+
 // The flags follow the places of the events that tell the birth and death, written as those
 // lines would be in file order: a birth place's replace all three, a death place's fill those
 // still 0, a nationality replaces the country.
