@@ -8,7 +8,8 @@
 // the zoom where about 200 boxes meet the window (counter `visible_boxes`), scrolled to the
 // middle of the chart. Each iteration is one whole paint (background, boxes, links, tools).
 // BM_PaintVisibleFixedFont and BM_PaintVisibleMirrored: the same with police_fixe 1 and with
-// inversion_temps 1. BM_NameUnderMouse: after that paint, one look-up of the name under the mouse
+// inversion_temps 1. BM_FixedFontFirstPaint: the paint that fits the fixed font size again after a
+// zoom step or after the option was turned on. BM_NameUnderMouse: after that paint, one look-up of the name under the mouse
 // per iteration.
 // BM_CollapsedPedigreePaint: the ancestor chart of a collapsed pedigree whose every path is
 // copied (cousin mode 2), from 44,000 to 786,000 boxes: the tree computation, the layout and the
@@ -47,6 +48,7 @@
 #include "platform/host.h"
 #include "platform/qt/qt_dc.h"
 #include "render/draw.h"
+#include "render/font_fit_texts.h"
 
 namespace {
 
@@ -204,6 +206,45 @@ BENCHMARK(BM_PaintVisible)->ArgName("persons")->Arg(200000)->Arg(1000000)->Unit(
 // chart, not on the window's.
 void BM_PaintVisibleFixedFont(benchmark::State& bench) { paint_window(bench, "police_fixe", "1"); }
 BENCHMARK(BM_PaintVisibleFixedFont)->ArgName("persons")->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The paint that fits the fixed font size again, each iteration timed alone: `option_on` 0, a
+// zoom step to a zoom no paint fitted fonts at before (alternately the zoom of BM_PaintVisible
+// and twice it; what the last paints kept of their fits is dropped outside the timing, their
+// lines stay); `option_on` 1, the first paint after police_fixe was turned on for the chart
+// (nothing kept: the lines are built too).
+void BM_FixedFontFirstPaint(benchmark::State& bench) {
+    Chart& chart = held_chart(static_cast<int>(bench.range(0)));
+    const bool option_on = bench.range(1) != 0;
+    model::ChartState& s = chart.state;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    render::PaintMessages messages;
+    const int visible = zoom_to_visible(chart, image, messages);
+    const std::int64_t zoom = s.zoom;
+    model::set_setting(s, "police_fixe", "1");
+    int n = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        render::ChartImages& kept = chart.images;
+        kept.fixed_fonts.reset();
+        if (option_on) kept.fixed_texts.reset();
+        if (kept.fixed_texts)
+            for (render::PassLines& lines : kept.fixed_texts->fonts) lines.orders.clear();
+        s.zoom = option_on || n % 2 == 0 ? zoom : zoom * 2;
+        ++n;
+        bench.ResumeTiming();
+        screen_paint(chart, image, messages);
+    }
+    bench.counters["boxes"] = s.desc_count;
+    bench.counters["visible_boxes"] = visible;
+    bench.counters["zoom"] = static_cast<double>(zoom);
+    bench.counters["line_height"] = s.line_height;
+    s.zoom = 1;
+    model::set_setting(s, "police_fixe", "0");
+}
+BENCHMARK(BM_FixedFontFirstPaint)
+    ->ArgNames({"persons", "option_on"})
+    ->ArgsProduct({{200000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // With the time axis reversed (inversion_temps 1).
 void BM_PaintVisibleMirrored(benchmark::State& bench) { paint_window(bench, "inversion_temps", "1"); }

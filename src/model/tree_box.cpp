@@ -26,6 +26,8 @@ int text_length(const char16_t* text, int units) {
     return n;
 }
 
+}  // namespace
+
 int label_length(const PersonRecord& p, int first_name_mode) {
     int length = text_length(p.surname, kSurnameUnits);
     switch (first_name_mode) {
@@ -35,8 +37,6 @@ int label_length(const PersonRecord& p, int first_name_mode) {
         default: return length;
     }
 }
-
-}  // namespace
 
 int longest_name_box(const TreeBox* desc_boxes, const TreeBox* asc_boxes, int desc_count, int asc_count,
                      int first_name_mode, const PersonRecord* persons) {

@@ -51,4 +51,7 @@ bool grow_boxes(TreeBox*& boxes, int& capacity, int count);
 int longest_name_box(const TreeBox* desc_boxes, const TreeBox* asc_boxes, int desc_count, int asc_count,
                      int first_name_mode, const PersonRecord* persons);
 
+/// The name label length longest_name_box compares.
+int label_length(const PersonRecord& person, int first_name_mode);
+
 }  // namespace quorvel::model

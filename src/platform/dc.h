@@ -6,6 +6,8 @@
 // Coordinates are 32-bit device units and may lie far outside the device (a zoomed chart); every
 // backend clips before it touches pixels. Every call reports success or failure so the painters'
 // failure messages can happen.
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -116,6 +118,15 @@ class Dc {
     /// Width (the advance text_out uses) and cell height of the text in the selected font.
     virtual bool text_extent(std::u16string_view text, Size& size) = 0;
     virtual bool text_metrics(TextMetrics& metrics) = 0;
+    /// The width text_extent gives each of `count` texts in the selected font, or kUnmeasured
+    /// where it fails. A device may answer many texts faster than one call each.
+    static constexpr std::int32_t kUnmeasured = INT32_MIN;
+    virtual void text_widths(const std::u16string_view* texts, std::size_t count, std::int32_t* widths) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Size size;
+            widths[i] = text_extent(texts[i], size) ? size.cx : kUnmeasured;
+        }
+    }
 
     // ---- Pixels.
     /// Draws the source rectangle (sx, sy, sw, sh) of a packed DIB stretched onto the destination
@@ -147,6 +158,9 @@ class Dc {
     /// Who measures text alike: two contexts that answer the same non-zero value give every
     /// text in every font the same extent, so that fonts fitted on one fit the other. 0 when
     /// that is not known: nothing measured on this context is reused for another paint.
+    /// A non-zero key also promises that two fonts differing in nothing but their character
+    /// width order texts alike: a text that one measures wider than another is never measured
+    /// narrower than it by the other (refits then measure only the texts that can decide).
     virtual std::uint64_t text_measure_key() const { return 0; }
 };
 

@@ -1,17 +1,20 @@
 // The fixed-size pass and the number font. With a fixed font size (police_fixe) every box font is
-// fitted once per paint on every text of the chart, so that all boxes share one size; the number
-// font is fitted in every paint on the widest number text.
+// fitted on every text of the chart, so that all boxes share one size; the number font is
+// fitted in every paint on the widest number text.
 //
 // Reads the box lists, persons_copy (the boxes' own texts) and persons (partners, numbering);
 // writes font_name, font_event, font_spouse, font_union, font_number, line_height and the 2/1
 // marks of setsosa, aboville and setma_gene.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/tree_box.h"
 #include "render/box_text.h"
 #include "render/font_fit.h"
+#include "render/font_fit_texts.h"
 
 namespace quorvel::render {
 
@@ -20,17 +23,16 @@ namespace {
 using platform::DcObject;
 using platform::LogFont;
 
-/// Failure messages of refitting a font inside one loop: selecting the previous font back,
-/// releasing the font, selecting the refitted font.
+/// Failure messages of refitting a font inside one part of its lines: selecting the previous
+/// font back, releasing the font, selecting the refitted font.
 struct RefitMessages {
     const char16_t* select_previous;
     const char16_t* release;
     const char16_t* select_new;
 };
 
-/// One font of the pass: fitted first on one text and selected, then measured against every
-/// line and refitted on each line that does not fit. While it is selected, `previous` is the
-/// font it replaced.
+/// One font of the pass: fitted first on one text and selected, then refitted on each line that
+/// does not fit. While it is selected, `previous` is the font it replaced.
 class PassFont {
   public:
     PassFont(PaintContext& ctx, DcObject& font, const LogFont& logfont, LogFont& made)
@@ -47,22 +49,17 @@ class PassFont {
         return true;
     }
 
-    /// Measures `text` in the selected font; when it is wider than the box, refits the font on
-    /// it at `height`. Returns kFits when the text fits as it is, else the refit's result (0: no
-    /// font fits, the font is released and the previous font selected).
-    static constexpr int kFits = -1;
-    int check(const char16_t* text, int height, const RefitMessages& messages) {
-        const std::size_t length = text_units(text);
-        platform::Size size;
-        // A line the device cannot measure says nothing about the font: keep it.
-        if (length == 0 || !ctx_.dc.text_extent(std::u16string_view(text, length), size)) return kFits;
-        if (size.cx <= maxw_) return kFits;
+    /// Refits the font on `text` (NUL-terminated after its units), which the selected font makes
+    /// wider than the box, at `height`. Returns selecfont's result (0: no font fits, the font is
+    /// released and the previous font selected).
+    int refit(std::u16string_view text, int height, const RefitMessages& messages) {
         if (ctx_.dc.select_object(previous_) == 0) ctx_.report(messages.select_previous);
         if (!ctx_.dc.delete_object(font_)) ctx_.report(messages.release);
         font_ = 0;
+        selected_ = false;
         const int fitted = height < 1 ? 0
-                                      : selecfont(ctx_, font_, ctx_.W, static_cast<int>(length), text, height,
-                                                  ctx_.dc, logfont_, &made_);
+                                      : selecfont(ctx_, font_, ctx_.W, static_cast<int>(text.size()), text.data(),
+                                                  height, ctx_.dc, logfont_, &made_);
         if (fitted > 0) select(messages.select_new);
         return fitted;
     }
@@ -77,7 +74,13 @@ class PassFont {
         ctx_.dc.select_object(previous_);
         if (font_ != 0) ctx_.dc.delete_object(font_);
         font_ = 0;
+        selected_ = false;
     }
+
+    std::int64_t maxw() const { return maxw_; }
+    /// The description of the font made last, and whether it is the one selected.
+    const LogFont& made() const { return made_; }
+    bool selected() const { return selected_; }
 
   private:
     void select(const char16_t* message) {
@@ -86,6 +89,7 @@ class PassFont {
             ctx_.report(message);
             return;
         }
+        selected_ = true;
         // Refits select over the previous font again; keep the first one.
         if (previous_ == 0) previous_ = replaced;
     }
@@ -96,7 +100,115 @@ class PassFont {
     LogFont& made_;  ///< the description of the font made last
     std::int64_t maxw_;
     DcObject previous_ = 0;
+    bool selected_ = false;
 };
+
+/// Finds the lines that do not fit the selected font on a device that measures alike every
+/// time (Dc::text_measure_key), measuring each distinct text at most once per font. The first
+/// font of a face and height measures every text and keeps their order by width; a font of the
+/// same face and height but another width (a refit, or a later paint at the same line height)
+/// then measures from the widest text down, in groups of equal widths, and stops at the first
+/// group holding a text that fits: the device orders texts alike at every width, so every text
+/// narrower than that one fits too, and every text of the groups above it was measured.
+class WideTexts {
+  public:
+    /// Marks the texts of `lines` wider than the box at the font selected now.
+    void mark(PaintContext& ctx, const PassFont& font, PassLines& lines) {
+        const std::uint64_t key = ctx.dc.text_measure_key();
+        wide_.assign(lines.texts.size(), 0);
+        LogFont face = font.made();
+        face.width = 0;
+        WidthOrder* order = nullptr;
+        for (auto it = lines.orders.begin(); font.selected() && it != lines.orders.end(); ++it) {
+            if (it->measure_key != key || !(it->font == face)) continue;
+            // The last used goes last: the oldest is dropped first.
+            std::rotate(it, it + 1, lines.orders.end());
+            order = &lines.orders.back();
+            break;
+        }
+        if (order != nullptr) {
+            for (std::size_t i = 0; i < order->texts.size();) {
+                std::size_t end = i + 1;
+                while (end < order->texts.size() && order->widths[end] == order->widths[i]) ++end;
+                if (measure(ctx, font, lines, order->texts.data() + i, end - i)) return;
+                i = end;
+            }
+            return;
+        }
+        all_.resize(lines.texts.size());
+        for (std::uint32_t k = 0; k < all_.size(); ++k) all_[k] = k;
+        measure(ctx, font, lines, all_.data(), all_.size());
+        if (!font.selected() || key == 0) return;
+        if (std::any_of(widths_.begin(), widths_.end(), [](std::int32_t w) { return w == platform::Dc::kUnmeasured; }))
+            return;
+        WidthOrder kept;
+        kept.measure_key = key;
+        kept.font = face;
+        kept.texts = all_;
+        std::stable_sort(kept.texts.begin(), kept.texts.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return widths_[a] > widths_[b]; });
+        kept.widths.resize(kept.texts.size());
+        for (std::size_t i = 0; i < kept.texts.size(); ++i) kept.widths[i] = widths_[kept.texts[i]];
+        constexpr std::size_t kKeptOrders = 8;
+        if (lines.orders.size() >= kKeptOrders) lines.orders.erase(lines.orders.begin());
+        lines.orders.push_back(std::move(kept));
+    }
+
+    bool wide(std::uint32_t text) const { return wide_[text] != 0; }
+
+  private:
+    /// Measures `count` texts and marks the wide ones; true when one of them fits.
+    bool measure(PaintContext& ctx, const PassFont& font, const PassLines& lines, const std::uint32_t* texts,
+                 std::size_t count) {
+        views_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) views_[i] = lines.texts[texts[i]];
+        widths_.resize(count);
+        ctx.dc.text_widths(views_.data(), count, widths_.data());
+        bool fits = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            // A text the device cannot measure says nothing about the font: it is kept.
+            if (widths_[i] == platform::Dc::kUnmeasured) continue;
+            if (widths_[i] > font.maxw())
+                wide_[texts[i]] = 1;
+            else
+                fits = true;
+        }
+        return fits;
+    }
+
+    std::vector<std::uint8_t> wide_;
+    std::vector<std::uint32_t> all_;
+    std::vector<std::u16string_view> views_;
+    std::vector<std::int32_t> widths_;
+};
+
+/// Walks one font's lines in order; each line wider than the box at the selected font refits
+/// the font on it, and `go_on(result)` says whether the walk goes on after that refit. A device
+/// that may measure otherwise each time has every line measured, in order.
+template <class GoOn>
+void walk_lines(PaintContext& ctx, PassFont& font, PassLines& lines, const RefitMessages* parts, int height,
+                GoOn go_on) {
+    auto refit = [&](std::size_t i) {
+        const std::size_t part = std::upper_bound(lines.part_ends.begin(), lines.part_ends.end(), i) -
+                                 lines.part_ends.begin();
+        return go_on(font.refit(lines.texts[lines.lines[i]], height, parts[part]));
+    };
+    if (ctx.dc.text_measure_key() == 0) {
+        for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+            platform::Size size;
+            // A line the device cannot measure says nothing about the font: keep it.
+            if (!ctx.dc.text_extent(lines.texts[lines.lines[i]], size) || size.cx <= font.maxw()) continue;
+            if (!refit(i)) return;
+        }
+        return;
+    }
+    WideTexts wide;
+    for (std::size_t i = 0;; ++i) {
+        wide.mark(ctx, font, lines);
+        while (i < lines.lines.size() && !wide.wide(lines.lines[i])) ++i;
+        if (i == lines.lines.size() || !refit(i)) return;
+    }
+}
 
 /// The height of a box font: line_height × numerator / denominator, worked out in 64 bits (a
 /// deeply zoomed paint has line heights near the 32-bit limit).
@@ -104,152 +216,44 @@ int font_height(int line_height, int numerator, int denominator) {
     return static_cast<int>(std::int64_t{line_height} * numerator / denominator);
 }
 
-bool shows_birth(const model::ChartState& st) { return st.lieu == 1 || st.daten == 1; }
-bool shows_death(const model::ChartState& st) { return st.lieu_dece == 1 || st.dated == 1; }
-bool shows_marriage(const model::ChartState& st) { return st.lieu_mariage == 1 || st.setmariage == 1; }
-bool shows_spouse_birth(const model::ChartState& st) { return st.epoux == 1 && (st.daten_epoux != 0 || st.lieun_epoux != 0); }
-bool shows_spouse_death(const model::ChartState& st) { return st.epoux == 1 && (st.dated_epoux != 0 || st.lieud_epoux != 0); }
-
-/// The union font writes the marriage lines and, in the boxes, the partner's birth and death
-/// lines: it is made when any of them is shown, and measured on all of them, so that none runs
-/// out of its box.
-bool makes_union_font(const model::ChartState& st) {
-    return shows_marriage(st) || shows_spouse_birth(st) || shows_spouse_death(st);
-}
-
-/// 1 when both the birth and the death lines are shown (b·d).
-int both_event_lines(const model::ChartState& st) { return shows_birth(st) && shows_death(st) ? 1 : 0; }
-
-/// The event font is made when either event line is shown: with only the death lines shown the
-/// box painter needs it all the same.
-bool makes_event_font(const model::ChartState& st) { return shows_birth(st) || shows_death(st); }
-
-const model::PersonRecord& copy_record(const model::ChartState& st, const model::TreeBox& box) {
-    return st.persons_copy[box.person];
-}
-
-/// A partner's record in the person table; the blank record 0 for a slot naming no one.
-const model::PersonRecord& partner_record(const model::ChartState& st, int person) {
-    return st.persons[person > 0 && person <= st.copy_count ? person : 0];
-}
-
-struct LineBuffer {
-    char16_t text[kBoxTextUnits];
-};
-
-LineBuffer name_text(const model::ChartState& st, const model::PersonRecord& p) {
-    LineBuffer line;
-    name_line(line.text, kBoxTextUnits, st.inverse_nom, st.setprenom, p, st.maj);
-    return line;
-}
-
-LineBuffer birth_text(const model::ChartState& st, const model::PersonRecord& p) {
-    LineBuffer line;
-    event_line(line.text, kBoxTextUnits, st.daten, st.lieu, st.format_signe_naissance, st.typeformat, st.langue,
-               p.birth_place, p.birth_date, st.maj);
-    return line;
-}
-
-LineBuffer death_text(const model::ChartState& st, const model::PersonRecord& p) {
-    LineBuffer line;
-    event_line(line.text, kBoxTextUnits, st.dated, st.lieu_dece, st.format_signe_dece, st.typeformat, st.langue,
-               p.death_place, p.death_date, st.maj);
-    return line;
-}
-
-LineBuffer spouse_birth_text(const model::ChartState& st, const model::PersonRecord& p) {
-    LineBuffer line;
-    event_line(line.text, kBoxTextUnits, st.daten_epoux, st.lieun_epoux, st.format_signe_naissance, st.typeformat,
-               st.langue, p.birth_place, p.birth_date, st.maj);
-    return line;
-}
-
-LineBuffer spouse_death_text(const model::ChartState& st, const model::PersonRecord& p) {
-    LineBuffer line;
-    event_line(line.text, kBoxTextUnits, st.dated_epoux, st.lieud_epoux, st.format_signe_dece, st.typeformat,
-               st.langue, p.death_place, p.death_date, st.maj);
-    return line;
-}
-
-LineBuffer marriage_text(const model::ChartState& st, const model::PersonRecord& p, int k) {
-    LineBuffer line;
-    event_line(line.text, kBoxTextUnits, st.setmariage, st.lieu_mariage, st.format_signe_mariage, st.typeformat,
-               st.langue, p.marriage_place[k], p.marriage_date[k], st.maj);
-    return line;
-}
-
-/// The root box's record: descendant box 1, or ancestor box 1 in a chart without descendants.
-const model::PersonRecord& root_record(const model::ChartState& st) {
-    return st.desc_count > 0 ? copy_record(st, st.desc_boxes[1]) : copy_record(st, st.asc_boxes[1]);
-}
-
-void fit_name_font(PaintContext& ctx, LogFont& made) {
+void fit_name_font(PaintContext& ctx, PassLines& lines, LogFont& made) {
     model::ChartState& st = ctx.state;
     PassFont font(ctx, st.font_name, st.lf_nom, made);
-    const int k = model::longest_name_box(st.desc_boxes, st.asc_boxes, st.desc_count, st.asc_count, st.setprenom,
-                                          st.persons_copy);
-    // k > 0 names a descendant box; 1 is the root, which is ancestor box 1 when no descendant
-    // box exists.
-    const bool descendant = k > 0 && k <= st.desc_count;
-    const model::TreeBox& longest = descendant ? st.desc_boxes[k] : st.asc_boxes[k > 0 ? k : -k];
-    const LineBuffer first = name_text(st, copy_record(st, longest));
-    if (!font.fit_first(first.text, st.line_height,
-                        descendant ? u"draw : SelectObject : 176" : u"draw : SelectObject : 185")) {
+    if (!font.fit_first(lines.first.c_str(), st.line_height,
+                        lines.first_descendant ? u"draw : SelectObject : 176" : u"draw : SelectObject : 185")) {
         st.line_height = 0;
         return;
     }
-    static constexpr RefitMessages kDescendant{u"draw : SelectObject : 196", u"draw : DeleteObject : 198",
-                                               u"draw : SelectObject : 204"};
-    static constexpr RefitMessages kAncestor{u"draw : SelectObject : 213", u"draw : DeleteObject : 215",
-                                             u"draw : SelectObject : 221"};
-    for (int i = 1; i <= st.desc_count && st.line_height > 0; ++i) {
-        const LineBuffer line = name_text(st, copy_record(st, st.desc_boxes[i]));
-        if (font.check(line.text, st.line_height, kDescendant) == 0) st.line_height = 0;
-    }
-    for (int i = 2; i <= st.asc_count && st.line_height > 0; ++i) {
-        const LineBuffer line = name_text(st, copy_record(st, st.asc_boxes[i]));
-        if (font.check(line.text, st.line_height, kAncestor) == 0) st.line_height = 0;
-    }
+    static constexpr RefitMessages kParts[] = {
+        {u"draw : SelectObject : 196", u"draw : DeleteObject : 198", u"draw : SelectObject : 204"},
+        {u"draw : SelectObject : 213", u"draw : DeleteObject : 215", u"draw : SelectObject : 221"}};
+    walk_lines(ctx, font, lines, kParts, st.line_height, [&](int fitted) {
+        if (fitted == 0) st.line_height = 0;
+        return fitted != 0;
+    });
     if (st.line_height > 0) font.finish(u"draw : SelectObject : 228");
 }
 
-void fit_event_font(PaintContext& ctx, LogFont& made) {
+void fit_event_font(PaintContext& ctx, PassLines& lines, LogFont& made) {
     model::ChartState& st = ctx.state;
     PassFont font(ctx, st.font_event, st.lf_lieu, made);
     const int height = font_height(st.line_height, 2, 3);
-    const model::PersonRecord& root = root_record(st);
-    const LineBuffer first = shows_birth(st) ? birth_text(st, root) : death_text(st, root);
-    if (!font.fit_first(first.text, height, u"draw : SelectObject : 234")) {
+    if (!font.fit_first(lines.first.c_str(), height, u"draw : SelectObject : 234")) {
         st.line_height = 1;
         return;
     }
+    static constexpr RefitMessages kParts[] = {
+        {u"draw : SelectObject : 240", u"draw : DeleteObject : 242", u"draw : SelectObject : 248"},
+        {u"draw : SelectObject : 257", u"draw : DeleteObject : 259", u"draw : SelectObject : 265"},
+        {u"draw : SelectObject : 275", u"draw : DeleteObject : 277", u"draw : SelectObject : 283"},
+        {u"draw : SelectObject : 293", u"draw : DeleteObject : 295", u"draw : SelectObject : 301"}};
     // A refit down to 2 pixels or less counts as failed: the lines would be unreadable.
-    auto check = [&](const LineBuffer& line, const RefitMessages& messages) {
-        const int fitted = font.check(line.text, font_height(st.line_height, 2, 3), messages);
-        if (fitted == PassFont::kFits || fitted > 2) return;
+    walk_lines(ctx, font, lines, kParts, height, [&](int fitted) {
+        if (fitted > 2) return true;
         if (fitted > 0) font.drop();
         st.line_height = 1;
-    };
-    if (shows_birth(st)) {
-        static constexpr RefitMessages kDescendant{u"draw : SelectObject : 240", u"draw : DeleteObject : 242",
-                                                   u"draw : SelectObject : 248"};
-        static constexpr RefitMessages kAncestor{u"draw : SelectObject : 257", u"draw : DeleteObject : 259",
-                                                 u"draw : SelectObject : 265"};
-        for (int i = 1; i <= st.desc_count && st.line_height > 1; ++i)
-            check(birth_text(st, copy_record(st, st.desc_boxes[i])), kDescendant);
-        for (int i = 2; i <= st.asc_count && st.line_height > 1; ++i)
-            check(birth_text(st, copy_record(st, st.asc_boxes[i])), kAncestor);
-    }
-    if (shows_death(st)) {
-        static constexpr RefitMessages kDescendant{u"draw : SelectObject : 275", u"draw : DeleteObject : 277",
-                                                   u"draw : SelectObject : 283"};
-        static constexpr RefitMessages kAncestor{u"draw : SelectObject : 293", u"draw : DeleteObject : 295",
-                                                 u"draw : SelectObject : 301"};
-        for (int i = 1; i <= st.desc_count && st.line_height > 1; ++i)
-            check(death_text(st, copy_record(st, st.desc_boxes[i])), kDescendant);
-        for (int i = 2; i <= st.asc_count && st.line_height > 1; ++i)
-            check(death_text(st, copy_record(st, st.asc_boxes[i])), kAncestor);
-    }
+        return false;
+    });
     if (st.line_height > 1) font.finish(u"draw : SelectObject : 310");
 }
 
@@ -261,68 +265,43 @@ void release_event_font(PaintContext& ctx, const char16_t* message, std::u16stri
     st.font_event = 0;
 }
 
-void fit_spouse_font(PaintContext& ctx, LogFont& made) {
+void fit_spouse_font(PaintContext& ctx, PassLines& lines, LogFont& made) {
     model::ChartState& st = ctx.state;
     PassFont font(ctx, st.font_spouse, st.lf_epoux, made);
-    auto height = [&] { return font_height(st.line_height, 6 + 4 * both_event_lines(st), 15); };
-    if (!font.fit_first(u" ", height(), u"draw : SelectObject : 316")) {
+    const int height = font_height(st.line_height, 6 + 4 * both_event_lines(st), 15);
+    if (!font.fit_first(lines.first.c_str(), height, u"draw : SelectObject : 316")) {
         st.line_height = 1;
         release_event_font(ctx, u"draw : DeleteObject : 348", kPaintCaption);
         return;
     }
-    static constexpr RefitMessages kDescendant{u"draw : SelectObject : 323", u"draw : DeleteObject : 325",
-                                               u"draw : SelectObject : 331"};
-    for (int i = 1; i <= st.desc_count && st.line_height > 1; ++i) {
-        const model::PersonRecord& p = copy_record(st, st.desc_boxes[i]);
-        for (int k = 0; k < p.union_count && k < model::kMaxUnions && st.line_height > 1; ++k) {
-            const LineBuffer line = name_text(st, partner_record(st, p.spouse[k]));
-            if (font.check(line.text, height(), kDescendant) == 0) st.line_height = 1;
-        }
-    }
+    static constexpr RefitMessages kParts[] = {
+        {u"draw : SelectObject : 323", u"draw : DeleteObject : 325", u"draw : SelectObject : 331"}};
+    walk_lines(ctx, font, lines, kParts, height, [&](int fitted) {
+        if (fitted == 0) st.line_height = 1;
+        return fitted != 0;
+    });
     if (st.line_height > 1)
         font.finish(u"draw : SelectObject : 338");
     else
         release_event_font(ctx, u"draw : DeleteObject : 342", u"quorvel 2");
 }
 
-void fit_union_font(PaintContext& ctx, LogFont& made) {
+void fit_union_font(PaintContext& ctx, PassLines& lines, LogFont& made) {
     model::ChartState& st = ctx.state;
     PassFont font(ctx, st.font_union, st.lf_epoux, made);
-    auto height = [&] { return font_height(st.line_height, 3 + 2 * both_event_lines(st), 10); };
-    if (!font.fit_first(u" ", height(), u"draw : SelectObject : 355")) {
+    const int height = font_height(st.line_height, 3 + 2 * both_event_lines(st), 10);
+    if (!font.fit_first(lines.first.c_str(), height, u"draw : SelectObject : 355")) {
         st.line_height = 2;
         return;
     }
-    static constexpr RefitMessages kDescendant{u"draw : SelectObject : 364", u"draw : DeleteObject : 366",
-                                               u"draw : SelectObject : 374"};
-    static constexpr RefitMessages kAncestor{u"draw : SelectObject : 389", u"draw : DeleteObject : 391",
-                                             u"draw : SelectObject : 399"};
-    for (int i = 1; i <= st.desc_count && st.line_height > 2; ++i) {
-        const model::PersonRecord& p = copy_record(st, st.desc_boxes[i]);
-        for (int k = 0; k < p.union_count && k < model::kMaxUnions && st.line_height > 2; ++k) {
-            const model::PersonRecord& partner = partner_record(st, p.spouse[k]);
-            if (shows_marriage(st) && font.check(marriage_text(st, p, k).text, height(), kDescendant) == 0)
-                st.line_height = 2;
-            if (st.line_height > 2 && shows_spouse_birth(st) &&
-                font.check(spouse_birth_text(st, partner).text, height(), kDescendant) == 0)
-                st.line_height = 2;
-            if (st.line_height > 2 && shows_spouse_death(st) &&
-                font.check(spouse_death_text(st, partner).text, height(), kDescendant) == 0)
-                st.line_height = 2;
-        }
-    }
-    // The marriage labels of the ancestor part.
-    for (int i = 1; i <= st.asc_count && st.line_height > 2 && shows_marriage(st); ++i) {
-        const model::TreeBox& box = st.asc_boxes[i];
-        if (box.father <= 0 || box.mother <= 0) continue;
-        const model::PersonRecord& father = st.persons[st.asc_boxes[box.father].person];
-        const int mother = st.asc_boxes[box.mother].person;
-        for (int k = 0; k < model::kMaxUnions && st.line_height > 2; ++k) {
-            if (father.spouse[k] != mother) continue;
-            if (father.marriage_date[k].year == 0 && father.marriage_place[k][0] == 0) continue;
-            if (font.check(marriage_text(st, father, k).text, height(), kAncestor) == 0) st.line_height = 2;
-        }
-    }
+    // The descendants' unions, then the marriage labels of the ancestor part.
+    static constexpr RefitMessages kParts[] = {
+        {u"draw : SelectObject : 364", u"draw : DeleteObject : 366", u"draw : SelectObject : 374"},
+        {u"draw : SelectObject : 389", u"draw : DeleteObject : 391", u"draw : SelectObject : 399"}};
+    walk_lines(ctx, font, lines, kParts, height, [&](int fitted) {
+        if (fitted == 0) st.line_height = 2;
+        return fitted != 0;
+    });
     if (st.line_height > 2) font.finish(u"draw : SelectObject : 381");
 }
 
@@ -409,13 +388,19 @@ void fit_fixed_fonts(PaintContext& ctx) {
     if (keep && held && held->inputs == inputs && remake(ctx, *held)) return;
     held.reset();
 
+    // The lines hold for as long as the layout and the settings that make their texts.
+    std::shared_ptr<FixedFitTexts>& texts = ctx.images.fixed_texts;
+    if (!texts || inputs.layout_serial == 0 || !(texts->inputs == text_inputs(inputs)))
+        texts = build_fixed_fit_texts(st, inputs);
+    PassLines* lines = texts->fonts;
+
     const int reports = ctx.reports;
     auto fit = std::make_shared<FixedFontFit>();
     fit->inputs = inputs;
-    fit_name_font(ctx, fit->fonts[0]);
-    if (st.line_height > 1 && makes_event_font(st)) fit_event_font(ctx, fit->fonts[1]);
-    if (st.line_height > 1 && st.epoux == 1) fit_spouse_font(ctx, fit->fonts[2]);
-    if (st.line_height > 2 && makes_union_font(st)) fit_union_font(ctx, fit->fonts[3]);
+    fit_name_font(ctx, lines[kNameFont], fit->fonts[0]);
+    if (st.line_height > 1 && makes_event_font(st)) fit_event_font(ctx, lines[kEventFont], fit->fonts[1]);
+    if (st.line_height > 1 && st.epoux == 1) fit_spouse_font(ctx, lines[kSpouseFont], fit->fonts[2]);
+    if (st.line_height > 2 && makes_union_font(st)) fit_union_font(ctx, lines[kUnionFont], fit->fonts[3]);
     // A pass that reported a failure is not repeated silently.
     if (!keep || ctx.reports != reports) return;
     fit->line_height = st.line_height;

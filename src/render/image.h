@@ -59,6 +59,7 @@ struct Image {
 
 struct BoxIndex;
 struct FixedFontFit;
+struct FixedFitTexts;
 
 /// What the painter keeps beside the chart state between paints: the chart's two bitmaps, the
 /// fill of the boxes (also used for the background) and the cached flag bitmap of
@@ -67,6 +68,7 @@ struct FixedFontFit;
 struct ChartImages {
     std::shared_ptr<const BoxIndex> box_index;
     std::shared_ptr<const FixedFontFit> fixed_fonts;  ///< the last fixed-size pass (font_fit.h)
+    std::shared_ptr<FixedFitTexts> fixed_texts;       ///< the lines it measures (font_fit_texts.h)
     Image box_image;
     Image flag_image;
 };

@@ -288,6 +288,8 @@ int QtDc::device_caps(int index) {
     }
 }
 
+// A font's character width only scales the advance measured at its height's pixel size
+// (font_state), so fonts that differ in nothing else order texts alike, as the key promises.
 std::uint64_t QtDc::text_measure_key() const {
     const QPaintDevice* device = painter_ != nullptr ? painter_->device() : nullptr;
     if (device == nullptr || memory_) return 0;
@@ -635,9 +637,16 @@ const QtDc::FontState& QtDc::font_state() {
 
 namespace {
 
-std::int64_t advance_of(const QFont& font, QPaintDevice* device, const QString& text, double scale_x) {
-    const QFontMetricsF fm = device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
+QFontMetricsF metrics_on(const QFont& font, QPaintDevice* device) {
+    return device != nullptr ? QFontMetricsF(font, device) : QFontMetricsF(font);
+}
+
+std::int64_t advance_of(const QFontMetricsF& fm, const QString& text, double scale_x) {
     return std::llround(fm.horizontalAdvance(text) * scale_x);
+}
+
+std::int64_t advance_of(const QFont& font, QPaintDevice* device, const QString& text, double scale_x) {
+    return advance_of(metrics_on(font, device), text, scale_x);
 }
 
 }  // namespace
@@ -648,6 +657,19 @@ bool QtDc::text_extent(std::u16string_view text, Size& size) {
     const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     size = {clamp32(advance_of(fs.font, painter_->device(), s, fs.scale_x)), fs.metrics.height};
     return true;
+}
+
+void QtDc::text_widths(const std::u16string_view* texts, std::size_t count, std::int32_t* widths) {
+    if (painter_ == nullptr) {
+        std::fill_n(widths, count, kUnmeasured);
+        return;
+    }
+    const FontState& fs = font_state();
+    const QFontMetricsF fm = metrics_on(fs.font, painter_->device());
+    for (std::size_t i = 0; i < count; ++i) {
+        const QString s = QString::fromUtf16(texts[i].data(), static_cast<qsizetype>(texts[i].size()));
+        widths[i] = clamp32(advance_of(fm, s, fs.scale_x));
+    }
 }
 
 bool QtDc::text_metrics(TextMetrics& metrics) {

@@ -46,6 +46,7 @@ class QtDc : public Dc {
     bool text_out(std::int32_t x, std::int32_t y, std::u16string_view text) override;
     bool text_extent(std::u16string_view text, Size& size) override;
     bool text_metrics(TextMetrics& metrics) override;
+    void text_widths(const std::u16string_view* texts, std::size_t count, std::int32_t* widths) override;
     bool stretch_dib(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t sx,
                      std::int32_t sy, std::int32_t sw, std::int32_t sh, const DibHeader* header,
                      const void* bits) override;
