@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "render/image.h"
 #include "render/paint_context.h"
 #include "render/paint_messages.h"
+#include "collapse_fixture.h"
 #include "test_paths.h"
 
 using namespace quorvel;
@@ -79,6 +81,56 @@ std::string fitted(Chart& c, FontsQtDc& dc, int width, int height, bool& lowered
     return out;
 }
 
+// Names only (the defaults show death and marriage places), then every line.
+const std::vector<std::vector<const char*>> kSettings = {
+    {},
+    {"epoux=1", "daten=1", "lieu=1", "dated=1", "lieu_dece=1", "setmariage=1", "lieu_mariage=1", "daten_epoux=1",
+     "lieun_epoux=1", "dated_epoux=1", "lieud_epoux=1", "setprenom=3"},
+};
+
+struct Tally {
+    int runs = 0;
+    int lowered = 0;  ///< runs in which the pass lowered the line height
+    int boxes = 0;    ///< of the largest chart
+};
+
+// Opens the chart of `origin` (type `type`, cousin mode `cousin`) twice and compares, zoom after
+// zoom on the same charts, what the pass fits measuring every line with what it fits measuring
+// only what can decide. False when the file gives no chart.
+bool expect_same_fonts(const std::string& file, int origin, int type, int cousin,
+                       const std::vector<const char*>& settings, const std::vector<double>& zooms, Tally& tally) {
+    Chart kept, full;
+    for (Chart* c : {&kept, &full}) {
+        model::set_setting(c->state, "police_fixe", "1");
+        model::set_setting(c->state, "setcousin", std::to_string(cousin));
+        for (const char* kv : settings) {
+            const std::string s = kv;
+            EXPECT_TRUE(model::set_setting(c->state, s.substr(0, s.find('=')), s.substr(s.find('=') + 1)));
+        }
+        c->chooser.answers = {{true, origin, type}};
+        c->state.chooser = &c->chooser;
+        if (model::open_gedcom(c->state, file) != 0 || (c->state.desc_count == 0 && c->state.asc_count == 0))
+            return false;
+    }
+    tally.boxes = std::max(tally.boxes, kept.state.desc_count + kept.state.asc_count);
+    QImage picture(16, 16, QImage::Format_RGB32), other(16, 16, QImage::Format_RGB32);
+    for (double zoom : zooms) {
+        SCOPED_TRACE(file + " origin " + std::to_string(origin) + " zoom " + std::to_string(zoom) + " settings " +
+                     std::to_string(settings.size()));
+        const int w = static_cast<int>(638 * zoom), h = static_cast<int>(478 * zoom);
+        FontsQtDc keyed(picture, true), unkeyed(other, false);
+        EXPECT_NE(keyed.text_measure_key(), 0u);
+        bool lowered = false, ignored = false;
+        const std::string want = fitted(full, unkeyed, w, h, lowered);
+        EXPECT_EQ(fitted(kept, keyed, w, h, ignored), want);
+        tally.lowered += lowered ? 1 : 0;
+        ++tally.runs;
+    }
+    EXPECT_TRUE(kept.messages.empty());
+    EXPECT_TRUE(full.messages.empty());
+    return true;
+}
+
 }  // namespace
 
 TEST(FixedFontFit, SameFontsAsMeasuringEveryLineOnRealCharts) {
@@ -89,59 +141,30 @@ TEST(FixedFontFit, SameFontsAsMeasuringEveryLineOnRealCharts) {
         test::data_dir() + "/birth_death_events.ged", test::data_dir() + "/named_identifiers.ged",
         test::data_dir() + "/places_and_flags.ged",   test::data_dir() + "/tree/cousins.ged",
     };
-    // Names only (the defaults show death and marriage places), then every line.
-    const std::vector<std::vector<const char*>> settings = {
-        {},
-        {"epoux=1", "daten=1", "lieu=1", "dated=1", "lieu_dece=1", "setmariage=1", "lieu_mariage=1", "daten_epoux=1",
-         "lieun_epoux=1", "dated_epoux=1", "lieud_epoux=1", "setprenom=3"},
-    };
     // Zoom steps in and out of a 640 x 480 window, coming back to sizes already fitted: the
     // smallest leave too little room for some fonts.
     const std::vector<double> zooms = {1, 2, 4, 8, 4, 2, 1, 0.5, 0.25, 0.125, 0.25, 16, 64, 1};
-    QImage picture(16, 16, QImage::Format_RGB32), other(16, 16, QImage::Format_RGB32);
-    int lowered = 0, runs = 0;
+    Tally tally;
     for (const std::string& file : files) {
-        for (const auto& set : settings) {
-            for (int pick = 0; pick < 3; ++pick) {
-                Chart kept, full;
-                for (Chart* c : {&kept, &full}) {
-                    model::set_setting(c->state, "police_fixe", "1");
-                    for (const char* kv : set) {
-                        const std::string s = kv;
-                        ASSERT_TRUE(model::set_setting(c->state, s.substr(0, s.find('=')), s.substr(s.find('=') + 1)));
-                    }
-                }
-                // The first person, one from the middle and the last, with descendants and ancestors.
-                model::ChartState probe_state{kept.host};
-                ASSERT_GT(model::lireged(probe_state, file), 0) << file;
-                const int persons = probe_state.person_count;
-                const int origin = pick == 0 ? 1 : pick == 1 ? std::max(1, persons / 2) : persons;
-                bool opened = true;
-                for (Chart* c : {&kept, &full}) {
-                    c->chooser.answers = {{true, origin, 3}};
-                    c->state.chooser = &c->chooser;
-                    opened = opened && model::open_gedcom(c->state, file) == 0 &&
-                             (c->state.desc_count > 0 || c->state.asc_count > 0);
-                }
-                if (!opened) continue;
-                for (double zoom : zooms) {
-                    SCOPED_TRACE(file + " origin " + std::to_string(origin) + " zoom " + std::to_string(zoom) +
-                                 " settings " + std::to_string(&set - settings.data()));
-                    const int w = static_cast<int>(638 * zoom), h = static_cast<int>(478 * zoom);
-                    FontsQtDc keyed(picture, true), unkeyed(other, false);
-                    ASSERT_NE(keyed.text_measure_key(), 0u);
-                    bool lower = false, ignored = false;
-                    const std::string want = fitted(full, unkeyed, w, h, lower);
-                    EXPECT_EQ(fitted(kept, keyed, w, h, ignored), want);
-                    lowered += lower ? 1 : 0;
-                    ++runs;
-                }
-                EXPECT_TRUE(kept.messages.empty());
-                EXPECT_TRUE(full.messages.empty());
-            }
-        }
+        platform::RecordingHost host;
+        model::ChartState probe{host};
+        ASSERT_GT(model::lireged(probe, file), 0) << file;
+        const int persons = probe.person_count;
+        // The first person, one from the middle and the last, with descendants and ancestors.
+        for (int origin : {1, std::max(1, persons / 2), persons})
+            for (const auto& settings : kSettings) expect_same_fonts(file, origin, 3, 0, settings, zooms, tally);
     }
-    EXPECT_GT(runs, 300);
-    // Some runs lowered the line height where a font could not fit.
-    EXPECT_GT(lowered, 0);
+    EXPECT_GT(tally.runs, 300);
+    EXPECT_GT(tally.lowered, 0);
+}
+
+TEST(FixedFontFit, SameFontsOnAChartWhoseLinesAreBuiltOnEveryThread) {
+    // A pedigree collapse copied path by path: thousands of ancestor boxes, built in pieces.
+    test::CollapseFile file("quorvel_fixed_font", 13);
+    ASSERT_NE(file.root, 0);
+    Tally tally;
+    for (const auto& settings : kSettings)
+        ASSERT_TRUE(expect_same_fonts(file.path.string(), file.root, 3, 2, settings, {1, 4, 64, 8}, tally));
+    EXPECT_EQ(tally.runs, 8);
+    EXPECT_GT(tally.boxes, 4096);  // more than one piece of boxes
 }
