@@ -127,11 +127,10 @@ class WideTexts {
             break;
         }
         if (order != nullptr) {
-            for (std::size_t i = 0; i < order->texts.size();) {
-                std::size_t end = i + 1;
-                while (end < order->texts.size() && order->widths[end] == order->widths[i]) ++end;
-                if (measure(ctx, font, lines, order->texts.data() + i, end - i)) return;
-                i = end;
+            std::size_t start = 0;
+            for (const std::uint32_t end : order->group_ends) {
+                if (measure(ctx, font, lines, order->texts.data() + start, end - start)) return;
+                start = end;
             }
             return;
         }
@@ -147,9 +146,11 @@ class WideTexts {
         kept.texts = all_;
         std::stable_sort(kept.texts.begin(), kept.texts.end(),
                          [&](std::uint32_t a, std::uint32_t b) { return widths_[a] > widths_[b]; });
-        kept.widths.resize(kept.texts.size());
-        for (std::size_t i = 0; i < kept.texts.size(); ++i) kept.widths[i] = widths_[kept.texts[i]];
-        constexpr std::size_t kKeptOrders = 8;
+        for (std::size_t i = 1; i <= kept.texts.size(); ++i)
+            if (i == kept.texts.size() || widths_[kept.texts[i]] != widths_[kept.texts[i - 1]])
+                kept.group_ends.push_back(static_cast<std::uint32_t>(i));
+        // A few line heights: the zoom steps just made, back and forth.
+        constexpr std::size_t kKeptOrders = 4;
         if (lines.orders.size() >= kKeptOrders) lines.orders.erase(lines.orders.begin());
         lines.orders.push_back(std::move(kept));
     }

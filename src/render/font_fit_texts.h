@@ -18,14 +18,14 @@ namespace quorvel::render {
 /// The pass's fonts, in the order it fits them.
 enum PassFontKind { kNameFont, kEventFont, kSpouseFont, kUnionFont, kPassFonts };
 
-/// Texts in the order of their widths in one font: widest first, with the widths that order
-/// them (ties keep the order of the texts). What a font of the same face and height but another
-/// width measures follows the same order (Dc::text_measure_key).
+/// Texts in the order of their widths in one font: widest first, in groups of equal widths.
+/// What a font of the same face and height but another width measures follows the same order
+/// (Dc::text_measure_key), but for the order within a group.
 struct WidthOrder {
     std::uint64_t measure_key = 0;
     platform::LogFont font;  ///< with width 0: the fonts the order holds for
     std::vector<std::uint32_t> texts;
-    std::vector<std::int32_t> widths;
+    std::vector<std::uint32_t> group_ends;  ///< where each group ends in texts
 };
 
 /// One font's lines.
