@@ -24,6 +24,17 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' |
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// `word` equals the upper-case ASCII `upper_word` in any letter case.
+bool same_word(std::string_view word, std::string_view upper_word) {
+    if (word.size() != upper_word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (upper(word[i]) != upper_word[i]) return false;
+    }
+    return true;
+}
+
 std::size_t skip_blanks(std::string_view text, std::size_t pos) {
     while (pos < text.size() && is_blank(text[pos])) ++pos;
     return pos;
@@ -57,18 +68,83 @@ int word_month(std::string_view word, MonthFunction month_of) {
     return month_of(copy);
 }
 
-void parse_words(std::string_view text, int& day, int& month, int& year, MonthFunction month_of) {
+bool is_joiner(char c) { return c == '/' || c == '-' || c == '.'; }
+
+// 1..12, else 0.
+int month_number(int value) { return value >= 1 && value <= 12 ? value : 0; }
+
+// Numbers joined by '/', '-' or '.' ("14/11/1931", "2000-05-20", "1716/17"): rather the year
+// alone than a wrong one. The year is the first group of three or four digits (none: nothing is
+// readable); a four-digit group first is year-month-day, and a year first with one group after it
+// is a dual year ("1716/17") or a year and month, read as the year alone. Otherwise a day and a
+// month are kept only when their order is certain: a number above 12 is the day, two equal
+// numbers are both. False when the word is one number, which reads as it always did.
+bool read_joined_numbers(std::string_view word, int& day, int& month, int& year) {
+    constexpr int kGroups = 4;  // more than three groups read as the year alone
+    int value[kGroups] = {};
+    std::size_t digits[kGroups] = {};
+    int groups = 0;
+    for (std::size_t i = 0;;) {
+        const std::size_t start = i;
+        while (i < word.size() && is_digit(word[i])) ++i;
+        if (groups < kGroups) {
+            digits[groups] = i - start;
+            // Only day, month and year sizes count; a longer group is no part of a date.
+            if (digits[groups] <= 4) std::from_chars(word.data() + start, word.data() + i, value[groups]);
+        }
+        ++groups;
+        if (i + 1 < word.size() && is_joiner(word[i]) && is_digit(word[i + 1])) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    if (groups == 1 || digits[0] == 0) return false;
+    day = month = year = 0;
+    const int known = std::min(groups, kGroups);
+    int at = 0;
+    while (at < known && (digits[at] < 3 || digits[at] > 4)) ++at;
+    if (at == known) return true;
+    year = value[at];
+    if (groups == 2 && at == 1) {
+        month = month_number(value[0]);
+    } else if (groups == 3 && at == 0 && digits[0] == 4) {
+        month = month_number(value[1]);
+        if (month != 0 && value[2] >= 1 && value[2] <= 31) day = value[2];
+    } else if (groups == 3 && at != 1) {
+        const int a = at == 0 ? value[1] : value[0];
+        const int b = at == 0 ? value[2] : value[1];
+        const auto is_day = [](int v) { return v >= 1 && v <= 31; };
+        if (a > 12 && is_day(a) && month_number(b) != 0) {
+            day = a;
+            month = b;
+        } else if (b > 12 && is_day(b) && month_number(a) != 0) {
+            day = b;
+            month = a;
+        } else if (a == b && month_number(a) != 0) {
+            day = month = a;
+        }
+    }
+    return true;
+}
+
+// Up to three blank-separated words; the word "or" ends the date ("1030 or 36": the other
+// reading is never the date's own). With `joined`, a lone word of joined numbers is read by
+// read_joined_numbers.
+void parse_words(std::string_view text, int& day, int& month, int& year, MonthFunction month_of, bool joined) {
     std::string_view words[3];
     int count = 0;
     std::size_t pos = skip_blanks(text, 0);
     while (count < 3 && pos < text.size() && text[pos] != '\0') {
-        words[count] = word_at(text, pos);
-        pos = skip_blanks(text, pos + words[count].size());
+        const std::string_view word = word_at(text, pos);
+        if (count > 0 && same_word(word, "OR")) break;
+        words[count] = word;
+        pos = skip_blanks(text, pos + word.size());
         ++count;
     }
     day = month = year = 0;
     if (count == 1) {
-        year = word_value(words[0], kMaxYear);
+        if (!joined || !read_joined_numbers(words[0], day, month, year)) year = word_value(words[0], kMaxYear);
     } else if (count == 2) {
         month = word_month(words[0], month_of);
         year = word_value(words[1], kMaxYear);
@@ -139,18 +215,20 @@ bool before_era(std::string_view text) {
     return false;
 }
 
-// The qualifier is read by its letters: A then B (about) or F (after), B then, two letters on,
-// F (before) or T (between), F (from); any other A or B word is exact. The qualifier's letters
-// (three, four for F) are skipped, then the blanks. A value that begins with a month word
-// ("APR 1850", "AUG 1850", "FEB 1850") is a month and year, not a qualifier.
-int read_qualifier(std::string_view text, std::size_t& pos) {
+// The qualifier is read by its letters, in any case: A then B (about) or F (after), B then, two
+// letters on, F (before) or T (between), F (from); any other A or B word is exact. The qualifier's
+// letters (three, four for F) are skipped, then a period after a qualifier ("Abt.", "BET."), then
+// the blanks. The words CAL and EST (calculated, estimated) read as about; INT (interpreted) as
+// exact, setting `interpreted`. A value that begins with a month word ("APR 1850", "AUG 1850",
+// "FEB 1850") is a month and year, not a qualifier.
+int read_qualifier(std::string_view text, std::size_t& pos, bool& interpreted) {
     const std::string_view rest = text.substr(pos);
     std::size_t keyword = 0;
     if (rest.empty() || begins_with_month(rest) || calendar_keyword(rest, keyword) != 0) return DATE_EXACT;
-    const auto at = [&](std::size_t i) { return i < rest.size() ? rest[i] : '\0'; };
+    const auto at = [&](std::size_t i) { return i < rest.size() ? upper(rest[i]) : '\0'; };
     int code = DATE_EXACT;
     std::size_t length = 3;
-    switch (rest[0]) {
+    switch (upper(rest[0])) {
         case 'A':
             code = at(1) == 'B' ? DATE_ABOUT : at(1) == 'F' ? DATE_AFTER : DATE_EXACT;
             break;
@@ -161,6 +239,20 @@ int read_qualifier(std::string_view text, std::size_t& pos) {
             code = DATE_FROM;
             length = 4;
             break;
+        case 'C':
+        case 'E':
+        case 'I': {
+            // Whole words only: CALLED, ESTATE or INFANT are no qualifiers.
+            const std::string_view word = at(0) == 'C' ? "CAL" : at(0) == 'E' ? "EST" : "INT";
+            const char end = at(3);
+            if (at(1) != word[1] || at(2) != word[2] ||
+                !(end == '\0' || is_blank(end) || is_digit(end) || end == '.' || end == '@')) {
+                return DATE_EXACT;
+            }
+            interpreted = word[0] == 'I';
+            code = interpreted ? DATE_EXACT : DATE_ABOUT;
+            break;
+        }
         default:
             return DATE_EXACT;
     }
@@ -171,16 +263,18 @@ int read_qualifier(std::string_view text, std::size_t& pos) {
            rest[skipped] != '@' && rest[skipped] != '\0') {
         ++skipped;
     }
+    if ((code != DATE_EXACT || interpreted) && skipped < rest.size() && rest[skipped] == '.') ++skipped;
     pos = skip_blanks(text, pos + skipped);
     return code;
 }
 
-// Position of `keyword` as a whole word in text, or npos. A mere substring would cut month
-// names such as OCTOBER or VENTOSE at their "TO".
+// Position of `keyword` (upper case) as a whole word in text, in any case, or npos. A mere
+// substring would cut month names such as OCTOBER or VENTOSE at their "TO".
 std::size_t find_keyword(std::string_view text, std::string_view keyword) {
-    for (std::size_t k = text.find(keyword); k != std::string_view::npos; k = text.find(keyword, k + 1)) {
-        const std::size_t end = k + keyword.size();
-        if ((k == 0 || is_blank(text[k - 1])) && (end == text.size() || is_blank(text[end]))) {
+    const std::size_t n = keyword.size();
+    for (std::size_t k = 0; k + n <= text.size(); ++k) {
+        if ((k == 0 || is_blank(text[k - 1])) && (k + n == text.size() || is_blank(text[k + n])) &&
+            same_word(text.substr(k, n), keyword)) {
             return k;
         }
     }
@@ -368,27 +462,34 @@ int republican_month(char* word) {
 }
 
 void parse_gregorian_date(std::string_view text, int& day, int& month, int& year) {
-    parse_words(text, day, month, year, gregorian_month);
+    parse_words(text, day, month, year, gregorian_month, true);
 }
 
 void parse_republican_date(std::string_view text, int& day, int& month, int& year) {
-    parse_words(text, day, month, year, republican_month);
+    parse_words(text, day, month, year, republican_month, false);
     month |= kRepublicanMonth;
 }
 
 bool decode_date(const char* text, EventDate& date) {
     const std::string_view value(text);
     std::size_t pos = skip_blanks(value, 0);
-    const int qualifier = read_qualifier(value, pos);
+    bool interpreted = false;
+    const int qualifier = read_qualifier(value, pos, interpreted);
     const std::string_view rest = value.substr(pos);
 
     // A range's first date ends where its keyword begins; the second starts one character after.
+    // A lone "-" stands for the AND of a between ("BET 1928 - 1970"); a dash inside a word joins
+    // the numbers of one date ("2000-05-20").
     std::string_view first = rest;
     std::string_view second;
     bool has_second = false;
     if (qualifier == DATE_BETWEEN || qualifier == DATE_FROM) {
-        const std::string_view keyword = qualifier == DATE_BETWEEN ? "AND" : "TO";
-        const std::size_t k = find_keyword(rest, keyword);
+        std::string_view keyword = qualifier == DATE_BETWEEN ? "AND" : "TO";
+        std::size_t k = find_keyword(rest, keyword);
+        if (k == std::string_view::npos && qualifier == DATE_BETWEEN) {
+            keyword = "-";
+            k = find_keyword(rest, keyword);
+        }
         if (k != std::string_view::npos) {
             first = rest.substr(0, k);
             const std::size_t after = k + keyword.size();
@@ -397,13 +498,17 @@ bool decode_date(const char* text, EventDate& date) {
                 has_second = true;
             }
         }
+    } else if (interpreted) {
+        // The phrase of an interpreted date ("INT 5 JUN 1750 (from the register)") is no date.
+        first = first.substr(0, first.find('('));
     }
 
     // A year before the era would show as the same year of ours: such a value holds no date.
     if (before_era(first) || (has_second && before_era(second))) return false;
 
     int day = 0, month = 0, year = 0;
-    const bool word_start = pos == 0 || is_blank(value[pos - 1]);
+    // A period may end the qualifier right before a month word ("Abt.JAN 1900").
+    const bool word_start = pos == 0 || is_blank(value[pos - 1]) || value[pos - 1] == '.';
     const DateRead read = read_one_date(first, word_start, day, month, year);
     if (read == DateRead::Nothing) return false;
     if (read == DateRead::OtherCalendar) day = month = year = 0;
@@ -413,23 +518,14 @@ bool decode_date(const char* text, EventDate& date) {
     date.year = static_cast<std::uint16_t>(year);
     date.month = static_cast<std::uint8_t>(month);
     date.day = static_cast<std::uint8_t>(day);
-    if (has_second) {
-        int day2 = 0, month2 = 0, year2 = 0;
-        // The second date starts one character after a keyword that is a whole word.
-        switch (read_one_date(second, true, day2, month2, year2)) {
-            case DateRead::Stored:
-                date.year2 = static_cast<std::uint16_t>(year2);
-                date.month2 = static_cast<std::uint8_t>(month2);
-                date.day2 = static_cast<std::uint8_t>(day2);
-                break;
-            case DateRead::OtherCalendar:
-                date.year2 = date.year;
-                date.month2 = date.month;
-                date.day2 = date.day;
-                break;
-            case DateRead::Nothing:
-                break;
-        }
+    int day2 = 0, month2 = 0, year2 = 0;
+    // The second date starts one character after a keyword that is a whole word. One in a
+    // calendar we do not read stores nothing, as the Julian and Hebrew ones: the range then says
+    // only what its first date says.
+    if (has_second && read_one_date(second, true, day2, month2, year2) == DateRead::Stored) {
+        date.year2 = static_cast<std::uint16_t>(year2);
+        date.month2 = static_cast<std::uint8_t>(month2);
+        date.day2 = static_cast<std::uint8_t>(day2);
     }
     return true;
 }

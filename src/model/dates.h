@@ -45,7 +45,11 @@ inline constexpr int kEventDeath = 2;
 /// event 0 the birth_date of `person`, 2 its death_date (nothing when person is 0 or outside
 /// view.persons); event 1 every used union slot of `husband` whose spouse is `wife` and of
 /// `wife` whose spouse is `husband` (either may be 0), and *out when out is not null.
-/// Unreadable text (not a date, Hebrew or Julian calendar) stores nothing.
+/// Qualifiers and range words are read in any letter case, with or without a period ("Abt.",
+/// "Bet. 1780 and 1785"); EST and CAL read as about, INT as exact without its phrase in
+/// parentheses; a lone "-" stands for the AND of a between. Unreadable text (not a date, Hebrew
+/// or Julian calendar) stores nothing; a second date in such a calendar or an unknown one stores
+/// nothing for that date only.
 void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,
                 EventDate* out);
 
@@ -57,11 +61,16 @@ bool decode_date(const char* text, EventDate& date);
 /// `other` (nothing when partner is 0 or outside view.persons).
 void store_marriage(ChartState& view, int partner, int other, const EventDate& date);
 
-/// Reads up to three blank-separated words of `text`: "Y", "MONTH Y" or "D MONTH Y".
-/// Missing parts and numbers that do not fit their field (day 0..255, year 0..65535) give 0.
+/// Reads up to three blank-separated words of `text`: "Y", "MONTH Y" or "D MONTH Y"; the word
+/// "or" in any case ends the date ("1030 or 36" is 1030). Missing parts and numbers that do not
+/// fit their field (day 0..255, year 0..65535) give 0. One word of numbers joined by '/', '-' or
+/// '.' gives the year from its group of three or four digits (none: 0), year-month-day when such
+/// a group of four comes first, else a day and month only when their order is certain (a number
+/// above 12 is the day); a dual year ("1716/17") is its first year.
 void parse_gregorian_date(std::string_view text, int& day, int& month, int& year);
 
-/// As parse_gregorian_date with Republican month names; month always carries kRepublicanMonth.
+/// As parse_gregorian_date with Republican month names and no joined numbers; month always
+/// carries kRepublicanMonth.
 void parse_republican_date(std::string_view text, int& day, int& month, int& year);
 
 /// Month 1..12 of an English or French (abbreviated) month name, else 0. Upper-cases the
@@ -70,6 +79,12 @@ int gregorian_month(char* word);
 
 /// Month 1..13 of a French Republican month name, else 0. Upper-cases `word` in place first.
 int republican_month(char* word);
+
+/// Whether a box or a label prints `date`: it has a year, or it is a Between whose second date
+/// has one (printed as Before it). A day and month of year 0 alone are not printed there.
+inline bool date_shown(const EventDate& date) {
+    return date.year != 0 || (date.qualifier == DATE_BETWEEN && date.year2 != 0);
+}
 
 /// The text of `date` in `format` (DateFormat) and `language` (DateLanguage): the qualifier
 /// word, the first date and, for Between only, the "and" word and the second date. A Between

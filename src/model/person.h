@@ -15,7 +15,7 @@ enum DateQualifier : std::uint8_t {
     DATE_BEFORE = 1,   // BEF
     DATE_BETWEEN = 2,  // BET ... AND ...
     DATE_AFTER = 3,    // AFT
-    DATE_ABOUT = 4,    // ABT
+    DATE_ABOUT = 4,    // ABT, EST, CAL
     DATE_FROM = 5,     // FROM ... TO ...
 };
 

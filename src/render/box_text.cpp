@@ -108,7 +108,7 @@ void event_line(char16_t* buffer, std::size_t capacity, int show_date, int show_
     LineBuilder line(buffer, capacity);
     line.append(sign);
     line.append(u' ');
-    if (show_date == 1 && date.year != 0) {
+    if (show_date == 1 && model::date_shown(date)) {
         char16_t date_buffer[kBoxTextUnits];
         model::date_text(date_buffer, kBoxTextUnits, date_format, date, date_language);
         line.append(date_buffer);

@@ -21,9 +21,9 @@ void name_line(char16_t* buffer, std::size_t capacity, int inverse_nom, int setp
                const model::PersonRecord& person, int maj);
 
 /// Writes an event line into buffer[0..capacity): the sign and a blank; when `show_date` is 1
-/// and the date has a year, its text in `date_format` and `date_language` and a blank; when
-/// `show_place` is 1 and `place` (NUL-terminated, may be null) has at least 3 units, the place,
-/// upper-cased when `maj` is non-zero. Cut as name_line.
+/// and model::date_shown(date) (a year, or a between's second year), its text in `date_format`
+/// and `date_language` and a blank; when `show_place` is 1 and `place` (NUL-terminated, may be
+/// null) has at least 3 units, the place, upper-cased when `maj` is non-zero. Cut as name_line.
 void event_line(char16_t* buffer, std::size_t capacity, int show_date, int show_place, char16_t sign,
                 int date_format, int date_language, const char16_t* place, const model::EventDate& date,
                 int maj);

@@ -87,7 +87,7 @@ TEST_F(DatesTest, ParsesQualifiersCalendarsAndMonthNames) {
         {"@", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},
         {"@#DGREGORIAN 1850", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},  // no closing @
         {"BET 1850 AND @#DJULIAN@ 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
-        {"BET 5 MAY 1850 AND @#DROMAN@ 1860", {DATE_BETWEEN, 0, 1850, 5, 5, 1850, 5, 5}},
+        {"BET 5 MAY 1850 AND @#DROMAN@ 1860", {DATE_BETWEEN, 0, 1850, 5, 5, 0, 0, 0}},
         {"BET 1850 AND XYZ", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
         {"BET 1850 AND  1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},  // one blank is skipped
         {"BET 1850 AND", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
@@ -107,27 +107,27 @@ TEST_F(DatesTest, ParsesQualifiersCalendarsAndMonthNames) {
     }
 }
 
-// The qualifier is read by its letters, whatever the rest of the word; month words that share
-// those letters keep their month.
+// The qualifier is read by its letters in any case, whatever the rest of the word; month words
+// that share those letters keep their month.
 TEST_F(DatesTest, QualifiersAreReadByTheirLetters) {
     const ParseCase cases[] = {
         // A: the second letter decides; three letters are skipped.
-        {"Abt 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
-        {"AbT 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"Abt 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"AbT 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
         {"ABt 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
-        {"Aft 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"Aft 1850", {DATE_AFTER, 0, 1850, 0, 0, 0, 0, 0}},
         {"AFTR 1850", kUntouched},  // "R 1850" is no date: nothing stored
         {"ACT 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
         {"ABT1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
         {"AFT   12 MAR 1850", {DATE_AFTER, 0, 1850, 3, 12, 0, 0, 0}},
         // B: the third letter decides.
-        {"BEf 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BEf 1850", {DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}},
         {"BxF 1850", {DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}},
-        {"Bef 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"Bef 1850", {DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}},
         {"BEF1850", {DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}},
         {"BTT 1850 AND 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
         {"BET1850 AND 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
-        {"Bet 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"Bet 1850", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
         // F: from, whatever follows; four letters are skipped.
         {"FRM 1850", {DATE_FROM, 0, 1850, 0, 0, 0, 0, 0}},
         {"From 1850 TO 1860", {DATE_FROM, 0, 1850, 0, 0, 1860, 0, 0}},
@@ -165,19 +165,138 @@ TEST_F(DatesTest, QualifiersAreReadByTheirLetters) {
     }
 }
 
+// Qualifiers and range words as programs write them: any case, a period or not, a lone dash
+// for AND. Values that begin with a month word keep their month.
+TEST_F(DatesTest, QualifiersInAnyCaseWithOrWithoutAPeriod) {
+    const ParseCase cases[] = {
+        {"Abt 1600", {DATE_ABOUT, 0, 1600, 0, 0, 0, 0, 0}},
+        {"abt. 1066", {DATE_ABOUT, 0, 1066, 0, 0, 0, 0, 0}},
+        {"ABT. 1066", {DATE_ABOUT, 0, 1066, 0, 0, 0, 0, 0}},
+        {"Abt. 12 mar 1850", {DATE_ABOUT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"Abt.JAN 1900", {DATE_ABOUT, 0, 1900, 1, 0, 0, 0, 0}},
+        {"abt aug 1850", {DATE_ABOUT, 0, 1850, 8, 0, 0, 0, 0}},
+        {"bef 1742", {DATE_BEFORE, 0, 1742, 0, 0, 0, 0, 0}},
+        {"Bef. 3 Feb 1742", {DATE_BEFORE, 0, 1742, 2, 3, 0, 0, 0}},
+        {"Aft.1777", {DATE_AFTER, 0, 1777, 0, 0, 0, 0, 0}},
+        {"aft. @#DFRENCH R@ 3 BRUM 7", {DATE_AFTER, 0, 7, R | 2, 3, 0, 0, 0}},
+        {"Bet 1066 and 1126", {DATE_BETWEEN, 0, 1066, 0, 0, 1126, 0, 0}},
+        {"Bet. 1780 and 1785", {DATE_BETWEEN, 0, 1780, 0, 0, 1785, 0, 0}},
+        {"bet 2 jan 1850 AnD 3 feb 1860", {DATE_BETWEEN, 0, 1850, 1, 2, 1860, 2, 3}},
+        {"from 1790 to 1795", {DATE_FROM, 0, 1790, 0, 0, 1795, 0, 0}},
+        {"From. 1 oct 1790 To 1795", {DATE_FROM, 0, 1790, 10, 1, 1795, 0, 0}},
+        {"from 1 october 1850", {DATE_FROM, 0, 1850, 10, 1, 0, 0, 0}},  // "to" only as a word
+        // A lone dash is the AND of a between; inside a word it joins numbers.
+        {"BET. 1928 - 1970", {DATE_BETWEEN, 0, 1928, 0, 0, 1970, 0, 0}},
+        {"bet 1 JAN 1900 - 2 feb 1901", {DATE_BETWEEN, 0, 1900, 1, 1, 1901, 2, 2}},
+        {"BET 2000-05-20 - 2001-01-31", {DATE_BETWEEN, 0, 2000, 5, 20, 2001, 1, 31}},
+        // Month words are not taken for qualifiers, in any case and with a period.
+        {"apr 1900", {DATE_EXACT, 0, 1900, 4, 0, 0, 0, 0}},
+        {"Aug. 1900", {DATE_EXACT, 0, 1900, 8, 0, 0, 0, 0}},
+        {"feb 1900", {DATE_EXACT, 0, 1900, 2, 0, 0, 0, 0}},
+        {"avr 1900", {DATE_EXACT, 0, 1900, 4, 0, 0, 0, 0}},
+        // The period is skipped only after a qualifier.
+        {"ACT. 1850", kUntouched},
+    };
+    for (const ParseCase& c : cases) {
+        const EventDate got = birth_of(c.text);
+        EXPECT_TRUE(same(got, c.expected))
+            << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
+    }
+}
+
+// An estimated or calculated date is about it; an interpreted one is the date, without its phrase.
+TEST_F(DatesTest, EstimatedCalculatedAndInterpretedDates) {
+    const ParseCase cases[] = {
+        {"EST 1763", {DATE_ABOUT, 0, 1763, 0, 0, 0, 0, 0}},
+        {"CAL 1763", {DATE_ABOUT, 0, 1763, 0, 0, 0, 0, 0}},
+        {"est. 12 MAR 1763", {DATE_ABOUT, 0, 1763, 3, 12, 0, 0, 0}},
+        {"Cal.1763", {DATE_ABOUT, 0, 1763, 0, 0, 0, 0, 0}},
+        {"CAL @#DFRENCH R@ 7", {DATE_ABOUT, 0, 7, R, 0, 0, 0, 0}},
+        {"INT 5 JUN 1750 (from the parish register)", {DATE_EXACT, 0, 1750, 6, 5, 0, 0, 0}},
+        {"INT 1750 (from the parish register)", {DATE_EXACT, 0, 1750, 0, 0, 0, 0, 0}},
+        {"int. JUN 1750 (x)", {DATE_EXACT, 0, 1750, 6, 0, 0, 0, 0}},
+        {"INT 1750", {DATE_EXACT, 0, 1750, 0, 0, 0, 0, 0}},
+        {"INT 1750 (44 BC)", {DATE_EXACT, 0, 1750, 0, 0, 0, 0, 0}},
+    };
+    for (const ParseCase& c : cases) {
+        const EventDate got = birth_of(c.text);
+        EXPECT_TRUE(same(got, c.expected))
+            << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
+    }
+}
+
+// Numbers joined by a slash, a dash or a period give the year of three or four digits, never a
+// day or a month; the word "or" ends the date.
+TEST_F(DatesTest, JoinedNumbersAndOrNeverGiveAWrongYear) {
+    const ParseCase cases[] = {
+        {"14/11/1931", {DATE_EXACT, 0, 1931, 11, 14, 0, 0, 0}},
+        {"11/14/1931", {DATE_EXACT, 0, 1931, 11, 14, 0, 0, 0}},
+        {"14.11.1931", {DATE_EXACT, 0, 1931, 11, 14, 0, 0, 0}},
+        {"14-11-1931", {DATE_EXACT, 0, 1931, 11, 14, 0, 0, 0}},
+        {"05/06/1931", {DATE_EXACT, 0, 1931, 0, 0, 0, 0, 0}},  // either order: the year alone
+        {"06/06/1931", {DATE_EXACT, 0, 1931, 6, 6, 0, 0, 0}},
+        {"31/31/1931", {DATE_EXACT, 0, 1931, 0, 0, 0, 0, 0}},
+        {"40/11/1931", {DATE_EXACT, 0, 1931, 0, 0, 0, 0, 0}},
+        {"2000-05-20", {DATE_EXACT, 0, 2000, 5, 20, 0, 0, 0}},
+        {"2000/5/2", {DATE_EXACT, 0, 2000, 5, 2, 0, 0, 0}},
+        {"2000-13-20", {DATE_EXACT, 0, 2000, 0, 0, 0, 0, 0}},
+        {"2000-05-32", {DATE_EXACT, 0, 2000, 5, 0, 0, 0, 0}},
+        {"950/3/25", {DATE_EXACT, 0, 950, 3, 25, 0, 0, 0}},
+        {"950/3/5", {DATE_EXACT, 0, 950, 0, 0, 0, 0, 0}},
+        {"11/1931", {DATE_EXACT, 0, 1931, 11, 0, 0, 0, 0}},
+        {"1931-11", {DATE_EXACT, 0, 1931, 0, 0, 0, 0, 0}},
+        {"14/1931/11", {DATE_EXACT, 0, 1931, 0, 0, 0, 0, 0}},
+        {"1/2/3/1931", {DATE_EXACT, 0, 1931, 0, 0, 0, 0, 0}},
+        {"14/11/31", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},       // no year written
+        {"14/11/19310", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},
+        {"ABT 14/11/1931", {DATE_ABOUT, 0, 1931, 11, 14, 0, 0, 0}},
+        {"BET 1/13/1900 AND 2000-05-20", {DATE_BETWEEN, 0, 1900, 1, 13, 2000, 5, 20}},
+        // Dual years and trailing marks read as they always did.
+        {"1716/17", {DATE_EXACT, 0, 1716, 0, 0, 0, 0, 0}},
+        {"1699/00", {DATE_EXACT, 0, 1699, 0, 0, 0, 0, 0}},
+        {"1716/1717", {DATE_EXACT, 0, 1716, 0, 0, 0, 0, 0}},
+        {"1850-51", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"12 FEB 1716/17", {DATE_EXACT, 0, 1716, 2, 12, 0, 0, 0}},
+        {"FEB 1716/17", {DATE_EXACT, 0, 1716, 2, 0, 0, 0, 0}},
+        {"BET 5 APR 1712/13 AND 28 SEP 1714/15", {DATE_BETWEEN, 0, 1712, 4, 5, 1714, 9, 28}},
+        {"1850?", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"1850.", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"1850-", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"255 DEC 1850", {DATE_EXACT, 0, 1850, 12, 255, 0, 0, 0}},
+        {"@#DFRENCH R@ 3/2/7", {DATE_EXACT, 0, 3, R, 0, 0, 0, 0}},
+        // "or" ends the date, in any case; as the first word it is still October.
+        {"1030 or 36", {DATE_EXACT, 0, 1030, 0, 0, 0, 0, 0}},
+        {"12 MAR 1850 or 1851", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"MAR 1850 OR APR 1850", {DATE_EXACT, 0, 1850, 3, 0, 0, 0, 0}},
+        {"Abt 1850 Or 1851", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BET 1850 or 1851 AND 1860 or 1861", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"@#DFRENCH R@ 7 or 8", {DATE_EXACT, 0, 7, R, 0, 0, 0, 0}},
+        {"OR 1850", {DATE_EXACT, 0, 1850, 10, 0, 0, 0, 0}},
+        {"12 ORE 1850", {DATE_EXACT, 0, 1850, 10, 12, 0, 0, 0}},
+    };
+    for (const ParseCase& c : cases) {
+        const EventDate got = birth_of(c.text);
+        EXPECT_TRUE(same(got, c.expected))
+            << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
+    }
+}
+
 TEST_F(DatesTest, UnreadableValuesStoreNothing) {
     const char* const texts[] = {
         "",
         "   ",
         "ABT",
-        "EST 1850",
-        "CAL 1850",
-        "INT 1850 (x)",
+        "EST",
+        "INT (from the register)",
         "-5",
         "ABOUT 1850",
+        "ESTIMATED 1850",
+        "CALLED 1850",
+        "INTO 1850",
         "TO 1860",
-        "abt 1850",
+        "to 1860",
         "BET AND 1860",
+        "BET - 1860",
         "@#DJULIAN@ 1 JAN 1700",
         "@#DHEBREW@ 1 TSH 5000",
         "BEF @#DJULIAN@ 1700",
@@ -432,7 +551,10 @@ TEST(DateText, ARangeWithAnEndThatShowsNothing) {
         {"BET 1900", "AFT 1900"},
         {"BET 1900 AND 0", "AFT 1900"},
         {"BET @#DFRENCH R@ 3 BRUM 7 AND JULIAN 1800", "AFT @#DFRENCH R@ 3 BRUM 7"},
+        {"BET 1900 AND @#DUNKNOWN@ 1910", "AFT 1900"},
+        {"Bet. 12 MAR 1900 and @#DROMAN@ 5", "AFT 12 MAR 1900"},
         {"BET @#DUNKNOWN@ 1900 AND 1910", "BEF 1910"},
+        {"BET @#DROMAN@ 5 AND 1910", "BEF 1910"},
         {"BET 0 AND 3 MAR 1910", "BEF 3 MAR 1910"},
         {"FROM 1900 TO JULIAN 1 JAN 1910", "1900"},
         {"ABT @#DUNKNOWN@ 1900", "@#DUNKNOWN@ 1900"},

@@ -110,3 +110,44 @@ TEST(EventLine, DatesAndPlacesShownOrLeftOut) {
     for (const Case& c : cases) EXPECT_EQ(event_of(c.show_date, c.show_place, c.place, c.date, c.maj), c.expected);
     EXPECT_EQ(event_of(1, 1, u"Brookline", date, 1, 8), "+ 29/05");
 }
+
+// A between whose first date is unreadable (year 0) shows its second date as "before" it, as
+// the chooser does, in every language and layout; one whose second date is unreadable shows
+// "after" its first. A date without a year shows nothing, qualifier word included.
+TEST(EventLine, ARangeWithOneReadableDateShowsThatDate) {
+    const auto line = [](const model::EventDate& date, int format, int language) {
+        char16_t buffer[kBoxTextUnits];
+        event_line(buffer, kBoxTextUnits, 1, 0, u'*', format, language, nullptr, date, 0);
+        return std::u16string(buffer);
+    };
+    const struct {
+        model::EventDate range;
+        model::EventDate reads_as;
+    } cases[] = {
+        {{model::DATE_BETWEEN, 0, 0, 0, 0, 1910, 3, 12}, {model::DATE_BEFORE, 0, 1910, 3, 12}},
+        {{model::DATE_BETWEEN, 0, 0, 0, 0, 1910, 0, 0}, {model::DATE_BEFORE, 0, 1910, 0, 0}},
+        {{model::DATE_BETWEEN, 0, 1900, 5, 5, 0, 0, 0}, {model::DATE_AFTER, 0, 1900, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        for (int language = 0; language < model::kDateLanguageCount; ++language) {
+            for (int format = 0; format < model::kDateFormatCount; ++format) {
+                const std::u16string text = line(c.range, format, language);
+                EXPECT_EQ(text, line(c.reads_as, format, language)) << format << " " << language;
+                EXPECT_EQ(text, u"* " + model::date_text(c.reads_as, format, language) + u" ");
+            }
+        }
+    }
+    EXPECT_EQ(line({model::DATE_BETWEEN, 0, 0, 0, 0, 1910, 0, 0}, model::DATE_FORMAT_DMY_SLASH, model::DATE_ENGLISH),
+              u"* Before 1910 ");
+    // Nothing to show: no word either.
+    const model::EventDate nothing[] = {
+        {model::DATE_BETWEEN, 0, 0, 0, 0, 0, 0, 0},
+        {model::DATE_FROM, 0, 0, 0, 0, 1910, 0, 0},  // a from prints only its first date
+        {model::DATE_BEFORE, 0, 0, 0, 0, 1910, 0, 0},
+        {model::DATE_ABOUT, 0, 0, 3, 12, 0, 0, 0},  // a day and month of year 0 stay out, as before
+    };
+    for (const model::EventDate& date : nothing) {
+        for (int language = 0; language < model::kDateLanguageCount; ++language)
+            EXPECT_EQ(line(date, model::DATE_FORMAT_LONG_NAME, language), u"* ") << int{date.qualifier};
+    }
+}
