@@ -80,6 +80,13 @@ int month_number(int value) { return value >= 1 && value <= 12 ? value : 0; }
 // month are kept only when their order is certain: a number above 12 is the day, two equal
 // numbers are both. False when the word is one number, which reads as it always did.
 bool read_joined_numbers(std::string_view word, int& day, int& month, int& year) {
+    const auto joined_at = [&](std::size_t i) {
+        return i + 1 < word.size() && is_joiner(word[i]) && is_digit(word[i + 1]);
+    };
+    std::size_t first = 0;
+    while (first < word.size() && is_digit(word[first])) ++first;
+    if (first == 0 || !joined_at(first)) return false;  // the common case: one number
+
     constexpr int kGroups = 4;  // more than three groups read as the year alone
     int value[kGroups] = {};
     std::size_t digits[kGroups] = {};
@@ -93,13 +100,9 @@ bool read_joined_numbers(std::string_view word, int& day, int& month, int& year)
             if (digits[groups] <= 4) std::from_chars(word.data() + start, word.data() + i, value[groups]);
         }
         ++groups;
-        if (i + 1 < word.size() && is_joiner(word[i]) && is_digit(word[i + 1])) {
-            ++i;
-            continue;
-        }
-        break;
+        if (!joined_at(i)) break;
+        ++i;
     }
-    if (groups == 1 || digits[0] == 0) return false;
     day = month = year = 0;
     const int known = std::min(groups, kGroups);
     int at = 0;
@@ -131,7 +134,8 @@ bool read_joined_numbers(std::string_view word, int& day, int& month, int& year)
 // Up to three blank-separated words; the word "or" ends the date ("1030 or 36": the other
 // reading is never the date's own). With `joined`, a lone word of joined numbers is read by
 // read_joined_numbers.
-void parse_words(std::string_view text, int& day, int& month, int& year, MonthFunction month_of, bool joined) {
+void parse_words(std::string_view text, int& day, int& month, int& year, MonthFunction month_of,
+                 bool joined) {
     std::string_view words[3];
     int count = 0;
     std::size_t pos = skip_blanks(text, 0);
@@ -144,7 +148,9 @@ void parse_words(std::string_view text, int& day, int& month, int& year, MonthFu
     }
     day = month = year = 0;
     if (count == 1) {
-        if (!joined || !read_joined_numbers(words[0], day, month, year)) year = word_value(words[0], kMaxYear);
+        if (!joined || !read_joined_numbers(words[0], day, month, year)) {
+            year = word_value(words[0], kMaxYear);
+        }
     } else if (count == 2) {
         month = word_month(words[0], month_of);
         year = word_value(words[1], kMaxYear);
@@ -174,18 +180,28 @@ bool begins_with_month(std::string_view text) {
 // "@#DJULIAN@"): the escape's letter, which read_one_date goes by, and the keyword's length. 0
 // when text does not begin with one.
 char calendar_keyword(std::string_view text, std::size_t& length) {
-    static constexpr struct {
-        std::string_view word;
-        char letter;
-    } kCalendars[] = {{"GREGORIAN", 'G'}, {"JULIAN", 'J'}, {"FRENCH_R", 'F'}, {"HEBREW", 'H'}};
-    for (const auto& calendar : kCalendars) {
-        const std::size_t n = calendar.word.size();
-        if (text.substr(0, n) == calendar.word && (text.size() == n || is_blank(text[n]) || text[n] == '\0')) {
-            length = n;
-            return calendar.letter;
-        }
+    // Tried on every value: the first letter, which is also the escape's, picks the one keyword.
+    std::string_view word;
+    switch (text.empty() ? '\0' : text[0]) {
+        case 'G':
+            word = "GREGORIAN";
+            break;
+        case 'J':
+            word = "JULIAN";
+            break;
+        case 'F':
+            word = "FRENCH_R";
+            break;
+        case 'H':
+            word = "HEBREW";
+            break;
+        default:
+            return 0;
     }
-    return 0;
+    const std::size_t n = word.size();
+    if (text.substr(0, n) != word || (text.size() > n && !is_blank(text[n]) && text[n] != '\0')) return 0;
+    length = n;
+    return text[0];
 }
 
 // "BC", "B.C.", "BCE" or "B.C.E." in any case.
@@ -204,6 +220,15 @@ bool era_word(std::string_view word) {
 // A date before the era ("1900 BCE", "44 B.C.", "500BC"): its year is not one of ours, and the
 // record has no room to say so.
 bool before_era(std::string_view text) {
+    // Every era word has a B then, dots aside, a C: most values have none and need no word scan.
+    bool b_then_c = false;
+    for (std::size_t i = 0; i < text.size() && !b_then_c; ++i) {
+        if (upper(text[i]) != 'B') continue;
+        std::size_t j = i + 1;
+        while (j < text.size() && text[j] == '.') ++j;
+        b_then_c = j < text.size() && upper(text[j]) == 'C';
+    }
+    if (!b_then_c) return false;
     for (std::size_t pos = skip_blanks(text, 0); pos < text.size();) {
         const std::string_view word = word_at(text, pos);
         if (word.empty()) break;  // the NUL that ends the value
@@ -273,8 +298,8 @@ int read_qualifier(std::string_view text, std::size_t& pos, bool& interpreted) {
 std::size_t find_keyword(std::string_view text, std::string_view keyword) {
     const std::size_t n = keyword.size();
     for (std::size_t k = 0; k + n <= text.size(); ++k) {
-        if ((k == 0 || is_blank(text[k - 1])) && (k + n == text.size() || is_blank(text[k + n])) &&
-            same_word(text.substr(k, n), keyword)) {
+        if (upper(text[k]) == keyword[0] && (k == 0 || is_blank(text[k - 1])) &&
+            (k + n == text.size() || is_blank(text[k + n])) && same_word(text.substr(k, n), keyword)) {
             return k;
         }
     }

@@ -127,6 +127,18 @@ TEST(Chartdump, RealAndFixtureFilesReadAsTheyAreWritten) {
              {4, {"\"surname\": \"Julius\"", "\"birth_text\": \"\", \"death_text\": \"\""}},
              {5, {"\"birth_text\": \"1 Vendémiaire 12\", \"death_text\": \"\"", "\"father\": 3, \"mother\": 0"}},
          }},
+        // Dates as programs write them: an estimated birth is the birth, not the christening
+        // after it; a range with one readable end says that end; joined numbers, "or".
+        {"data/written_dates.ged", "\"person_count\": 4,\n",
+         {
+             {1, {"\"birth_text\": \"Vers  1763\", \"death_text\": \"Avant 1830\"",
+                  "\"death\": {\"qualifier\": 2, \"year\": 0, \"month\": 0, \"day\": 0, \"year2\": 1830,",
+                  "{\"spouse\": 2, \"date\": {\"qualifier\": 4, \"year\": 1790,", "\"date_text\": \"Vers  1790\""}},
+             {2, {"\"birth_text\": \"Entre 1766 et  1768\", \"death_text\": \"14/11/1831\""}},
+             {3, {"\"birth_text\": \"20/05/1791\", \"death_text\": \"Apr\u00E8s 1850\"",
+                  "\"death\": {\"qualifier\": 2, \"year\": 1850, \"month\": 0, \"day\": 0, \"year2\": 0,"}},
+             {4, {"\"birth_text\": \"05/06/1793\", \"death_text\": \"1850\""}},
+         }},
         // Identifiers that are names: reading order, each reference finding its own record.
         {"data/named_identifiers.ged",
          "\"person_count\": 11,\n\"code_page\": 65001,\n\"gedcom_language\": 1,\n\"numbering\": \"reading-order\",\n",

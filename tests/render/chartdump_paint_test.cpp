@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,6 +33,19 @@ TEST(ChartdumpPaint, CallsAreThoseOfTheGoldenPaint) {
     const std::string golden = read_file(quorvel::test::data_dir() + "/golden/paint/type3_both.txt");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(read_file(out), golden);
+}
+
+// A range known by one end only is painted as that end says, in the chart's language.
+TEST(ChartdumpPaint, ARangeWithOneReadableEndIsPaintedAsBeforeOrAfter) {
+    const std::string out = quorvel::test::binary_dir() + "/chartdump_written_dates.txt";
+    const auto run = quorvel::test::run_command(
+        quorvel::test::binary_dir() + "/tools/chartdump --origin @I1@ --type 1 --set langue=1 --set daten=1 " +
+        "--set dated=1 --calls '" + out + "' '" + quorvel::test::data_dir() + "/written_dates.ged' 2>/dev/null");
+    ASSERT_EQ(run.status, 0);
+    const std::string calls = read_file(out);
+    for (const char* line : {"\"\u00B0 Around  1763 \"", "\"+ Before 1830 \"", "\"+ After 1850 \"", "\"+ 1850 \""})
+        EXPECT_NE(calls.find(line), std::string::npos) << line;
+    std::remove(out.c_str());
 }
 
 TEST(ChartdumpPaint, PngHasTheAskedSize) {
