@@ -60,7 +60,12 @@ class CQuorvelView::ProgressScope {
 public:
     explicit ProgressScope(CQuorvelView& view) : view_(view) { ++view_.in_progress_; }
     ~ProgressScope() {
-        if (--view_.in_progress_ == 0 && view_.paint_deferred_) {
+        if (--view_.in_progress_ != 0) return;
+        if (view_.resize_deferred_) {
+            view_.resize_deferred_ = false;
+            view_.take_client_size();
+        }
+        if (view_.paint_deferred_) {
             view_.paint_deferred_ = false;
             view_.viewport()->update();
         }
@@ -296,18 +301,29 @@ void CQuorvelView::paintEvent(QPaintEvent* event) {
 
 void CQuorvelView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    // A window grown at the deepest zoom would draw past the device coordinates.
-    model::keep_zoom_within_device(*state_);
+    // The chart is not whole while the model works: the size is taken once the work is over.
+    if (in_progress()) {
+        resize_deferred_ = true;
+        return;
+    }
+    take_client_size();
+}
+
+void CQuorvelView::take_client_size() {
+    // The chart is drawn to the window's size: the window stays on the part of the chart it
+    // showed, and the mouse is over another part of the drawing.
+    model::client_resized(*state_);
     update_scroll_bars();
-    // Zoom 1 fits the chart to the window: a smaller window has nothing more to scroll.
-    if (state_->zoom <= 1) model::update_scroll_sizes(*state_);
     invalidate();
+    name_after_paint_ = true;
 }
 
 void CQuorvelView::scrollContentsBy(int, int) {
     state_->scroll_x = horizontalScrollBar()->value();
     state_->scroll_y = verticalScrollBar()->value();
     invalidate();
+    // Another part of the chart is under the mouse.
+    name_after_paint_ = true;
 }
 
 }  // namespace quorvel::app

@@ -124,6 +124,8 @@ private:
     class ProgressScope;
 
     void update_scroll_bars();
+    /// The window's size now, for the chart, its scroll range and the name under the mouse.
+    void take_client_size();
     /// Opens `path` and says so (file_opened); the list and "open" are the caller's. Returns
     /// open_file's result.
     int open_and_report(const QString& path);
@@ -143,6 +145,7 @@ private:
     bool dirty_ = true;  // the picture must be painted again
     int in_progress_ = 0;
     bool paint_deferred_ = false;  // a paint came while the model worked
+    bool resize_deferred_ = false;  // so did a new size
     bool name_after_paint_ = false;  // the boxes changed: name the one under the mouse once painted
     int painting_ = 0;  // a paint is under way
     int wait_depth_ = 0;

@@ -92,6 +92,7 @@ void ChartState::on_destroy() {
     desc_boxes = asc_boxes = nullptr;
     person_capacity = desc_capacity = asc_capacity = 0;
     person_count = copy_count = desc_count = asc_count = 0;
+    drawn_box_index.reset();
     if (cache_file) {
         std::fclose(cache_file);  // an anonymous temporary file: closing deletes it
         cache_file = nullptr;

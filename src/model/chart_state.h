@@ -32,6 +32,9 @@ struct MouseRect {
     int box = 0;  ///< descendant box k as k, ancestor box k as -k
 };
 
+/// The drawn boxes of a layout by column (defined with keep_window_on_chart).
+struct DrawnBoxIndex;
+
 struct GenerationLimits {
     std::uint32_t m_gene = 0;   ///< ancestor generations, 1..126 once loaded
     std::uint32_t m_gened = 0;  ///< descendant generations, 1..126 once loaded
@@ -173,11 +176,18 @@ public:
     /// is the current one, only the boxes of mouse_rects can hold a point, so the mouse looks at
     /// those only. 0: never.
     std::uint64_t rects_listed_serial = 0;
+    /// The drawn boxes of the current layout by column, made when keep_window_on_chart first
+    /// looks for them after a layout; null before.
+    std::shared_ptr<const DrawnBoxIndex> drawn_box_index;
 
     // ---- Display state.
     std::int64_t zoom = 1;    ///< 1 = the whole chart fits the window; doubled per zoom step
     int scroll_x = 0;
     std::int64_t scroll_y = 0;
+    /// The view's client size that scroll_x and scroll_y were last kept on the chart for
+    /// (keep_window_on_chart): the chart is drawn to the window's size, so a position belongs to
+    /// one size. {0, 0}: none yet.
+    platform::ClientSize scroll_client{};
     int drag_x = 0;           ///< anchor of a Shift-drag
     int drag_y = 0;
     platform::DcObject old_font = 0;  ///< the font selected before a box font

@@ -35,11 +35,15 @@ struct ScrollExtent {
 };
 ScrollExtent scroll_extent(const ChartState& state, platform::ClientSize client);
 
-/// After a layout: the scroll position (`scroll_x`, `scroll_y`) that shows the laid-out chart.
-/// When the layout lowered the zoom from `zoom_before`, the point at the window's centre keeps
-/// its place in the chart; then a window that would show no box (past the chart's end, or in a
-/// gap of it) is centred on the box nearest its centre. Needs the view's client size: without a
-/// view nothing changes.
+/// After a layout or a new window size: the scroll position (`scroll_x`, `scroll_y`) that shows
+/// the laid-out chart. The chart point at the window's centre keeps its place in the chart when
+/// the zoom was lowered from `zoom_before` and when the client size differs from
+/// `scroll_client`, the size the position was kept for before (the chart is drawn to the
+/// window's size); then a window that would show no box (past the chart's end, or in a gap of
+/// it) is centred on the box nearest its centre. `scroll_client` becomes the client size. Finds
+/// the boxes through an index of the layout's drawn boxes by column, made at the first call
+/// after a layout (without memory for it, only the centre is kept). Needs the view's client
+/// size: without a view nothing changes.
 void keep_window_on_chart(ChartState& state, std::int64_t zoom_before);
 
 /// Sets the view's scroll range for the current zoom (scroll_extent) and its scroll position, then

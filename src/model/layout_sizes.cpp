@@ -1,10 +1,13 @@
 // Drawing sizes of the laid-out chart: the undistorted drawing area (fit_aspect) and the view's
 // scroll range at the current zoom (update_scroll_sizes), and the scroll position that keeps the
-// window on the chart after a layout. Read the extents the layout wrote.
+// window on the chart after a layout or a new window size. Read the extents the layout wrote.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "model/chart_state.h"
 #include "model/layout.h"
@@ -95,18 +98,18 @@ void update_scroll_sizes(ChartState& state) {
 
 namespace {
 
-// The laid-out chart as the screen paint draws it at the state's zoom in a client of the given
-// size, in the drawing's coordinates (client point plus scroll position).
+// The laid-out chart as the screen paint draws it at a zoom in a client of the given size, in
+// the drawing's coordinates (client point plus scroll position).
 class DrawnChart {
   public:
-    DrawnChart(const ChartState& st, platform::ClientSize client) : st_(st) {
+    DrawnChart(const ChartState& st, platform::ClientSize client, std::int64_t zoom) : st_(st) {
         // A chart without ancestors spans its descendant part.
         extent_ = st.asc_count == 0 ? st.desc_extent : st.tree_extent;
         const Shape s = shape_with(st, extent_);
         const auto device = [](std::int64_t v) {
             return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
         };
-        fit_shape(s, device(st.zoom * (std::int64_t{client.width} - 2)), device(st.zoom * (std::int64_t{client.height} - 2)),
+        fit_shape(s, device(zoom * (std::int64_t{client.width} - 2)), device(zoom * (std::int64_t{client.height} - 2)),
                   H_, W_);
         across_ = s.across + 18;
         span_ = s.span;
@@ -120,11 +123,14 @@ class DrawnChart {
     Rect box(double c, double position) const {
         return {x(c), y(position - 5), x(c + st_.larg), y(position - 5 + units_)};
     }
-    /// Column coordinates: descendant_extent - column, or column for an ancestor box.
-    double descendant_c(const TreeBox& b) const {
-        return st_.inversion_temps ? b.column + extent_ - st_.desc_extent : st_.desc_extent - b.column;
+    /// Column coordinates of a column of the descendant list (descendant_extent - column) or of
+    /// the ancestor list (column), each mirrored for a reversed time axis.
+    double c_of(bool ancestors, std::int32_t column) const {
+        if (ancestors) return st_.inversion_temps ? extent_ - column : column;
+        return st_.inversion_temps ? column + extent_ - st_.desc_extent : st_.desc_extent - column;
     }
-    double ancestor_c(const TreeBox& b) const { return st_.inversion_temps ? extent_ - b.column : b.column; }
+    double width() const { return W_; }
+    double height() const { return H_; }
 
   private:
     double x(double u) const { return (u + 9) / across_ * W_ + 1; }
@@ -135,50 +141,259 @@ class DrawnChart {
     int units_ = 10;
 };
 
+bool drawn_descendant(const TreeBox& b) {
+    return b.hidden == 0 && b.empty != BOX_NOT_DRAWN && !(b.person == 0 && b.empty == BOX_ORDINARY);
+}
+bool drawn_ancestor(const TreeBox& b) { return b.empty != BOX_NOT_DRAWN && !(b.person <= 0 && b.empty != BOX_EMPTY); }
+
+}  // namespace
+
+// The boxes each list draws, at a finite position, by column: the columns in ascending order,
+// each column's boxes by position, then box index.
+struct DrawnBoxIndex {
+    struct Column {
+        std::int32_t column = 0;
+        int first = 0, last = 0;  // the column's range in position and box
+    };
+    struct List {
+        std::vector<Column> columns;
+        std::vector<double> position;
+        std::vector<int> box;
+    };
+    // What the index was made from.
+    std::uint64_t serial = 0;
+    const TreeBox* desc_boxes = nullptr;
+    const TreeBox* asc_boxes = nullptr;
+    int desc_count = 0, asc_count = 0;
+
+    List lists[2];  // the descendant list, the ancestor list
+};
+
+namespace {
+
+void index_list(const TreeBox* boxes, int count, bool ancestors, DrawnBoxIndex::List& list) {
+    struct Key {
+        std::int32_t column;
+        double position;
+        int box;
+        bool operator<(const Key& o) const {
+            if (column != o.column) return column < o.column;
+            if (position != o.position) return position < o.position;
+            return box < o.box;
+        }
+    };
+    std::vector<Key> keys;
+    for (int i = 1; i <= count && boxes; ++i) {
+        const TreeBox& b = boxes[i];
+        // A box at no finite position is drawn nowhere the window can be.
+        if ((ancestors ? drawn_ancestor(b) : drawn_descendant(b)) && std::isfinite(b.position))
+            keys.push_back({b.column, b.position, i});
+    }
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    list.position.reserve(keys.size());
+    list.box.reserve(keys.size());
+    for (const Key& k : keys) {
+        if (list.columns.empty() || list.columns.back().column != k.column)
+            list.columns.push_back({k.column, static_cast<int>(list.box.size()), 0});
+        list.position.push_back(k.position);
+        list.box.push_back(k.box);
+        list.columns.back().last = static_cast<int>(list.box.size());
+    }
+}
+
+// The index of the state's current layout, made when the one kept is of another; null when
+// memory lacks for it.
+const DrawnBoxIndex* drawn_box_index(ChartState& st) {
+    const DrawnBoxIndex* kept = st.drawn_box_index.get();
+    if (kept && st.layout_serial != 0 && kept->serial == st.layout_serial && kept->desc_boxes == st.desc_boxes &&
+        kept->asc_boxes == st.asc_boxes && kept->desc_count == st.desc_count && kept->asc_count == st.asc_count)
+        return kept;
+    st.drawn_box_index.reset();
+    try {
+        auto index = std::make_shared<DrawnBoxIndex>();
+        index->serial = st.layout_serial;
+        index->desc_boxes = st.desc_boxes;
+        index->asc_boxes = st.asc_boxes;
+        index->desc_count = st.desc_count;
+        index->asc_count = st.asc_count;
+        index_list(st.desc_boxes, st.desc_count, false, index->lists[0]);
+        index_list(st.asc_boxes, st.asc_count, true, index->lists[1]);
+        st.drawn_box_index = std::move(index);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return st.drawn_box_index.get();
+}
+
+// The drawn boxes around a window, found column by column: the columns that can meet a point are
+// found by a binary search, and in each the boxes by another. Whatever the order of the search,
+// what it finds is what a look at every box in list order finds.
+class WindowSearch {
+  public:
+    WindowSearch(const DrawnChart& chart, const DrawnBoxIndex& index) : chart_(chart), index_(index) {}
+
+    /// True when a box meets the rectangle [x0, x1] x [y0, y1].
+    bool any_box_meets(double x0, double y0, double x1, double y1) const {
+        for (int a = 0; a < 2; ++a) {
+            const Columns cols(chart_, index_.lists[a], a == 1);
+            for (int k = cols.first_reaching(x0); k < cols.size(); ++k) {
+                const DrawnBoxIndex::Column& col = cols.at(k);
+                const double c = chart_.c_of(a == 1, col.column);
+                if (chart_.box(c, 0).left > x1) break;
+                const int j = first_reaching(index_.lists[a], col, c, y0);
+                if (j < col.last && chart_.box(c, index_.lists[a].position[static_cast<std::size_t>(j)]).top <= y1)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    struct Nearest {
+        double d = INFINITY;  // squared distance from the point
+        int list = 0, box = 0;
+        DrawnChart::Rect rect{};
+    };
+    /// The box nearest (cx, cy), ties to the first in list order (descendants first); d is
+    /// infinite when there is none.
+    Nearest nearest(double cx, double cy) const {
+        Nearest best;
+        for (int a = 0; a < 2; ++a) {
+            const Columns cols(chart_, index_.lists[a], a == 1);
+            // Columns are met in the order of their distance across, outwards on each side.
+            const int k0 = cols.first_reaching(cx);
+            for (int k = k0; k < cols.size(); ++k)
+                if (!nearest_in(a, cols.at(k), cx, cy, best)) break;
+            for (int k = k0 - 1; k >= 0; --k)
+                if (!nearest_in(a, cols.at(k), cx, cy, best)) break;
+        }
+        return best;
+    }
+
+  private:
+    // A list's columns from left to right as drawn: the mirroring of a list puts them in
+    // ascending or descending column order.
+    class Columns {
+      public:
+        Columns(const DrawnChart& chart, const DrawnBoxIndex::List& list, bool ancestors)
+            : chart_(chart), list_(list), ancestors_(ancestors) {
+            const std::size_t n = list.columns.size();
+            rising_ = n < 2 || left(list.columns.front()) <= left(list.columns.back());
+        }
+        int size() const { return static_cast<int>(list_.columns.size()); }
+        const DrawnBoxIndex::Column& at(int k) const {
+            return list_.columns[static_cast<std::size_t>(rising_ ? k : size() - 1 - k)];
+        }
+        /// The first column whose right edge is at x or beyond.
+        int first_reaching(double x) const {
+            int lo = 0, hi = size();
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (chart_.box(chart_.c_of(ancestors_, at(mid).column), 0).right < x)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            return lo;
+        }
+
+      private:
+        double left(const DrawnBoxIndex::Column& col) const { return chart_.box(chart_.c_of(ancestors_, col.column), 0).left; }
+
+        const DrawnChart& chart_;
+        const DrawnBoxIndex::List& list_;
+        bool ancestors_;
+        bool rising_ = true;
+    };
+
+    // The first box of the column whose bottom edge is at y or below.
+    int first_reaching(const DrawnBoxIndex::List& list, const DrawnBoxIndex::Column& col, double c, double y) const {
+        int lo = col.first, hi = col.last;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (chart_.box(c, list.position[static_cast<std::size_t>(mid)]).bottom < y)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+
+    static double distance(double low, double high, double v) { return std::max({low - v, v - high, 0.0}); }
+
+    // Takes the column's box nearest (cx, cy) into `best` when it is nearer, or as near and
+    // earlier in list order. False when the column is farther across than `best` is in all: so
+    // are the columns beyond it.
+    bool nearest_in(int a, const DrawnBoxIndex::Column& col, double cx, double cy, Nearest& best) const {
+        const DrawnBoxIndex::List& list = index_.lists[a];
+        const double c = chart_.c_of(a == 1, col.column);
+        const DrawnChart::Rect across = chart_.box(c, 0);
+        const double dx = distance(across.left, across.right, cx);
+        if (dx * dx > best.d) return false;
+        const auto dy_of = [&](int j) {
+            const DrawnChart::Rect r = chart_.box(c, list.position[static_cast<std::size_t>(j)]);
+            return distance(r.top, r.bottom, cy);
+        };
+        // The distance along falls to the first box reaching cy and grows from it: the nearest
+        // boxes are a run around that one.
+        const int j = first_reaching(list, col, c, cy);
+        double dy = INFINITY;
+        if (j > col.first) dy = dy_of(j - 1);
+        if (j < col.last) dy = std::min(dy, dy_of(j));
+        if (!std::isfinite(dy)) return true;
+        const double d = dx * dx + dy * dy;
+        if (d > best.d) return true;
+        int box = 0;
+        for (int k = j - 1; k >= col.first && dy_of(k) == dy; --k) box = box == 0 ? list.box[k] : std::min(box, list.box[k]);
+        for (int k = j; k < col.last && dy_of(k) == dy; ++k) box = box == 0 ? list.box[k] : std::min(box, list.box[k]);
+        if (d < best.d || (d == best.d && (a < best.list || (a == best.list && box < best.box)))) {
+            const TreeBox& b = (a == 1 ? index_.asc_boxes : index_.desc_boxes)[box];
+            best = {d, a, box, chart_.box(c, b.position)};
+        }
+        return true;
+    }
+
+    const DrawnChart& chart_;
+    const DrawnBoxIndex& index_;
+};
+
 }  // namespace
 
 void keep_window_on_chart(ChartState& state, std::int64_t zoom_before) {
     const platform::ViewPort* view = state.view;
     if (!view || state.zoom < 1) return;
     const platform::ClientSize client = view->client_size();
-    const double half_w = client.width / 2, half_h = client.height / 2;
+    platform::ClientSize before = state.scroll_client;
+    if (before.width <= 2 || before.height <= 2) before = client;
+    state.scroll_client = client;
     // The drawing's point at the window's centre.
-    double cx = state.scroll_x + half_w, cy = static_cast<double>(state.scroll_y) + half_h;
-    // The zoom only ever halves here: the point's distance from the drawing's origin (one pixel
-    // in) shrinks with it.
-    if (zoom_before > state.zoom) {
-        const double f = static_cast<double>(state.zoom) / static_cast<double>(zoom_before);
-        cx = 1 + (cx - 1) * f;
-        cy = 1 + (cy - 1) * f;
+    double cx = state.scroll_x + before.width / 2, cy = static_cast<double>(state.scroll_y) + before.height / 2;
+    // The point's distance from the drawing's origin (one pixel in) follows the drawing's size:
+    // it shrinks with a halved zoom, and a window of another size draws the chart at another.
+    double fx = 1, fy = 1;
+    if (zoom_before > state.zoom) fx = fy = static_cast<double>(state.zoom) / static_cast<double>(zoom_before);
+    if (before.width != client.width || before.height != client.height) {
+        const DrawnChart now(state, client, 1), was(state, before, 1);
+        const double rx = now.width() / was.width(), ry = now.height() / was.height();
+        if (std::isfinite(rx) && std::isfinite(ry) && rx > 0 && ry > 0) fx *= rx, fy *= ry;
     }
+    if (fx != 1 || fy != 1) {
+        cx = 1 + (cx - 1) * fx;
+        cy = 1 + (cy - 1) * fy;
+    }
+    const double half_w = client.width / 2, half_h = client.height / 2;
     if ((state.desc_count != 0 || state.asc_count != 0) && client.width > 2 && client.height > 2 &&
         state.pos_max - state.pos_min + 10 > 0) {
-        // A window that shows no box of the new chart (past its end, or in a gap of it) is
-        // brought to the box nearest its centre.
-        const DrawnChart chart(state, client);
-        bool shown = false;
-        double best = INFINITY, bx = cx, by = cy;
-        const auto consider = [&](const DrawnChart::Rect& r) {
-            if (!(r.right >= cx - half_w && r.left <= cx + half_w && r.bottom >= cy - half_h && r.top <= cy + half_h)) {
-                const double dx = std::max({r.left - cx, cx - r.right, 0.0});
-                const double dy = std::max({r.top - cy, cy - r.bottom, 0.0});
-                const double d = dx * dx + dy * dy;
-                if (d < best) best = d, bx = (r.left + r.right) / 2, by = (r.top + r.bottom) / 2;
-                return false;
+        // A window that shows no box of the chart (past its end, or in a gap of it) is brought
+        // to the box nearest its centre.
+        const DrawnChart chart(state, client, state.zoom);
+        const DrawnBoxIndex* index = drawn_box_index(state);
+        if (index) {
+            const WindowSearch search(chart, *index);
+            if (!search.any_box_meets(cx - half_w, cy - half_h, cx + half_w, cy + half_h)) {
+                const WindowSearch::Nearest n = search.nearest(cx, cy);
+                if (std::isfinite(n.d)) cx = (n.rect.left + n.rect.right) / 2, cy = (n.rect.top + n.rect.bottom) / 2;
             }
-            return true;
-        };
-        for (int i = 1; i <= state.desc_count && state.desc_boxes && !shown; ++i) {
-            const TreeBox& b = state.desc_boxes[i];
-            if (b.hidden != 0 || b.empty == BOX_NOT_DRAWN || (b.person == 0 && b.empty == BOX_ORDINARY)) continue;
-            shown = consider(chart.box(chart.descendant_c(b), b.position));
         }
-        for (int i = 1; i <= state.asc_count && state.asc_boxes && !shown; ++i) {
-            const TreeBox& b = state.asc_boxes[i];
-            if (b.empty == BOX_NOT_DRAWN || (b.person <= 0 && b.empty != BOX_EMPTY)) continue;
-            shown = consider(chart.box(chart.ancestor_c(b), b.position));
-        }
-        if (!shown && std::isfinite(best)) cx = bx, cy = by;
     }
     const auto position = [](double v) {
         return std::isfinite(v) ? std::clamp(v, 0.0, 4.0e18) : 0.0;

@@ -21,11 +21,12 @@ bool zoom_fits_device(const ChartState& state, std::int64_t zoom) {
     return zoom <= kMaxDrawingExtent / inset;
 }
 
-bool keep_zoom_within_device(ChartState& state) {
-    if (zoom_fits_device(state, state.zoom)) return false;
+bool client_resized(ChartState& state) {
+    const std::int64_t before = state.zoom;
     while (state.zoom > 1 && !zoom_fits_device(state, state.zoom)) state.zoom /= 2;
+    keep_window_on_chart(state, before);
     update_scroll_sizes(state);
-    return true;
+    return state.zoom != before;
 }
 
 bool zoom_in_refused(const ChartState& state) {

@@ -17,9 +17,12 @@ inline constexpr std::int64_t kMaxDrawingExtent = std::int64_t{1} << 30;
 /// client size (without a view, for a client of one pixel).
 bool zoom_fits_device(const ChartState& state, std::int64_t zoom);
 
-/// Halves the zoom while the drawing passes kMaxDrawingExtent (after the window grew), then sets
-/// the scroll range. Returns true when the zoom changed.
-bool keep_zoom_within_device(ChartState& state);
+/// The view's client size changed: the chart is drawn to the new size. Halves the zoom while
+/// the drawing passes kMaxDrawingExtent (a window grown at the deepest zoom), keeps the window on
+/// the chart as after a layout (keep_window_on_chart: the chart point at the window's centre
+/// stays there, a window on no box comes onto the nearest one), then sets the scroll range and
+/// position for the new size. Returns true when the zoom changed.
+bool client_resized(ChartState& state);
 
 /// True when one more zoom-in step would put the drawing past kMaxDrawingExtent (judged at the
 /// doubled zoom) or make the boxes larger than the chart gives room for (judged at the current

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -597,8 +598,7 @@ struct ShownBox {
     const model::TreeBox* box = nullptr;
     QPoint centre;
 };
-ShownBox box_nearest_the_centre(const CQuorvelView& view) {
-    const QPoint middle(view.viewport()->width() / 2, view.viewport()->height() / 2);
+ShownBox box_nearest(const CQuorvelView& view, QPoint middle) {
     ShownBox best;
     int best_distance = INT_MAX;
     for_each_box_on_the_window(view, [&](const model::TreeBox& b, QPoint centre) {
@@ -606,6 +606,9 @@ ShownBox box_nearest_the_centre(const CQuorvelView& view) {
         if (d < best_distance) best_distance = d, best = {&b, centre};
     });
     return best;
+}
+ShownBox box_nearest_the_centre(const CQuorvelView& view) {
+    return box_nearest(view, QPoint(view.viewport()->width() / 2, view.viewport()->height() / 2));
 }
 
 // Clicks the box nearest the window's centre until the zoom is refused; returns the clicks made.
@@ -707,4 +710,117 @@ TEST_F(ChartWindow, ARebuildAtADeepZoomShowsThePartOfTheChartShownBefore) {
     view.viewport()->repaint();
     EXPECT_GT(st.zoom, 1);  // kept, as far as the new chart allows
     EXPECT_TRUE(someone_is_named(names_over_the_window(view)));
+}
+
+namespace {
+
+// The window's chart is painted and the events it queued (the name under the mouse after a
+// paint) have run.
+void paint_and_settle(CQuorvelView& view) {
+    settle();
+    view.viewport()->repaint();
+    settle();
+}
+
+std::u16string name_at(const CQuorvelView& view, QPoint client) {
+    const model::MousePoint scroll{view.horizontalScrollBar()->value(), view.verticalScrollBar()->value()};
+    return model::name_under_mouse(view.state(), {client.x(), client.y()}, scroll);
+}
+
+// The mouse moves to `client` (from a pixel beside it: a move to where it is is no move).
+void point_at(CQuorvelView& view, QPoint client) {
+    QTest::mouseMove(view.viewport(), client + QPoint(client.x() > 0 ? -1 : 1, 0));
+    QTest::mouseMove(view.viewport(), client);
+    settle();
+}
+
+QPoint middle_of(const CQuorvelView& view) { return {view.viewport()->width() / 2, view.viewport()->height() / 2}; }
+
+}  // namespace
+
+// At the deepest zoom the drawing is fitted to the window: a new size draws it at another scale.
+// The window goes on showing the person at its centre, and a window over no box comes onto the
+// chart, as after a rebuild.
+TEST_F(ChartWindow, AWindowOfANewSizeStaysOnTheChart) {
+    CQuorvelApp app;
+    start(app, kSample);
+    CQuorvelView& view = *app.view();
+    app.frame()->resize(520, 380);
+    paint_and_settle(view);
+    ASSERT_GT(click_zoom_to_the_deepest(view), 1);
+    const std::int64_t deepest = view.state().zoom;
+    const std::u16string centre = name_at(view, middle_of(view));
+    ASSERT_FALSE(centre.empty());
+    for (const QSize size : {QSize(1600, 1000), QSize(1600, 380), QSize(520, 1000), QSize(520, 380)}) {
+        app.frame()->resize(size);
+        paint_and_settle(view);
+        EXPECT_EQ(view.state().zoom, deepest) << size.width() << " x " << size.height();
+        EXPECT_EQ(name_at(view, middle_of(view)), centre) << size.width() << " x " << size.height();
+    }
+    // Off the chart, in the corner the scroll bars reach: a new size brings a box to the window.
+    for (const QSize size : {QSize(1600, 1000), QSize(520, 380)}) {
+        view.scroll_to_position(INT32_MAX, INT32_MAX);
+        paint_and_settle(view);
+        ASSERT_FALSE(someone_is_named(names_over_the_window(view)));
+        app.frame()->resize(size);
+        paint_and_settle(view);
+        EXPECT_TRUE(someone_is_named(names_over_the_window(view))) << size.width() << " x " << size.height();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// The message line names who is under the mouse now: after a scroll by the wheel, the scroll
+// bar or the keys, and after a new window size, as a move of the mouse to the same place would.
+TEST_F(ChartWindow, TheNameUnderTheMouseFollowsAScrollAndANewSize) {
+    CQuorvelApp app;
+    start(app, kSample);
+    CQuorvelView& view = *app.view();
+    app.frame()->resize(1000, 800);
+    paint_and_settle(view);
+    for (int k = 0; k < 3; ++k) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, box_nearest_the_centre(view).centre);
+        paint_and_settle(view);
+    }
+    ASSERT_EQ(view.state().zoom, 8);
+    const QPoint start(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    enum Way { wheel, scroll_bar, keys, new_size };
+    for (const Way way : {wheel, scroll_bar, keys, new_size}) {
+        SCOPED_TRACE(way);
+        app.frame()->resize(1000, 800);
+        view.scroll_to_position(start.x(), start.y());
+        paint_and_settle(view);
+        // The mouse on a box away from the window's centre, which a new size keeps in place.
+        const ShownBox shown = box_nearest(view, middle_of(view) / 2);
+        ASSERT_NE(shown.box, nullptr);
+        point_at(view, shown.centre);
+        const QString named = app.frame()->message();
+        ASSERT_NE(named, kIdle);
+        const int step = view.viewport()->height() / 2;
+        switch (way) {
+            case wheel:
+                // One notch at a time: a scroll bar moves at most a page per wheel event.
+                while (view.verticalScrollBar()->value() < start.y() + step) {
+                    QWheelEvent event(QPointF(shown.centre), QPointF(view.viewport()->mapToGlobal(shown.centre)),
+                                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(view.viewport(), &event);
+                }
+                break;
+            case scroll_bar: view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + step); break;
+            case keys:
+                for (int k = 0; k < step / view.verticalScrollBar()->singleStep(); ++k) QTest::keyClick(&view, Qt::Key_Down);
+                break;
+            case new_size: app.frame()->resize(700, 500); break;
+        }
+        paint_and_settle(view);
+        const std::u16string now = name_at(view, shown.centre);
+        ASSERT_NE(QString::fromStdU16String(now).toStdString(), named.toStdString())
+            << "the box under the mouse did not change; scroll " << view.verticalScrollBar()->value() << " from "
+            << start.y() << ", step " << step;
+        const QString after = app.frame()->message();
+        EXPECT_EQ(after.toStdString(), (now.empty() ? kIdle : QString::fromStdU16String(now)).toStdString());
+        // What the mouse says when it moves there.
+        point_at(view, shown.centre);
+        EXPECT_EQ(app.frame()->message().toStdString(), after.toStdString());
+    }
+    EXPECT_TRUE(messages.empty());
 }

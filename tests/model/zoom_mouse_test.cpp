@@ -96,9 +96,9 @@ TEST(Zoom, TheDeviceLimitFollowsTheLargerSideOfTheWindow) {
     // range with it.
     chart.view.client = {202, 1026};  // inset 1024
     chart.st.zoom = kMaxDrawingExtent / 1024;
-    EXPECT_FALSE(keep_zoom_within_device(chart.st));
+    EXPECT_FALSE(client_resized(chart.st));
     chart.view.client = {202, 4098};
-    EXPECT_TRUE(keep_zoom_within_device(chart.st));
+    EXPECT_TRUE(client_resized(chart.st));
     EXPECT_EQ(chart.st.zoom, kMaxDrawingExtent / 4096);
     EXPECT_EQ(chart.view.scroll_sizes.back().total_height, kMaxDrawingExtent);
     // Without a view the zoom itself stays within the limit.
