@@ -44,9 +44,11 @@
 #include "model/settings.h"
 #include "model/sort.h"
 #include "model/tree_compute.h"
+#include "model/zoom.h"
 #include "platform/chooser.h"
 #include "platform/host.h"
 #include "platform/qt/qt_dc.h"
+#include "platform/view_port.h"
 #include "render/draw.h"
 #include "render/font_fit_texts.h"
 
@@ -277,6 +279,66 @@ void BM_NameUnderMouse(benchmark::State& bench) {
     s.zoom = 1;
 }
 BENCHMARK(BM_NameUnderMouse)->ArgName("persons")->Arg(200000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A window whose size the benchmark sets; it takes the scroll range and position as given.
+class SizedWindow : public platform::ViewPort {
+  public:
+    platform::ClientSize client_size() const override { return client; }
+    void set_scroll_sizes(std::int64_t, std::int64_t, int, int) override {}
+    void scroll_to_position(std::int64_t, std::int64_t) override {}
+    void invalidate() override {}
+    platform::ClientSize client{1920, 1080};
+};
+
+// A new window size at the zoom of BM_PaintVisible, one per iteration, the size going from
+// 1920 x 1080 to 1600 x 1000 and back: the zoom limit, the window kept on the chart (the search
+// for a box in the window, and for the nearest box when there is none) and the scroll range.
+// Off the chart (range 1), each iteration starts from the far corner of the drawing, where no box
+// is, and ends on the nearest box. `index_ms`: the first new size after the layout, which makes
+// the index of the drawn boxes.
+void BM_WindowResized(benchmark::State& bench) {
+    Chart& chart = held_chart(static_cast<int>(bench.range(0)));
+    const bool off_chart = bench.range(1) != 0;
+    model::ChartState& s = chart.state;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    render::PaintMessages messages;
+    const int visible = zoom_to_visible(chart, image, messages);
+    SizedWindow window;
+    s.view = &window;
+    s.scroll_client = window.client;
+    s.drawn_box_index.reset();
+    const int x = s.scroll_x;
+    const std::int64_t y = s.scroll_y, zoom = s.zoom;
+    const auto corner = [&] {
+        s.scroll_x = INT32_MAX / 2;
+        s.scroll_y = INT32_MAX / 2;
+    };
+    if (off_chart) corner();
+    Clock::time_point t = Clock::now();
+    window.client = {1600, 1000};
+    model::client_resized(s);
+    const double first = ms_since(t);
+    for (auto _ : bench) {
+        if (off_chart) corner();
+        window.client = window.client.width == 1920 ? platform::ClientSize{1600, 1000} : platform::ClientSize{1920, 1080};
+        model::client_resized(s);
+    }
+    bench.counters["boxes"] = s.desc_count;
+    bench.counters["visible_boxes"] = visible;
+    bench.counters["index_ms"] = first;
+    bench.counters["zoom_kept"] = s.zoom == zoom;
+    s.view = nullptr;
+    s.scroll_x = x;
+    s.scroll_y = y;
+    s.zoom = 1;
+}
+BENCHMARK(BM_WindowResized)
+    ->ArgNames({"persons", "off_chart"})
+    ->Args({200000, 0})
+    ->Args({1000000, 0})
+    ->Args({200000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void export_paint(Chart& c, QImage& image, render::PaintMessages& messages) {
     platform::QtDc dc(image);
