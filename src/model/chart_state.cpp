@@ -101,4 +101,12 @@ void ChartState::on_destroy() {
 
 ChartState::~ChartState() { on_destroy(); }
 
+LayoutStamp layout_stamp(const ChartState& state) {
+    return {state.layout_serial, state.desc_boxes, state.asc_boxes, state.desc_count, state.asc_count};
+}
+
+bool is_current(const LayoutStamp& made, const ChartState& state) {
+    return state.layout_serial != 0 && made == layout_stamp(state);
+}
+
 }  // namespace quorvel::model

@@ -35,6 +35,17 @@ struct MouseRect {
 /// The drawn boxes of a layout by column (defined with keep_window_on_chart).
 struct DrawnBoxIndex;
 
+/// The layout a structure derived from the box lists was made from: the structure holds for as
+/// long as the state's stamp is the same (layout_stamp, is_current).
+struct LayoutStamp {
+    std::uint64_t serial = 0;  ///< ChartState::layout_serial
+    const TreeBox* desc_boxes = nullptr;
+    const TreeBox* asc_boxes = nullptr;
+    int desc_count = 0;
+    int asc_count = 0;
+    bool operator==(const LayoutStamp&) const = default;
+};
+
 struct GenerationLimits {
     std::uint32_t m_gene = 0;   ///< ancestor generations, 1..126 once loaded
     std::uint32_t m_gened = 0;  ///< descendant generations, 1..126 once loaded
@@ -289,5 +300,11 @@ private:
     void allocate_tables();
     void run_update_check(const UpdateCheck& update_check);
 };
+
+/// The stamp of the state's current layout.
+LayoutStamp layout_stamp(const ChartState& state);
+/// True when what was made from `made` holds for the state's layout now. A state never laid out
+/// (layout_serial 0) has nothing that holds: nothing tells when its boxes change.
+bool is_current(const LayoutStamp& made, const ChartState& state);
 
 }  // namespace quorvel::model

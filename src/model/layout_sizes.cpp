@@ -160,12 +160,7 @@ struct DrawnBoxIndex {
         std::vector<double> position;
         std::vector<int> box;
     };
-    // What the index was made from.
-    std::uint64_t serial = 0;
-    const TreeBox* desc_boxes = nullptr;
-    const TreeBox* asc_boxes = nullptr;
-    int desc_count = 0, asc_count = 0;
-
+    LayoutStamp made;  // the layout the index was made from
     List lists[2];  // the descendant list, the ancestor list
 };
 
@@ -205,17 +200,11 @@ void index_list(const TreeBox* boxes, int count, bool ancestors, DrawnBoxIndex::
 // memory lacks for it.
 const DrawnBoxIndex* drawn_box_index(ChartState& st) {
     const DrawnBoxIndex* kept = st.drawn_box_index.get();
-    if (kept && st.layout_serial != 0 && kept->serial == st.layout_serial && kept->desc_boxes == st.desc_boxes &&
-        kept->asc_boxes == st.asc_boxes && kept->desc_count == st.desc_count && kept->asc_count == st.asc_count)
-        return kept;
+    if (kept && is_current(kept->made, st)) return kept;
     st.drawn_box_index.reset();
     try {
         auto index = std::make_shared<DrawnBoxIndex>();
-        index->serial = st.layout_serial;
-        index->desc_boxes = st.desc_boxes;
-        index->asc_boxes = st.asc_boxes;
-        index->desc_count = st.desc_count;
-        index->asc_count = st.asc_count;
+        index->made = layout_stamp(st);
         index_list(st.desc_boxes, st.desc_count, false, index->lists[0]);
         index_list(st.asc_boxes, st.asc_count, true, index->lists[1]);
         st.drawn_box_index = std::move(index);
@@ -346,7 +335,7 @@ class WindowSearch {
         for (int k = j - 1; k >= col.first && dy_of(k) == dy; --k) box = box == 0 ? list.box[k] : std::min(box, list.box[k]);
         for (int k = j; k < col.last && dy_of(k) == dy; ++k) box = box == 0 ? list.box[k] : std::min(box, list.box[k]);
         if (d < best.d || (d == best.d && (a < best.list || (a == best.list && box < best.box)))) {
-            const TreeBox& b = (a == 1 ? index_.asc_boxes : index_.desc_boxes)[box];
+            const TreeBox& b = (a == 1 ? index_.made.asc_boxes : index_.made.desc_boxes)[box];
             best = {d, a, box, chart_.box(c, b.position)};
         }
         return true;

@@ -154,11 +154,7 @@ int stacked_below(const model::ChartState& st, const TreeBox& box) {
 
 std::shared_ptr<const BoxIndex> make_box_index(const model::ChartState& st) {
     auto index = std::make_shared<BoxIndex>();
-    index->serial = st.layout_serial;
-    index->desc_boxes = st.desc_boxes;
-    index->asc_boxes = st.asc_boxes;
-    index->desc_count = st.desc_count;
-    index->asc_count = st.asc_count;
+    index->made = model::layout_stamp(st);
     build_list(st, false, index->desc);
     build_list(st, true, index->asc);
     if (st.asc_boxes && st.asc_count > 0) index->crossing = crossing_flags(st.asc_boxes, st.asc_count);
@@ -166,10 +162,7 @@ std::shared_ptr<const BoxIndex> make_box_index(const model::ChartState& st) {
 }
 
 const BoxIndex& box_index(const model::ChartState& st, std::shared_ptr<const BoxIndex>& cache) {
-    const bool current = cache && st.layout_serial != 0 && cache->serial == st.layout_serial &&
-                         cache->desc_boxes == st.desc_boxes && cache->asc_boxes == st.asc_boxes &&
-                         cache->desc_count == st.desc_count && cache->asc_count == st.asc_count;
-    if (!current) cache = make_box_index(st);
+    if (!cache || !model::is_current(cache->made, st)) cache = make_box_index(st);
     return *cache;
 }
 

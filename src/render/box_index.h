@@ -59,12 +59,7 @@ struct IndexedList {
 };
 
 struct BoxIndex {
-    // What the index was made from.
-    std::uint64_t serial = 0;
-    const model::TreeBox* desc_boxes = nullptr;
-    const model::TreeBox* asc_boxes = nullptr;
-    int desc_count = 0;
-    int asc_count = 0;
+    model::LayoutStamp made;  ///< the layout the index was made from
 
     IndexedList desc;  ///< the descendant boxes that are not hidden
     IndexedList asc;

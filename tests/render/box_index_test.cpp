@@ -272,7 +272,7 @@ TEST(BoxIndex, IsMadeOncePerLayout) {
     ASSERT_EQ(model::layout_tree(f.state), 0);
     f.paint(dc);
     EXPECT_NE(f.images.box_index, first);  // laid out again: made again
-    EXPECT_EQ(f.images.box_index->serial, f.state.layout_serial);
+    EXPECT_EQ(f.images.box_index->made.serial, f.state.layout_serial);
 }
 
 TEST(BoxPlacement, TheMouseFindsWhatItFoundWhenEveryBoxStoredItsRectangle) {
