@@ -62,8 +62,11 @@ public:
     ~ProgressScope() {
         if (--view_.in_progress_ != 0) return;
         if (view_.resize_deferred_) {
+            // Taken from the event loop: the scope may end inside the model's work (a progress
+            // text shown in the middle of a rebuild), which then goes on.
             view_.resize_deferred_ = false;
-            view_.take_client_size();
+            CQuorvelView* view = &view_;
+            QMetaObject::invokeMethod(view, [view] { view->take_client_size_when_idle(); }, Qt::QueuedConnection);
         }
         if (view_.paint_deferred_) {
             view_.paint_deferred_ = false;
@@ -301,6 +304,10 @@ void CQuorvelView::paintEvent(QPaintEvent* event) {
 
 void CQuorvelView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    take_client_size_when_idle();
+}
+
+void CQuorvelView::take_client_size_when_idle() {
     // The chart is not whole while the model works: the size is taken once the work is over.
     if (in_progress()) {
         resize_deferred_ = true;

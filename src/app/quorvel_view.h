@@ -124,7 +124,9 @@ private:
     class ProgressScope;
 
     void update_scroll_bars();
-    /// The window's size now, for the chart, its scroll range and the name under the mouse.
+    /// The window's size now, for the chart, its scroll range and the name under the mouse;
+    /// while the model works, once its work is over.
+    void take_client_size_when_idle();
     void take_client_size();
     /// Opens `path` and says so (file_opened); the list and "open" are the caller's. Returns
     /// open_file's result.

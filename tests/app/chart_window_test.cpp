@@ -766,6 +766,28 @@ TEST_F(ChartWindow, AWindowOfANewSizeStaysOnTheChart) {
         paint_and_settle(view);
         EXPECT_TRUE(someone_is_named(names_over_the_window(view))) << size.width() << " x " << size.height();
     }
+    // A new size while a rebuild is under way (the window paints and takes events between its
+    // steps) is taken once the rebuild is over.
+    ASSERT_GE(click_zoom_to_the_deepest(view), 0);
+    const std::u16string middle = name_at(view, middle_of(view));
+    ASSERT_FALSE(middle.empty());
+    const auto frame_sink = view.status_sink;
+    int resized = 0;
+    view.status_sink = [&](const QString& text) {
+        // As the window system sends it: an event the progress text lets through.
+        if (text == QStringLiteral("Calcul de l'arbre") && resized++ == 0)
+            QTimer::singleShot(0, app.frame(), [&app] { app.frame()->resize(1600, 1000); });
+        frame_sink(text);
+    };
+    // The biological-parents option, on and off again: two rebuilds of the same chart.
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(app.frame()->commands().dispatch(32996));
+        paint_and_settle(view);
+    }
+    view.status_sink = frame_sink;
+    ASSERT_GT(resized, 0);
+    EXPECT_EQ(view.state().scroll_client.width, view.client_size().width);
+    EXPECT_EQ(name_at(view, middle_of(view)), middle);
     EXPECT_TRUE(messages.empty());
 }
 
