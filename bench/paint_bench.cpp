@@ -9,8 +9,9 @@
 // middle of the chart. Each iteration is one whole paint (background, boxes, links, tools).
 // BM_PaintVisibleFixedFont and BM_PaintVisibleMirrored: the same with police_fixe 1 and with
 // inversion_temps 1. BM_FixedFontFirstPaint: the paint that fits the fixed font size again after a
-// zoom step or after the option was turned on. BM_NameUnderMouse: after that paint, one look-up of the name under the mouse
-// per iteration.
+// zoom step or after the option was turned on. BM_NameUnderMouse: after that paint, one look-up of
+// the name under the mouse per iteration. BM_WindowResized: at that zoom, one new window size per
+// iteration, the window on the boxes or off the chart (it is brought to the nearest box).
 // BM_CollapsedPedigreePaint: the ancestor chart of a collapsed pedigree whose every path is
 // copied (cousin mode 2), from 44,000 to 786,000 boxes: the tree computation, the layout and the
 // window's first paint at zoom 1 (every box), each timed once.
