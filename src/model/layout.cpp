@@ -469,6 +469,7 @@ int layout_tree(ChartState& state) {
     ++state.layout_serial;
     state.stored_rects.clear();  // every rectangle is forgotten
     state.mouse_rects.clear();
+    state.drawn_box_index.reset();  // made again when the window asks
     const int result = Layout(state).run();
     state.rects_forgotten_serial = state.layout_serial;
     return result;
