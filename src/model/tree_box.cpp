@@ -1,21 +1,34 @@
 #include "model/tree_box.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 namespace quorvel::model {
 
-bool grow_boxes(TreeBox*& boxes, int& capacity, int count) {
+bool grow_boxes(TreeBox*& boxes, int& capacity, int count, int wanted) {
     if (count < capacity) return true;  // "at or above": a count past the capacity still grows
-    const std::size_t total = static_cast<std::size_t>(count) + kBoxGrowth;
-    auto* grown = static_cast<TreeBox*>(std::realloc(boxes, total * sizeof(TreeBox)));
-    if (!grown) return false;
-    // Boxes above the old block are cleared so that no reader ever sees garbage in them.
-    const std::size_t kept = boxes ? static_cast<std::size_t>(capacity) + 1 : 0;
-    if (kept < total) std::memset(static_cast<void*>(grown + kept), 0, (total - kept) * sizeof(TreeBox));
-    boxes = grown;
-    capacity = count + kBoxGrowth - 1;
-    return true;
+    // Doubling keeps the copies of a list that grows to millions of boxes linear in all; near a
+    // memory limit smaller steps take the room that is left, as growing by 512 boxes did.
+    const long long room = static_cast<long long>(INT_MAX) - count + 1;  // the capacity stays an int
+    const long long least = std::min<long long>(kBoxGrowth, room);
+    if (least <= 0) return false;
+    long long growth = std::max<long long>(kBoxGrowth, count);
+    if (wanted > 0 && wanted >= count) growth = std::min<long long>(growth, static_cast<long long>(wanted) + 2 - count);
+    growth = std::clamp(growth, least, room);
+    for (;; growth = std::max(least, growth / 2)) {
+        const std::size_t total = static_cast<std::size_t>(count) + static_cast<std::size_t>(growth);
+        if (auto* grown = static_cast<TreeBox*>(std::realloc(boxes, total * sizeof(TreeBox)))) {
+            // Boxes above the old block are cleared so that no reader ever sees garbage in them.
+            const std::size_t kept = boxes ? static_cast<std::size_t>(capacity) + 1 : 0;
+            if (kept < total) std::memset(static_cast<void*>(grown + kept), 0, (total - kept) * sizeof(TreeBox));
+            boxes = grown;
+            capacity = static_cast<int>(total - 1);
+            return true;
+        }
+        if (growth == least) return false;
+    }
 }
 
 namespace {

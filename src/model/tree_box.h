@@ -34,15 +34,18 @@ struct TreeBox {
     std::uint8_t empty;        ///< BoxEmptiness
 };
 
-/// Boxes added at each growth of a list.
+/// Least number of boxes added at a growth of a list.
 inline constexpr int kBoxGrowth = 512;
 
 /// Growth rule of a box list, called after the box at index `count` - 1 was filled and the count
-/// incremented: when `count` equals `capacity`, reallocates `boxes` to `count` + 512 boxes
-/// (contents kept, new boxes cleared) and sets `capacity` to `count` + 511, so one spare box
-/// always stays above the capacity. Returns false when the reallocation fails; `boxes` and
-/// `capacity` are then unchanged and the caller reports it. `boxes` is a malloc block (or null).
-bool grow_boxes(TreeBox*& boxes, int& capacity, int count);
+/// incremented: when `count` reaches `capacity`, reallocates `boxes` to `count` + g boxes (contents
+/// kept, new boxes cleared) and sets `capacity` to `count` + g - 1, so one spare box always stays
+/// above the capacity. g doubles the list (`count`, at least 512), but no further than needed for
+/// the count to reach `wanted` without another growth (the count the caller will reach, when it
+/// knows it; 0 when not); when that much cannot be had, g is halved down to 512 before the growth
+/// fails. Returns false when even 512 more boxes cannot be had; `boxes` and `capacity` are then
+/// unchanged and the caller reports it. `boxes` is a malloc block (or null).
+bool grow_boxes(TreeBox*& boxes, int& capacity, int count, int wanted = 0);
 
 /// The box with the longest name label, for the font fitting: 1 (ancestor box 1, the root), a
 /// descendant box number k > 1, or -k for an ancestor box number k > 1. The label length is the

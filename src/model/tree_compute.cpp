@@ -229,12 +229,13 @@ void mark_unknown_places(PersonRecord& r) {
     if (r.death_place[0] == 0) r.death_place[0] = u'?', r.death_place[1] = 0;
 }
 
-// Appends box for person j at `count` and grows the list; false when it cannot grow.
-bool append_box(TreeBox*& boxes, int& count, int& capacity, const TreeBox& box) {
+// Appends box for person j at `count` and grows the list (no further than for `wanted`, the
+// count the list will reach); false when it cannot grow.
+bool append_box(TreeBox*& boxes, int& count, int& capacity, const TreeBox& box, int wanted) {
     if (boxes == nullptr || count > capacity) return false;
     boxes[count] = box;
     ++count;
-    return grow_boxes(boxes, capacity, count);  // grows at or above the capacity
+    return grow_boxes(boxes, capacity, count, wanted);  // grows at or above the capacity
 }
 
 // Bit length of a position number: the generation of its person (1 for the chosen person).
@@ -291,7 +292,7 @@ int make_ancestor_boxes(ChartState& s) {
         PersonRecord& r = s.persons[j];
         const TreeBox box = box_of_record(r);
         r.child_count = s.asc_count;
-        if (!append_box(s.asc_boxes, s.asc_count, s.asc_capacity, box)) {
+        if (!append_box(s.asc_boxes, s.asc_count, s.asc_capacity, box, base + boxes)) {
             for (int i = j; i <= count; ++i) s.persons[i].child_count = 0;
             s.asc_count = 0;
             s.desc_count = 0;
@@ -489,7 +490,7 @@ int make_descendant_boxes(ChartState& s) {
             if (r.desc_number.is_negative()) continue;
             const TreeBox box = descendant_box(s, r);
             r.child_count = s.desc_count;
-            if (!append_box(s.desc_boxes, s.desc_count, s.desc_capacity, box)) {
+            if (!append_box(s.desc_boxes, s.desc_count, s.desc_capacity, box, next_free)) {
                 s.desc_count = 0;
                 show_error(s, TreeText::kBoxListFull, {s.desc_capacity});
                 return kReturnFailed;

@@ -21,6 +21,8 @@
 #include "model/tree_compute.h"
 #include "platform/openmp_threads.h"
 #include "platform/profile.h"
+#include "sanitizer.h"
+#include "temp_folder.h"
 
 using namespace quorvel::app;
 namespace platform = quorvel::platform;
@@ -77,9 +79,7 @@ int open_collapse_in_the_window() {
 // Runs `child` in a fresh process (its own OpenMP threads, its own limits) and expects it to end
 // with status 0.
 void expect_in_a_fresh_process(int (*child)()) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
-#endif
+    QUORVEL_SKIP_IF_NO_ADDRESS_SPACE_LIMIT();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(child()), ::testing::ExitedWithCode(0), "");
 }
@@ -130,8 +130,8 @@ int export_twice_under_a_limit() {
     if (!opened) return fail("the sample was not read");
     view.viewport()->repaint();  // the chart on screen, as the user sees it before exporting
     QApplication::processEvents();
-    const fs::path dir = fs::temp_directory_path() / ("quorvel_export_twice_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const quorvel::test::TempFolder folder("quorvel_export_twice");
+    const fs::path& dir = folder.path();
     const auto export_picture = [&](int width, int depth, const char* file) {
         messages.clear();
         ExportPrompts prompts;
@@ -171,7 +171,6 @@ int export_twice_under_a_limit() {
             return 1;
         }
     }
-    fs::remove_all(dir);
     // A little may stay (a library loaded on first use); an arena is 64 MB.
     const std::size_t after = quorvel::test::mapped_bytes();
     if (after > before + (std::size_t(16) << 20)) {

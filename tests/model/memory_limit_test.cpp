@@ -21,6 +21,7 @@
 #include "model/tree_compute.h"
 #include "platform/host.h"
 #include "platform/openmp_threads.h"
+#include "sanitizer.h"
 #include "test_paths.h"
 
 using namespace quorvel::model;
@@ -90,9 +91,7 @@ int open_collapse_under_limit(std::size_t limit) {
 }
 
 TEST(MemoryLimit, AChartThatFillsTheAddressSpaceEndsWithTheMemoryMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
-#endif
+    QUORVEL_SKIP_IF_NO_ADDRESS_SPACE_LIMIT();
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: its own OpenMP threads
     struct Case {
         std::size_t limit;
@@ -175,9 +174,7 @@ DumpRun chartdump_under_limit(const std::vector<std::string>& args, std::size_t 
 // The dump driver under the same limit: the chart's memory message is in its output, or, when
 // its own output cannot be made, it says so on its standard error and fails; never a crash.
 TEST(MemoryLimit, ChartdumpReportsTheMemoryMessageOrItsOwnFailure) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
-#endif
+    QUORVEL_SKIP_IF_NO_ADDRESS_SPACE_LIMIT();
     const fs::path path = fs::temp_directory_path() / ("quorvel_collapse_dump_" + std::to_string(::getpid()) + ".ged");
     const int root = quorvel::test::write_sibling_collapse(path.string(), 126);
     ASSERT_NE(root, 0);

@@ -16,6 +16,7 @@
 #include "platform/chooser.h"
 #include "platform/host.h"
 #include "platform/tempfile.h"
+#include "sanitizer.h"
 #include "test_paths.h"
 
 using namespace quorvel::model;
@@ -104,9 +105,7 @@ int read_with_memory_running_out() {
 }
 
 TEST(Snapshot, MemoryRunningOutIsReportedAsTheMemoryLimit) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
-#endif
+    QUORVEL_SKIP_IF_NO_ADDRESS_SPACE_LIMIT();
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no OpenMP threads forked
     EXPECT_EXIT(std::exit(read_with_memory_running_out()), ::testing::ExitedWithCode(0), "");
 }

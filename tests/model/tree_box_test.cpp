@@ -1,10 +1,15 @@
 #include "model/tree_box.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "collapse_fixture.h"
+#include "sanitizer.h"
 
 using namespace quorvel::model;
 
@@ -22,11 +27,11 @@ struct GrowthRun {
     }
     ~GrowthRun() { std::free(boxes); }
 
-    bool add(int person) {
+    bool add(int person, int wanted = 0) {
         boxes[count].person = person;
         ++count;
         const int before = capacity;
-        if (!grow_boxes(boxes, capacity, count)) return false;
+        if (!grow_boxes(boxes, capacity, count, wanted)) return false;
         if (capacity != before) capacities_seen.push_back(capacity);
         return true;
     }
@@ -44,6 +49,58 @@ TEST(TreeBoxGrowth, SixHundredBoxesGrowOnceWhenTheCountReachesTheCapacity) {
     EXPECT_EQ(run.capacities_seen, std::vector<int>{1023});
     EXPECT_EQ(run.count, 601);
     for (int k = 1; k <= 600; ++k) ASSERT_EQ(run.boxes[k].person, k) << "contents kept at " << k;
+}
+
+// Each growth doubles the list, so a list of millions of boxes is copied a few times in all, not
+// once per 512 boxes; a caller that knows its count stops the last growth there.
+TEST(TreeBoxGrowth, TheListDoublesUpToTheCountTheCallerWants) {
+    struct Case {
+        int boxes;
+        int wanted;  // the count after the last box (boxes + 1), or less, or 0 when not known
+        std::vector<int> capacities;
+    } cases[] = {
+        {5000, 0, {1023, 2045, 4089, 8177}},
+        {3000, 3001, {1023, 2045, 3002}},
+        {3000, 1001, {1023, 2045, 4089}},  // fewer wanted than made: the doubling goes on
+        {700, 701, {1023}},                // never less than 512 boxes at a time
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.boxes << " boxes, " << c.wanted << " wanted");
+        GrowthRun run(512);
+        for (int k = 1; k <= c.boxes; ++k) {
+            ASSERT_TRUE(run.add(k, c.wanted));
+            ASSERT_LE(run.count, run.capacity) << "after box " << k;
+        }
+        EXPECT_EQ(run.capacities_seen, c.capacities);
+        for (int k = 1; k <= c.boxes; ++k) ASSERT_EQ(run.boxes[k].person, k) << "contents kept at " << k;
+        for (int k = c.boxes + 1; k <= run.capacity; ++k) ASSERT_EQ(run.boxes[k].person, 0) << "cleared at " << k;
+    }
+}
+
+// Runs in a child: grows a list until a growth fails, with room left for 768 Ki boxes, where the
+// doubling stops at about 512 Ki. Returns 0 when the list took nearly all of the room, as growing
+// by 512 boxes at a time did.
+int grow_until_the_address_space_is_full() {
+    constexpr std::size_t kRoom = (std::size_t(768) << 10) * sizeof(TreeBox);
+    int capacity = 512;
+    auto* boxes = static_cast<TreeBox*>(std::calloc(static_cast<std::size_t>(capacity) + 1, sizeof(TreeBox)));
+    const rlimit limit{quorvel::test::mapped_bytes() + kRoom, RLIM_INFINITY};
+    if (boxes == nullptr || ::setrlimit(RLIMIT_AS, &limit) != 0) return 10;
+    while (grow_boxes(boxes, capacity, capacity)) {
+    }
+    const std::size_t reached = (static_cast<std::size_t>(capacity) + 1) * sizeof(TreeBox);
+    std::free(boxes);
+    if (reached < kRoom / 8 * 7) {
+        std::fprintf(stderr, "%zu MB of %zu\n", reached >> 20, kRoom >> 20);
+        return 11;
+    }
+    return 0;
+}
+
+TEST(TreeBoxGrowth, NearAMemoryLimitTheGrowthTakesWhatIsLeft) {
+    QUORVEL_SKIP_IF_NO_ADDRESS_SPACE_LIMIT();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process that limits itself
+    EXPECT_EXIT(std::exit(grow_until_the_address_space_is_full()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TreeBoxGrowth, GrowsFromNothingAfterAFailedFirstAllocation) {

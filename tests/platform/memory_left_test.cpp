@@ -16,17 +16,10 @@
 #include "collapse_fixture.h"
 #include "platform/large_memory.h"
 #include "platform/openmp_threads.h"
+#include "sanitizer.h"
 
 namespace platform = quorvel::platform;
 namespace fs = std::filesystem;
-
-#if defined(__SANITIZE_THREAD__)
-#define QUORVEL_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define QUORVEL_THREAD_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
@@ -167,9 +160,7 @@ int run_side_jobs() {
 }
 
 TEST(OpenMpThreads, ThePoolStartsWithTheThreadsThatCanBeHad) {
-#if defined(__SANITIZE_ADDRESS__) || defined(QUORVEL_THREAD_SANITIZER)
-    GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
-#endif
+    QUORVEL_SKIP_IF_NO_ADDRESS_SPACE_LIMIT();
     if (omp_get_max_threads() < 4) GTEST_SKIP() << "fewer than four threads";
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no OpenMP threads yet
     EXPECT_EXIT(std::exit(start_threads_with_little_memory()), ::testing::ExitedWithCode(0), "");

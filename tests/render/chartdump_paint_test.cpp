@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_command.h"
+#include "sanitizer.h"
 #include "test_paths.h"
 
 namespace {
@@ -64,6 +65,7 @@ TEST(ChartdumpPaint, PngHasTheAskedSize) {
 }
 
 TEST(ChartdumpPaint, PictureOverTheFileSizeLimitIsAFailedWrite) {
+    QUORVEL_SKIP_IF_NO_FILE_SIZE_LIMIT_AT_START();
     const std::string out = quorvel::test::binary_dir() + "/chartdump_limited.png";
     // 8 blocks of 512 bytes: a 900 x 700 chart does not fit; the write fails, nothing is killed.
     std::ofstream(out) << "old";

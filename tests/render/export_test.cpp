@@ -24,6 +24,7 @@
 #include "platform/write_errors.h"
 #include "render/export_geometry.h"
 #include "render/export_writers.h"
+#include "temp_folder.h"
 
 using namespace quorvel;
 using namespace quorvel::render;
@@ -169,15 +170,10 @@ TEST(MonochromeBmp, SixtyFourByTwoByteForByte) {
 
 class ExportFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("quorvel_export_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
-    fs::path dir;
+    test::TempFolder folder{"quorvel_export"};
+    const fs::path& dir = folder.path();
     platform::RecordingHost host;
 };
 

@@ -17,6 +17,8 @@
 #include "platform/host.h"
 #include "platform/text_codec.h"
 #include "render/image.h"
+#include "sanitizer.h"
+#include "temp_folder.h"
 #include "test_paths.h"
 
 using namespace quorvel;
@@ -27,11 +29,6 @@ namespace {
 
 class PictureDecoder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("quorvel_decoder_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string write_bytes(const std::string& name, const std::string& bytes) {
         const std::string path = (dir / name).string();
@@ -60,7 +57,8 @@ protected:
         return texts;
     }
 
-    fs::path dir;
+    test::TempFolder folder{"quorvel_decoder"};
+    const fs::path& dir = folder.path();
 };
 
 }  // namespace
@@ -259,9 +257,7 @@ int fill_without_memory(const std::string& file) {
 }  // namespace
 
 TEST_F(PictureDecoder, PictureReadButNotHeldIsSaidAndForgotten) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
-#endif
+    QUORVEL_SKIP_IF_NO_ADDRESS_SPACE_LIMIT();
     const std::string file = write_png("large.png", 3000, 3000);  // 36 MB at 32 bits, 27 MB at 24
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(fill_without_memory(file)), ::testing::ExitedWithCode(0), "");
