@@ -138,7 +138,11 @@ QString export_save_dialog(QWidget* parent, const QString& folder, int depth) {
 
 platform::Bitmap paint_export_bitmap(model::ChartState& state, render::ExportSize size, int depth, int dpi,
                                      platform::Host& host) {
-    platform::Bitmap bitmap(size.width, size.height, depth == render::EXPORT_MONOCHROME ? 1 : 32);
+    // A mapping of its own: a one-bit picture is small enough to come from the allocator's heap,
+    // where, once freed under what the paint allocated after it, it would stay and leave the next
+    // export less room.
+    platform::Bitmap bitmap(size.width, size.height, depth == render::EXPORT_MONOCHROME ? 1 : 32,
+                            platform::BitmapStore::mapping);
     if (!bitmap.valid() || !paint_export_into(state, bitmap, dpi, host)) return platform::Bitmap();
     return bitmap;
 }

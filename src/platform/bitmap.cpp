@@ -38,14 +38,17 @@ void touch_pages(std::uint8_t* bits, std::size_t bytes) {
 
 }  // namespace
 
-void Bitmap::FreeBits::operator()(std::uint8_t* bits) const { free_large(bits); }
+void Bitmap::FreeBits::operator()(std::uint8_t* bits) const {
+    if (mapped != 0) free_mapping(bits, mapped);
+    else free_large(bits);
+}
 
 int Bitmap::row_bytes_for(int width, int bits_per_pixel) {
     const std::int64_t bits = std::int64_t{width} * bits_per_pixel;
     return static_cast<int>((bits + 15) / 16 * 2);
 }
 
-Bitmap::Bitmap(int width, int height, int bits_per_pixel) {
+Bitmap::Bitmap(int width, int height, int bits_per_pixel, BitmapStore store) {
     const bool depth_ok = bits_per_pixel == 1 || bits_per_pixel == 8 || bits_per_pixel == 16 ||
                           bits_per_pixel == 24 || bits_per_pixel == 32;
     if (!depth_ok || width < 1 || height < 1) return;
@@ -53,7 +56,10 @@ Bitmap::Bitmap(int width, int height, int bits_per_pixel) {
     if (row * height > static_cast<std::int64_t>(kMaxBytes)) return;
     // Cleared memory straight from the system where the block is large: no second clear.
     const auto bytes = static_cast<std::size_t>(row * height);
-    bits_.reset(static_cast<std::uint8_t*>(allocate_large(bytes)));
+    if (store == BitmapStore::mapping)
+        bits_ = {static_cast<std::uint8_t*>(allocate_mapping(bytes)), FreeBits{bytes}};
+    else
+        bits_.reset(static_cast<std::uint8_t*>(allocate_large(bytes)));
     if (!bits_) return;
     if (bytes >= kParallelTouchBytes) touch_pages(bits_.get(), bytes);
     width_ = width;

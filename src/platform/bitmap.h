@@ -19,6 +19,12 @@ constexpr unsigned red_of(ColorRef c) { return c & 0xFFu; }
 constexpr unsigned green_of(ColorRef c) { return c >> 8 & 0xFFu; }
 constexpr unsigned blue_of(ColorRef c) { return c >> 16 & 0xFFu; }
 
+/// Where a bitmap's pixel store comes from.
+enum class BitmapStore {
+    heap,     ///< the C allocator's (allocate_large)
+    mapping,  ///< a mapping of its own (allocate_mapping), whose pages go back to the system with it
+};
+
 /// A device bitmap: rows top to bottom, each row padded to a multiple of 2 bytes.
 /// Pixel layouts: 32 bits B, G, R, padding (never alpha); 24 bits B, G, R; 16 bits one
 /// little-endian word (R >> 3) << 11 | (G >> 2) << 5 | (B >> 3); 8 bits a palette index (no
@@ -31,7 +37,9 @@ class Bitmap {
     Bitmap() = default;
     /// A bitmap of zero bytes (black); empty (!valid()) when width or height is below 1, the
     /// depth is not 1, 8, 16, 24 or 32, or the store would exceed kMaxBytes.
-    Bitmap(int width, int height, int bits_per_pixel);
+    /// `store` mapping is for a large picture made for once (an export): a small one, such as a
+    /// one-bit picture, would otherwise come from the allocator's heap and, freed, stay there.
+    Bitmap(int width, int height, int bits_per_pixel, BitmapStore store = BitmapStore::heap);
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
     /// A bitmap that is destroyed, moved from or assigned to while selected into a memory Dc is
@@ -73,6 +81,9 @@ class Bitmap {
     int bpp_ = 0;
     int row_bytes_ = 0;
     struct FreeBits {
+        std::size_t mapped;  // the bytes of a BitmapStore::mapping store; 0 for the heap
+        FreeBits() noexcept : mapped(0) {}
+        explicit FreeBits(std::size_t bytes) noexcept : mapped(bytes) {}
         void operator()(std::uint8_t* bits) const;
     };
     std::unique_ptr<std::uint8_t[], FreeBits> bits_;

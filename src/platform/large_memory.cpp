@@ -71,6 +71,33 @@ void* reallocate_large(void* block, std::size_t bytes) {
 
 void free_large(void* block) { std::free(block); }
 
+namespace {
+
+// Whole pages; from the advised size on, whole huge pages, as rounded_size gives the allocator's.
+std::size_t mapping_length(std::size_t bytes) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t unit = bytes >= kAdvisedBytes ? std::size_t(2) << 20 : page;
+    if (bytes > SIZE_MAX - unit) return 0;
+    return (bytes + unit - 1) / unit * unit;
+}
+
+}  // namespace
+
+void* allocate_mapping(std::size_t bytes) {
+    const std::size_t length = mapping_length(bytes);
+    if (over_limit(bytes) || length == 0) return nullptr;
+    void* block = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+    if (length >= kAdvisedBytes) ::madvise(block, length, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void free_mapping(void* block, std::size_t bytes) {
+    if (block != nullptr) ::munmap(block, mapping_length(bytes));
+}
+
 void release_free_memory() { ::malloc_trim(0); }
 
 std::size_t physical_memory_bytes() {

@@ -20,6 +20,16 @@ void* reallocate_large(void* block, std::size_t bytes);
 /// Frees a block of allocate_large, reallocate_large or the C allocator; nullptr is ignored.
 void free_large(void* block);
 
+/// A cleared block of `bytes` that is a mapping of its own whatever its size (huge pages asked for
+/// as allocate_large does), or nullptr: freed, its pages go back to the system at once. A block
+/// of the C allocator below its mmap threshold (which it raises up to 32 MB after freeing such a
+/// block) would come from its heap instead, and stay there, unreturnable, under whatever was
+/// allocated after it. For large short-lived stores (an exported picture). Free with free_mapping.
+void* allocate_mapping(std::size_t bytes);
+
+/// Frees a block of allocate_mapping of `bytes` (the size it was asked with); nullptr is ignored.
+void free_mapping(void* block, std::size_t bytes);
+
 /// Hands the C allocator's free memory back to the system: the free top of its heaps and the
 /// free pages inside them, which it otherwise keeps for later allocations (after large blocks
 /// were freed, up to tens of megabytes) and which count against the process's limits meanwhile.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSize>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "platform/profile.h"
 #include "sanitizer.h"
 #include "temp_folder.h"
+#include "test_paths.h"
 
 using namespace quorvel::app;
 namespace platform = quorvel::platform;
@@ -88,27 +90,29 @@ TEST(MemoryLimit, TheWindowOpeningAChartThatFillsMemoryGoesOn) {
     expect_in_a_fresh_process(open_collapse_in_the_window);
 }
 
-// The first number of a message, the picture's width in "Image limitée à W x H ...".
-long first_number(const std::u16string& text) {
-    long n = 0;
-    bool seen = false;
+// The picture's size in "Image limitée à W x H ...": its first two numbers.
+QSize limited_size(const std::u16string& text) {
+    int numbers[2] = {0, 0};
+    int found = 0;
+    bool in_number = false;
     for (char16_t c : text) {
         if (c >= u'0' && c <= u'9') {
-            n = n * 10 + (c - u'0');
-            seen = true;
-        } else if (seen) {
-            break;
+            if (!in_number && found == 2) break;
+            if (!in_number) ++found;
+            numbers[found - 1] = numbers[found - 1] * 10 + (c - u'0');
+            in_number = true;
+        } else {
+            in_number = false;
         }
     }
-    return n;
+    return {numbers[0], numbers[1]};
 }
 
-bool within_one_percent(long a, long b) { return a > 0 && b > 0 && std::labs(a - b) * 100 <= std::max(a, b); }
-
-// Runs in the child: the same large export twice under an address-space limit, for a writer
-// of our own (24-bit PNG, its bands on every core) and one of the library's (256-colour BMP).
-// Returns 0 when both exports of each were limited to the same size (within a pixel or two) and
-// the process holds no more address space after them than before, else 1 with the reason on stderr.
+// Runs in the child: the same large export twice under an address-space limit at each depth:
+// writers of our own (24-bit PNG, its bands on every core; one-bit BMP) and of the library's
+// (256-colour BMP, grey PNG). Returns 0 when both exports of each were limited to the same size
+// (within a pixel or two) and the process holds no more address space after them than before,
+// else 1 with the reason on stderr.
 int export_twice_under_a_limit() {
     platform::start_openmp_threads();  // as the program's main does
     platform::MemoryProfile profile("");
@@ -125,9 +129,10 @@ int export_twice_under_a_limit() {
     // (as after a small file): a thread's first allocation is what gives it an arena of its own.
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
-    const bool opened = view.open_file(std::string(QUORVEL_SOURCE_DIR) + "/resources/sample/quorvel-sample.ged") == 0;
+    // A chart of some hundred boxes: what its paint allocates is what may pin a freed store.
+    const bool opened = view.open_file(quorvel::test::gedcom_dir() + "/bourbon.ged") == 0;
     omp_set_num_threads(threads);
-    if (!opened) return fail("the sample was not read");
+    if (!opened) return fail("the file was not read");
     view.viewport()->repaint();  // the chart on screen, as the user sees it before exporting
     QApplication::processEvents();
     const quorvel::test::TempFolder folder("quorvel_export_twice");
@@ -152,22 +157,29 @@ int export_twice_under_a_limit() {
     struct Case {
         int depth;
         const char* file;
-    };
-    for (const Case& c : {Case{3, "chart.png"}, Case{2, "chart.bmp"}}) {
-        std::u16string limited[2];
-        for (std::u16string& said : limited) {
-            export_picture(8192, c.depth, c.file);
+        int width;  // asked: wider for the one bit a pixel, which takes less memory
+    } cases[] = {{3, "chart.png", 8192}, {2, "chart.bmp", 8192}, {1, "grey.png", 8192}, {0, "mono.bmp", 16384}};
+    for (const Case& c : cases) {
+        QSize limited[2];
+        for (QSize& size : limited) {
+            export_picture(c.width, c.depth, c.file);
             if (messages.size() != 1 || messages[0].rfind(u"Image limit\u00E9e \u00E0 ", 0) != 0)
                 return fail("not one limited-by-memory message");
-            said = messages[0];
+            size = limited_size(messages[0]);
             if (!fs::exists(dir / c.file)) return fail("no picture written");
             fs::remove(dir / c.file);
         }
-        // The fault left hundreds of megabytes behind, so the next export lost a third of its
-        // side or more; a pixel or two may move with what Qt's own threads happen to hold.
-        if (!within_one_percent(first_number(limited[0]), first_number(limited[1]))) {
-            std::fprintf(stderr, "%s: %s, then %s\n", c.file, QString::fromStdU16String(limited[0]).toUtf8().data(),
-                         QString::fromStdU16String(limited[1]).toUtf8().data());
+        // The faults left hundreds of megabytes behind (a third of the side lost), or a one-bit
+        // picture's store (a row in a hundred, and a step of 32 in width). The first export at a
+        // size keeps a little (caches made for that size): a pixel or two, which may take a
+        // one-bit width over a step.
+        const auto close = [](int a, int b, int step) {
+            return std::abs(a - b) <= std::max(std::max(a, b) / 1000 + 1, step);
+        };
+        if (!close(limited[0].width(), limited[1].width(), c.depth == 0 ? 32 : 0) ||
+            !close(limited[0].height(), limited[1].height(), 0)) {
+            std::fprintf(stderr, "%s: %d x %d, then %d x %d\n", c.file, limited[0].width(), limited[0].height(),
+                         limited[1].width(), limited[1].height());
             return 1;
         }
     }
