@@ -29,7 +29,6 @@ namespace {
 
 class PictureDecoder : public ::testing::Test {
 protected:
-
     std::string write_bytes(const std::string& name, const std::string& bytes) {
         const std::string path = (dir / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
