@@ -1,8 +1,8 @@
 #pragma once
 // The sanitizer a test build runs under, for the tests that cannot run under one: a sanitizer's
 // shadow memory and its allocator's reserved regions do not fit under an address-space limit, and
-// the ThreadSanitizer build's OpenMP runtime (LLVM's) dies of SIGBUS at the start of a process
-// begun under a file-size limit.
+// a program of the ThreadSanitizer build begun under a file-size limit dies of SIGBUS (in the
+// sanitizer's own memory, as LLVM's OpenMP runtime starts).
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,7 +30,7 @@ inline constexpr const char* kNoAddressSpaceLimit = nullptr;
 
 #if defined(QUORVEL_THREAD_SANITIZER)
 inline constexpr const char* kNoFileSizeLimitAtStart =
-    "the sanitizer build's OpenMP runtime cannot start under a file-size limit";
+    "a program of the sanitizer build cannot start under a file-size limit";
 #else
 inline constexpr const char* kNoFileSizeLimitAtStart = nullptr;
 #endif
