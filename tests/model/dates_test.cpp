@@ -26,6 +26,11 @@ std::string describe(const EventDate& d) {
            "/" + std::to_string(d.year2);
 }
 
+struct ParseCase {
+    const char* text;
+    EventDate expected;
+};
+
 class DatesTest : public ::testing::Test {
   protected:
     quorvel::platform::RecordingHost host;
@@ -44,11 +49,15 @@ class DatesTest : public ::testing::Test {
         parse(text, 1, kEventBirth);
         return view.persons[1].birth_date;
     }
-};
 
-struct ParseCase {
-    const char* text;
-    EventDate expected;
+    template <std::size_t N>
+    void expect_births(const ParseCase (&cases)[N]) {
+        for (const ParseCase& c : cases) {
+            const EventDate got = birth_of(c.text);
+            EXPECT_TRUE(same(got, c.expected))
+                << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
+        }
+    }
 };
 
 TEST_F(DatesTest, ParsesQualifiersCalendarsAndMonthNames) {
@@ -100,11 +109,7 @@ TEST_F(DatesTest, ParsesQualifiersCalendarsAndMonthNames) {
         {"99999999999999999999999 MAR 99999999999999999999", {DATE_EXACT, 0, 0, 3, 0, 0, 0, 0}},
         {"12 MAR -1850", {DATE_EXACT, 0, 0, 3, 12, 0, 0, 0}},
     };
-    for (const ParseCase& c : cases) {
-        const EventDate got = birth_of(c.text);
-        EXPECT_TRUE(same(got, c.expected))
-            << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
-    }
+    expect_births(cases);
 }
 
 // The qualifier is read by its letters in any case, whatever the rest of the word; month words
@@ -158,11 +163,7 @@ TEST_F(DatesTest, QualifiersAreReadByTheirLetters) {
         {"BEFORE 1850", kUntouched},
         {"ABTMAR 1850", kUntouched},
     };
-    for (const ParseCase& c : cases) {
-        const EventDate got = birth_of(c.text);
-        EXPECT_TRUE(same(got, c.expected))
-            << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
-    }
+    expect_births(cases);
 }
 
 // Qualifiers and range words as programs write them: any case, a period or not, a lone dash
@@ -197,11 +198,7 @@ TEST_F(DatesTest, QualifiersInAnyCaseWithOrWithoutAPeriod) {
         // The period is skipped only after a qualifier.
         {"ACT. 1850", kUntouched},
     };
-    for (const ParseCase& c : cases) {
-        const EventDate got = birth_of(c.text);
-        EXPECT_TRUE(same(got, c.expected))
-            << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
-    }
+    expect_births(cases);
 }
 
 // An estimated or calculated date is about it; an interpreted one is the date, without its phrase.
@@ -218,11 +215,7 @@ TEST_F(DatesTest, EstimatedCalculatedAndInterpretedDates) {
         {"INT 1750", {DATE_EXACT, 0, 1750, 0, 0, 0, 0, 0}},
         {"INT 1750 (44 BC)", {DATE_EXACT, 0, 1750, 0, 0, 0, 0, 0}},
     };
-    for (const ParseCase& c : cases) {
-        const EventDate got = birth_of(c.text);
-        EXPECT_TRUE(same(got, c.expected))
-            << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
-    }
+    expect_births(cases);
 }
 
 // Numbers joined by a slash, a dash or a period give the year of three or four digits, never a
@@ -274,11 +267,7 @@ TEST_F(DatesTest, JoinedNumbersAndOrNeverGiveAWrongYear) {
         {"OR 1850", {DATE_EXACT, 0, 1850, 10, 0, 0, 0, 0}},
         {"12 ORE 1850", {DATE_EXACT, 0, 1850, 10, 12, 0, 0, 0}},
     };
-    for (const ParseCase& c : cases) {
-        const EventDate got = birth_of(c.text);
-        EXPECT_TRUE(same(got, c.expected))
-            << "\"" << c.text << "\": got " << describe(got) << ", want " << describe(c.expected);
-    }
+    expect_births(cases);
 }
 
 TEST_F(DatesTest, UnreadableValuesStoreNothing) {

@@ -479,6 +479,19 @@ TEST(GedcomReader, OneEventTellsTheBirthAndOneTheDeath) {
     }
 }
 
+namespace {
+
+// The country, region and department flags that split_place gives for a place.
+std::vector<int> flags_of_place(ChartState& state, const char* place) {
+    std::string text(place);
+    char16_t town[kPlaceUnits] = {};
+    std::int16_t f[3] = {};
+    split_place(state, text.data(), town, f[0], f[1], f[2]);
+    return std::vector<int>{f[0], f[1], f[2]};
+}
+
+}  // namespace
+
 // Only the family links FAMC and FAMS leave an event open: any other tag, an F-tag such as FACT
 // or FCOM included, ends it, so its DATE and PLAC lines tell nothing of the birth or death. CHR
 // is the tag CHR alone: an adult christening (CHRA) is no stand-in for the birth.
@@ -514,13 +527,7 @@ TEST(GedcomReader, TagsAfterAnEventDoNotRunIntoIt) {
     // The same in a whole file, with the flags of the places the events give.
     auto f = read_gedcom_file(test::data_dir() + "/event_tags.ged");
     ASSERT_EQ(f->result, 3);
-    const auto department = [&](const char* place) {
-        std::string text(place);
-        char16_t town[kPlaceUnits] = {};
-        std::int16_t flags[3] = {};
-        split_place(f->state, text.data(), town, flags[0], flags[1], flags[2]);
-        return flags[2];
-    };
+    const auto department = [&](const char* place) { return flags_of_place(f->state, place)[2]; };
     EXPECT_EQ((*f)[1].birth_date.year, 1890);
     EXPECT_EQ(std::u16string((*f)[1].birth_place), u"Paris");
     EXPECT_EQ((*f)[1].death_date.year, 1960);
@@ -540,13 +547,7 @@ TEST(GedcomReader, TagsAfterAnEventDoNotRunIntoIt) {
 TEST(GedcomReader, FlagsFollowTheEventsThatTellBirthAndDeath) {
     auto r = read_gedcom_file(test::data_dir() + "/birth_death_events.ged");
     ASSERT_EQ(r->result, 6);
-    const auto flags_of = [&](const char* place) {
-        std::string text(place);
-        char16_t town[kPlaceUnits] = {};
-        std::int16_t f[3] = {};
-        split_place(r->state, text.data(), town, f[0], f[1], f[2]);
-        return std::vector<int>{f[0], f[1], f[2]};
-    };
+    const auto flags_of = [&](const char* place) { return flags_of_place(r->state, place); };
     const auto flags = [&](int i) {
         return std::vector<int>{(*r)[i].flag_country, (*r)[i].flag_region, (*r)[i].flag_department};
     };
