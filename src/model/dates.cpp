@@ -131,33 +131,222 @@ bool read_joined_numbers(std::string_view word, int& day, int& month, int& year)
     return true;
 }
 
-// Up to three blank-separated words; the word "or" ends the date ("1030 or 36": the other
-// reading is never the date's own). With `joined`, a lone word of joined numbers is read by
-// read_joined_numbers.
-void parse_words(std::string_view text, int& day, int& month, int& year, MonthFunction month_of,
-                 bool joined) {
-    std::string_view words[3];
-    int count = 0;
-    std::size_t pos = skip_blanks(text, 0);
-    while (count < 3 && pos < text.size() && text[pos] != '\0') {
-        const std::string_view word = word_at(text, pos);
-        if (count > 0 && same_word(word, "OR")) break;
-        words[count] = word;
-        pos = skip_blanks(text, pos + word.size());
-        ++count;
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A qualifier written as a word of its own, in any case: the GEDCOM abbreviations and the words
+// programs write in full ("About", "circa", "c.", "Calc.", "Estimated", "Between").
+struct QualifierWord {
+    std::string_view word;
+    std::uint8_t code;
+    bool estimate;      // EST and CAL: a BET after it is the range ("EST BET 1921 AND 1994")
+    bool needs_period;  // a lone C is a qualifier only as "c."
+};
+
+constexpr QualifierWord kQualifierWords[] = {
+    {"ABT", DATE_ABOUT, false, false},       {"ABOUT", DATE_ABOUT, false, false},
+    {"CIRCA", DATE_ABOUT, false, false},     {"CA", DATE_ABOUT, false, false},
+    {"C", DATE_ABOUT, false, true},          {"EST", DATE_ABOUT, true, false},
+    {"ESTIMATED", DATE_ABOUT, true, false},  {"CAL", DATE_ABOUT, true, false},
+    {"CALC", DATE_ABOUT, true, false},       {"CALCULATED", DATE_ABOUT, true, false},
+    {"AFT", DATE_AFTER, false, false},       {"AFTER", DATE_AFTER, false, false},
+    {"BEF", DATE_BEFORE, false, false},      {"BEFORE", DATE_BEFORE, false, false},
+    {"BET", DATE_BETWEEN, false, false},     {"BETWEEN", DATE_BETWEEN, false, false},
+    {"INT", DATE_EXACT, false, false},
+};
+
+// The qualifier word that text begins with, with `length` its letters and the period after
+// them; nullptr when the letters are no such word or run into something else than a blank, a
+// period, a digit or a calendar escape (CALLED, INTO, ESTATE).
+const QualifierWord* qualifier_word(std::string_view text, std::size_t& length) {
+    std::size_t n = 0;
+    while (n < text.size() && is_letter(text[n])) ++n;
+    if (n == 0 || n > 10) return nullptr;
+    const char end = n < text.size() ? text[n] : '\0';
+    if (!(end == '\0' || is_blank(end) || is_digit(end) || end == '.' || end == '@')) return nullptr;
+    for (const QualifierWord& q : kQualifierWords) {
+        if ((q.needs_period && end != '.') || !same_word(text.substr(0, n), q.word)) continue;
+        length = n + (end == '.' ? 1 : 0);
+        return &q;
     }
+    return nullptr;
+}
+
+constexpr int kMaxWords = 8;
+constexpr std::size_t kJoinedCopy = 48;
+
+// The words of one date, as read_words splits them.
+struct DateWords {
+    std::string_view word[kMaxWords];
+    int count = 0;
+    int joined = -1;            // the word copied into `copy`, when one is
+    char copy[kJoinedCopy];     // "14 / 11 / 1931" written as the one word it is
+};
+
+// A time ("12:00", "08:15:30"): numbers joined by ':'.
+bool is_time(std::string_view word) {
+    for (std::size_t i = 0; i + 2 < word.size(); ++i) {
+        if (is_digit(word[i]) && word[i + 1] == ':' && is_digit(word[i + 2])) return true;
+    }
+    return false;
+}
+
+// Appends "/" and `next` to the last word ("14 / 11" is "14/11"), in the copy; false when the
+// copy is taken by another word or too small.
+bool join_with_slash(DateWords& words, std::string_view next) {
+    const int last = words.count - 1;
+    std::string_view& word = words.word[last];
+    if (words.joined != last) {
+        if (words.joined >= 0 || word.size() > kJoinedCopy) return false;
+        std::memcpy(words.copy, word.data(), word.size());
+        word = std::string_view(words.copy, word.size());
+        words.joined = last;
+    }
+    if (word.size() + 1 + next.size() > kJoinedCopy) return false;
+    char* end = words.copy + word.size();
+    *end = '/';
+    std::memcpy(end + 1, next.data(), next.size());
+    word = std::string_view(words.copy, word.size() + 1 + next.size());
+    return true;
+}
+
+// A month word joined to numbers by '-', '.' or '/' ("12-MAR-1850", "12.Mar.1850",
+// "1850/MAR/12"): its parts become words of their own. False (nothing added) for any other word.
+bool split_month_word(std::string_view word, DateWords& words) {
+    if (word.empty() || !is_digit(word[0])) return false;
+    std::size_t i = 0;
+    while (i < word.size() && is_digit(word[i])) ++i;
+    if (i + 1 >= word.size() || !is_joiner(word[i]) || !is_letter(word[i + 1])) return false;
+    if (word.back() == '.') word.remove_suffix(1);
+    std::string_view parts[3];
+    int count = 0;
+    int months = 0;
+    for (std::size_t start = 0; start <= word.size();) {
+        std::size_t end = start;
+        const bool letters = end < word.size() && is_letter(word[end]);
+        while (end < word.size() && (letters ? is_letter(word[end]) : is_digit(word[end]))) ++end;
+        if (end == start || count == 3 || (end < word.size() && !is_joiner(word[end]))) return false;
+        parts[count++] = word.substr(start, end - start);
+        if (letters) {
+            if (word_month(parts[count - 1], gregorian_month) == 0) return false;
+            ++months;
+        }
+        start = end + 1;
+    }
+    if (months != 1 || words.count + count > kMaxWords) return false;
+    for (int k = 0; k < count; ++k) words.word[words.count++] = parts[k];
+    return true;
+}
+
+// The blank-separated words of a date, up to the word "or" ("1030 or 36": the other reading is
+// never the date's own) or, for a Gregorian date (`gregorian`), up to a time; there a month word
+// joined to numbers is split, and a '/' between blanks joins like one without them.
+void read_words(std::string_view text, bool gregorian, DateWords& words) {
+    std::size_t pos = skip_blanks(text, 0);
+    while (words.count < kMaxWords && pos < text.size() && text[pos] != '\0') {
+        const std::string_view word = word_at(text, pos);
+        pos = skip_blanks(text, pos + word.size());
+        if (words.count > 0 && same_word(word, "OR")) break;
+        if (gregorian) {
+            if (is_time(word)) break;
+            if (word == "/" && words.count > 0 && is_digit(words.word[words.count - 1].back()) && pos < text.size() &&
+                is_digit(text[pos])) {
+                const std::string_view next = word_at(text, pos);
+                if (join_with_slash(words, next)) {
+                    pos = skip_blanks(text, pos + next.size());
+                    continue;
+                }
+            }
+            if (split_month_word(word, words)) continue;
+        }
+        words.word[words.count++] = word;
+    }
+}
+
+std::size_t leading_digits(std::string_view word) {
+    std::size_t n = 0;
+    while (n < word.size() && is_digit(word[n])) ++n;
+    return n;
+}
+
+// A word that holds a year of three or four digits: one such number ("1850", "1850?",
+// "1716/17"), or numbers joined around one ("14/11/1931").
+bool holds_year(std::string_view word) {
+    const std::size_t digits = leading_digits(word);
+    if (digits >= 3 && digits <= 4) return true;
+    int day = 0, month = 0, year = 0;
+    return digits > 0 && read_joined_numbers(word, day, month, year) && year != 0;
+}
+
+// A date whose year is not where the three-word reading looks ("1850 MAR 12",
+// "6 April Abt 1698", "1210 - 31 March"): the year is the first word that holds three or four
+// digits. A month word right before it, and a day before that, are its month and day; a year
+// written first takes the month word and the day after it. A qualifier word among the words
+// ("Abt", "c.") is passed over and its code put in *qualifier. False when no word holds a year.
+bool read_found_year(const DateWords& words, int& day, int& month, int& year, int& qualifier) {
+    std::string_view kept[kMaxWords];
+    int count = 0;
+    int code = DATE_EXACT;
+    for (int k = 0; k < words.count; ++k) {
+        std::size_t length = 0;
+        const QualifierWord* q = qualifier_word(words.word[k], length);
+        if (q != nullptr && length == words.word[k].size() &&
+            (q->code == DATE_ABOUT || q->code == DATE_BEFORE || q->code == DATE_AFTER)) {
+            if (code == DATE_EXACT) code = q->code;
+            continue;
+        }
+        kept[count++] = words.word[k];
+    }
+    int at = 0;
+    while (at < count && !holds_year(kept[at])) ++at;
+    if (at == count) return false;
+    qualifier = code;
+    if (read_joined_numbers(kept[at], day, month, year)) return true;
+    year = word_value(kept[at], kMaxYear);
+    const auto is_month = [](std::string_view w) {
+        return !w.empty() && is_letter(w[0]) && word_month(w, gregorian_month) != 0;
+    };
+    const auto day_of = [](std::string_view w) {
+        return leading_digits(w) == w.size() ? word_value(w, 31) : 0;
+    };
+    if (at >= 1 && is_month(kept[at - 1])) {
+        month = word_month(kept[at - 1], gregorian_month);
+        if (at >= 2) day = day_of(kept[at - 2]);
+    } else if (at == 0 && count > 1 && is_month(kept[1])) {
+        month = word_month(kept[1], gregorian_month);
+        if (count > 2) day = day_of(kept[2]);
+    }
+    return true;
+}
+
+// Up to three words: "Y", "MONTH Y" or "D MONTH Y". A Gregorian date whose year word there holds
+// no year of three or four digits while another word does is read by read_found_year; its
+// qualifier word, if any, goes to *qualifier. With `joined`, a lone word of joined numbers is
+// read by read_joined_numbers.
+void parse_words(std::string_view text, int& day, int& month, int& year, MonthFunction month_of, bool gregorian,
+                 int* qualifier = nullptr) {
+    DateWords words;
+    read_words(text, gregorian, words);
     day = month = year = 0;
+    const int count = std::min(words.count, 3);
+    if (gregorian && count > 0 && !holds_year(words.word[count - 1])) {
+        int found = DATE_EXACT;
+        if (read_found_year(words, day, month, year, found)) {
+            if (qualifier != nullptr) *qualifier = found;
+            return;
+        }
+        day = month = year = 0;
+    }
     if (count == 1) {
-        if (!joined || !read_joined_numbers(words[0], day, month, year)) {
-            year = word_value(words[0], kMaxYear);
+        if (!gregorian || !read_joined_numbers(words.word[0], day, month, year)) {
+            year = word_value(words.word[0], kMaxYear);
         }
     } else if (count == 2) {
-        month = word_month(words[0], month_of);
-        year = word_value(words[1], kMaxYear);
+        month = word_month(words.word[0], month_of);
+        year = word_value(words.word[1], kMaxYear);
     } else if (count == 3) {
-        day = word_value(words[0], kMaxDay);
-        month = word_month(words[1], month_of);
-        year = word_value(words[2], kMaxYear);
+        day = word_value(words.word[0], kMaxDay);
+        month = word_month(words.word[1], month_of);
+        year = word_value(words.word[2], kMaxYear);
     }
 }
 
@@ -240,19 +429,32 @@ bool before_era(std::string_view text) {
     return false;
 }
 
-// The qualifier is read by its letters, in any case: A then B (about) or F (after), B then, two
-// letters on, F (before) or T (between), F (from); any other A or B word is exact. The qualifier's
-// letters (three, four for F) are skipped, then a period after a qualifier ("Abt.", "BET."), then
-// the blanks. The words CAL and EST (calculated, estimated) read as about; INT (interpreted) as
-// exact, setting `interpreted`. A value that begins with a month word ("APR 1850", "AUG 1850",
-// "FEB 1850") is a month and year, not a qualifier.
-int read_qualifier(std::string_view text, std::size_t& pos, bool& interpreted) {
+// The qualifier. A qualifier word (qualifier_word) is skipped with its period and the blanks;
+// EST or CAL before BET reads as the range. Otherwise it is read by its letters, in any case: A
+// then B (about) or F (after), B then, two letters on, F (before) or T (between), F (from); any
+// other A or B word is exact. Those letters (three, four for F) are skipped, then a period after a
+// qualifier ("Bxf.", "FROM."), then the blanks. A value that begins with a month word ("APR 1850",
+// "AUG 1850", "FEB 1850") is a month and year, not a qualifier.
+int read_qualifier(std::string_view text, std::size_t& pos) {
     const std::string_view rest = text.substr(pos);
     std::size_t keyword = 0;
     if (rest.empty() || begins_with_month(rest) || calendar_keyword(rest, keyword) != 0) return DATE_EXACT;
+    std::size_t length = 0;
+    if (const QualifierWord* named = qualifier_word(rest, length)) {
+        int code = named->code;
+        std::size_t skipped = skip_blanks(rest, length);
+        std::size_t range_length = 0;
+        const QualifierWord* range = named->estimate ? qualifier_word(rest.substr(skipped), range_length) : nullptr;
+        if (range != nullptr && range->code == DATE_BETWEEN) {
+            code = DATE_BETWEEN;
+            skipped = skip_blanks(rest, skipped + range_length);
+        }
+        pos += skipped;
+        return code;
+    }
     const auto at = [&](std::size_t i) { return i < rest.size() ? upper(rest[i]) : '\0'; };
     int code = DATE_EXACT;
-    std::size_t length = 3;
+    std::size_t letters = 3;
     switch (upper(rest[0])) {
         case 'A':
             code = at(1) == 'B' ? DATE_ABOUT : at(1) == 'F' ? DATE_AFTER : DATE_EXACT;
@@ -262,33 +464,19 @@ int read_qualifier(std::string_view text, std::size_t& pos, bool& interpreted) {
             break;
         case 'F':
             code = DATE_FROM;
-            length = 4;
+            letters = 4;
             break;
-        case 'C':
-        case 'E':
-        case 'I': {
-            // Whole words only: CALLED, ESTATE or INFANT are no qualifiers.
-            const std::string_view word = at(0) == 'C' ? "CAL" : at(0) == 'E' ? "EST" : "INT";
-            const char end = at(3);
-            if (at(1) != word[1] || at(2) != word[2] ||
-                !(end == '\0' || is_blank(end) || is_digit(end) || end == '.' || end == '@')) {
-                return DATE_EXACT;
-            }
-            interpreted = word[0] == 'I';
-            code = interpreted ? DATE_EXACT : DATE_ABOUT;
-            break;
-        }
         default:
             return DATE_EXACT;
     }
     // A short qualifier ("A 1850", "FRM1850") ends where the date begins: its letters never
     // take the first digits of the year or the start of a calendar escape.
     std::size_t skipped = 0;
-    while (skipped < length && skipped < rest.size() && !is_blank(rest[skipped]) && !is_digit(rest[skipped]) &&
+    while (skipped < letters && skipped < rest.size() && !is_blank(rest[skipped]) && !is_digit(rest[skipped]) &&
            rest[skipped] != '@' && rest[skipped] != '\0') {
         ++skipped;
     }
-    if ((code != DATE_EXACT || interpreted) && skipped < rest.size() && rest[skipped] == '.') ++skipped;
+    if (code != DATE_EXACT && skipped < rest.size() && rest[skipped] == '.') ++skipped;
     pos = skip_blanks(text, pos + skipped);
     return code;
 }
@@ -306,11 +494,66 @@ std::size_t find_keyword(std::string_view text, std::string_view keyword) {
     return std::string_view::npos;
 }
 
-enum class DateRead { Stored, Nothing, OtherCalendar };
+// The length of a hyphen, en dash or em dash at text[i], else 0. The dashes are read in UTF-8
+// and as the single bytes of Windows-1252, which UTF-8 never has right after an ASCII character.
+std::size_t dash_at(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned c = byte(i);
+    if (c == '-') return 1;
+    if (c == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0x93 || byte(i + 2) == 0x94)) return 3;
+    if ((c == 0x96 || c == 0x97) && (i == 0 || byte(i - 1) < 0x80)) return 1;
+    return 0;
+}
+
+// The first dash of text that is a word of its own ("1850 - 1860"), or npos; its length in
+// `length`.
+std::size_t find_dash_word(std::string_view text, std::size_t& length) {
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const std::size_t n = dash_at(text, k);
+        if (n != 0 && (k == 0 || is_blank(text[k - 1])) &&
+            (k + n == text.size() || is_blank(text[k + n]) || text[k + n] == '\0')) {
+            length = n;
+            return k;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// A dash without blanks between the two dates of a range ("1799-1828", "MAR 1850–APR 1860"), or
+// npos: a year of three or four digits that begins a word before it; after it a year of three or
+// four digits, a month word, or a day and a blank. Never a dash of one date ("2000-05-20",
+// "1850-51").
+std::size_t find_range_dash(std::string_view text, std::size_t& length) {
+    for (std::size_t k = 3; k < text.size(); ++k) {
+        const std::size_t n = dash_at(text, k);
+        if (n == 0) continue;
+        std::size_t start = k;
+        while (start > 0 && is_digit(text[start - 1])) --start;
+        if (k - start < 3 || k - start > 4 || (start > 0 && !is_blank(text[start - 1]))) continue;
+        const std::string_view after = text.substr(k + n);
+        const std::size_t digits = leading_digits(after);
+        const bool year = digits >= 3 && digits <= 4;
+        const bool day = digits >= 1 && digits <= 2 && digits < after.size() && is_blank(after[digits]);
+        const bool month = digits == 0 && !after.empty() && is_letter(after[0]) &&
+                           word_month(word_at(after, 0), gregorian_month) != 0;
+        if (year || day || month) {
+            length = n;
+            return k;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// How read_one_date ended: a date stored; no date; a calendar we do not know (a zero date); a
+// Julian or Hebrew date, which we do not show.
+enum class DateRead { Stored, Nothing, OtherCalendar, NotShown };
 
 // One date of a value: a calendar escape or keyword, or a Gregorian date beginning with a digit
 // or, when the date starts a word, with a month word ("ABT MAR 1113", not the "ORE" of "BEFORE").
-DateRead read_one_date(std::string_view text, bool word_start, int& day, int& month, int& year) {
+// A day or month without a year is no date ("31 March c.", "12 MAR -1850"). A qualifier word
+// inside a Gregorian date ("6 April Abt 1698") goes to *qualifier.
+DateRead read_one_date(std::string_view text, bool word_start, int& day, int& month, int& year,
+                       int* qualifier = nullptr) {
     if (text.empty()) return DateRead::Nothing;
     std::size_t keyword = 0;
     const char named = word_start ? calendar_keyword(text, keyword) : 0;
@@ -324,23 +567,24 @@ DateRead read_one_date(std::string_view text, bool word_start, int& day, int& mo
         }
         switch (calendar) {
             case 'G':
-                parse_gregorian_date(after, day, month, year);
-                return DateRead::Stored;
+                parse_words(after, day, month, year, gregorian_month, true, qualifier);
+                break;
             case 'F':
                 parse_republican_date(after, day, month, year);
-                return DateRead::Stored;
+                break;
             case 'H':
             case 'J':
-                return DateRead::Nothing;
+                return DateRead::NotShown;
             default:
                 return DateRead::OtherCalendar;
         }
+    } else if (is_digit(text[0]) || (word_start && begins_with_month(text))) {
+        parse_words(text, day, month, year, gregorian_month, true, qualifier);
+    } else {
+        return DateRead::Nothing;
     }
-    if (is_digit(text[0]) || (word_start && begins_with_month(text))) {
-        parse_gregorian_date(text, day, month, year);
-        return DateRead::Stored;
-    }
-    return DateRead::Nothing;
+    if (year == 0 && (day != 0 || (month & ~kRepublicanMonth) != 0)) return DateRead::Nothing;
+    return DateRead::Stored;
 }
 
 bool in_table(const ChartState& view, int index) {
@@ -496,50 +740,63 @@ void parse_republican_date(std::string_view text, int& day, int& month, int& yea
 }
 
 bool decode_date(const char* text, EventDate& date) {
-    const std::string_view value(text);
+    std::string_view value(text);
     std::size_t pos = skip_blanks(value, 0);
-    bool interpreted = false;
-    const int qualifier = read_qualifier(value, pos, interpreted);
+    // Brackets hold a phrase or an alternative ("1208 (or 22)", "INT 1750 (from the register)"):
+    // the date is the text before them. A value that is all phrase ("(unknown)") holds none.
+    if (pos < value.size() && value[pos] != '(') value = value.substr(0, value.find('(', pos));
+    const int qualifier = read_qualifier(value, pos);
     const std::string_view rest = value.substr(pos);
 
     // A range's first date ends where its keyword begins; the second starts one character after.
-    // A lone "-" stands for the AND of a between ("BET 1928 - 1970"); a dash inside a word joins
-    // the numbers of one date ("2000-05-20").
+    // Without the keyword, a dash that is a word of its own stands for it ("BET 1928 - 1970"), or
+    // one between two years ("Bet. 1799-1828"); a dash inside a date joins its numbers
+    // ("2000-05-20"). After another qualifier a dash ends the date: "ABT 1850 - 1860" is about 1850.
     std::string_view first = rest;
     std::string_view second;
     bool has_second = false;
     if (qualifier == DATE_BETWEEN || qualifier == DATE_FROM) {
-        std::string_view keyword = qualifier == DATE_BETWEEN ? "AND" : "TO";
-        std::size_t k = find_keyword(rest, keyword);
-        if (k == std::string_view::npos && qualifier == DATE_BETWEEN) {
-            keyword = "-";
-            k = find_keyword(rest, keyword);
+        std::size_t length = qualifier == DATE_BETWEEN ? 3 : 2;
+        std::size_t skip = 1;
+        std::size_t k = find_keyword(rest, qualifier == DATE_BETWEEN ? "AND" : "TO");
+        if (k == std::string_view::npos) k = find_dash_word(rest, length);
+        if (k == std::string_view::npos) {
+            k = find_range_dash(rest, length);
+            skip = 0;
         }
         if (k != std::string_view::npos) {
             first = rest.substr(0, k);
-            const std::size_t after = k + keyword.size();
+            const std::size_t after = k + length;
             if (after < rest.size()) {
-                second = rest.substr(after + 1);
+                second = rest.substr(after + skip);
                 has_second = true;
             }
         }
-    } else if (interpreted) {
-        // The phrase of an interpreted date ("INT 5 JUN 1750 (from the register)") is no date.
-        first = first.substr(0, first.find('('));
+    } else if (qualifier != DATE_EXACT) {
+        std::size_t length = 0;
+        std::size_t k = find_dash_word(rest, length);
+        for (std::size_t i = 0; i < k && i < rest.size(); ++i) {
+            if (rest[i] != '-' && dash_at(rest, i) != 0) k = i;  // an en or em dash never joins numbers
+        }
+        if (k != std::string_view::npos) first = rest.substr(0, k);
     }
 
     // A year before the era would show as the same year of ours: such a value holds no date.
     if (before_era(first) || (has_second && before_era(second))) return false;
 
     int day = 0, month = 0, year = 0;
+    int inner = DATE_EXACT;
     // A period may end the qualifier right before a month word ("Abt.JAN 1900").
     const bool word_start = pos == 0 || is_blank(value[pos - 1]) || value[pos - 1] == '.';
-    const DateRead read = read_one_date(first, word_start, day, month, year);
-    if (read == DateRead::Nothing) return false;
-    if (read == DateRead::OtherCalendar) day = month = year = 0;
+    const DateRead read = read_one_date(first, word_start, day, month, year, &inner);
+    // A between whose first date is in a calendar we do not show says what its second says
+    // ("Before 1860"), as one in an unknown calendar does; alone it holds nothing.
+    const bool first_not_shown = read == DateRead::NotShown && qualifier == DATE_BETWEEN && has_second;
+    if (read == DateRead::Nothing || (read == DateRead::NotShown && !first_not_shown)) return false;
+    if (read != DateRead::Stored) day = month = year = 0;
 
     date = EventDate{};
-    date.qualifier = static_cast<std::uint8_t>(qualifier);
+    date.qualifier = static_cast<std::uint8_t>(qualifier == DATE_EXACT ? inner : qualifier);
     date.year = static_cast<std::uint16_t>(year);
     date.month = static_cast<std::uint8_t>(month);
     date.day = static_cast<std::uint8_t>(day);
@@ -552,6 +809,7 @@ bool decode_date(const char* text, EventDate& date) {
         date.month2 = static_cast<std::uint8_t>(month2);
         date.day2 = static_cast<std::uint8_t>(day2);
     }
+    if (first_not_shown && date.year2 == 0) return false;
     return true;
 }
 

@@ -106,8 +106,8 @@ TEST_F(DatesTest, ParsesQualifiersCalendarsAndMonthNames) {
         {"65535", {DATE_EXACT, 0, 65535, 0, 0, 0, 0, 0}},
         {"256 MAR 1850", {DATE_EXACT, 0, 1850, 3, 0, 0, 0, 0}},
         {"255 MAR 1850", {DATE_EXACT, 0, 1850, 3, 255, 0, 0, 0}},
-        {"99999999999999999999999 MAR 99999999999999999999", {DATE_EXACT, 0, 0, 3, 0, 0, 0, 0}},
-        {"12 MAR -1850", {DATE_EXACT, 0, 0, 3, 12, 0, 0, 0}},
+        {"99999999999999999999999 MAR 99999999999999999999", kUntouched},
+        {"12 MAR -1850", kUntouched},  // a day and month without a year
     };
     expect_births(cases);
 }
@@ -160,7 +160,7 @@ TEST_F(DatesTest, QualifiersAreReadByTheirLetters) {
         // A month word glued to the year or without one is read by the letter rule.
         {"AUG1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
         // Only a word that starts the date is a month word: not the "ORE" of "BEFORE".
-        {"BEFORE 1850", kUntouched},
+        {"BEFOREX 1850", kUntouched},
         {"ABTMAR 1850", kUntouched},
     };
     expect_births(cases);
@@ -270,6 +270,97 @@ TEST_F(DatesTest, JoinedNumbersAndOrNeverGiveAWrongYear) {
     expect_births(cases);
 }
 
+// Forms other programs write: the year shown is one written in the value, never a day, a month,
+// a time or an alternative in brackets, and no day and month are kept without their year.
+TEST_F(DatesTest, FormsOfOtherProgramsGiveTheYearWritten) {
+#define EN_DASH "\xE2\x80\x93"
+#define EM_DASH "\xE2\x80\x94"
+    const ParseCase cases[] = {
+        // Brackets: a note or an alternative; the date is the text before them.
+        {"abt. 1279 (or 1338?)", {DATE_ABOUT, 0, 1279, 0, 0, 0, 0, 0}},
+        {"1208 (or 22)", {DATE_EXACT, 0, 1208, 0, 0, 0, 0, 0}},
+        {"aft. 1322 (or 1297+)", {DATE_AFTER, 0, 1322, 0, 0, 0, 0, 0}},
+        {"1317 (or '12)", {DATE_EXACT, 0, 1317, 0, 0, 0, 0, 0}},
+        {"Abt 1600 (estimated)", {DATE_ABOUT, 0, 1600, 0, 0, 0, 0, 0}},
+        {"BET 1850 AND 1860 (approx.)", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"12 MAR 1850 (christened)", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"(1850)", kUntouched},
+        // Times, month words joined to numbers, a slash between blanks, a year written first.
+        {"14/11/1931 12:00", {DATE_EXACT, 0, 1931, 11, 14, 0, 0, 0}},
+        {"1931-11-14 08:15", {DATE_EXACT, 0, 1931, 11, 14, 0, 0, 0}},
+        {"ABT 14/11/1931 12:00:30", {DATE_ABOUT, 0, 1931, 11, 14, 0, 0, 0}},
+        {"12-MAR-1850", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"12.Mar.1850", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"12/MAR/1850", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"1850-MAR-12", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"12-XYZ-1850", {DATE_EXACT, 0, 12, 0, 0, 0, 0, 0}},  // no month word: as before
+        {"14 / 11 / 1931", {DATE_EXACT, 0, 1931, 11, 14, 0, 0, 0}},
+        {"1850 MAR 12", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"1850 MAR", {DATE_EXACT, 0, 1850, 3, 0, 0, 0, 0}},
+        {"1210 " EN_DASH " 31 March or 3 May 1295", {DATE_EXACT, 0, 1210, 0, 0, 0, 0, 0}},
+        {"1850 ?", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"14/11/1931 foo", {DATE_EXACT, 0, 1931, 11, 14, 0, 0, 0}},
+        // Years of one or two digits alone read as before.
+        {"ABT 85", {DATE_ABOUT, 0, 85, 0, 0, 0, 0, 0}},
+        {"BET 99 AND 100", {DATE_BETWEEN, 0, 99, 0, 0, 100, 0, 0}},
+        {"1 AUG 10", {DATE_EXACT, 0, 10, 8, 1, 0, 0, 0}},
+        {"@#DFRENCH R@ 4", {DATE_EXACT, 0, 4, R, 0, 0, 0, 0}},
+        {"BET OCT 1671 AND 74", {DATE_BETWEEN, 0, 1671, 10, 0, 74, 0, 0}},
+        // A day and month keep their year, wherever the qualifier stands; without one, nothing.
+        {"31 March c. 250", {DATE_ABOUT, 0, 250, 3, 31, 0, 0, 0}},
+        {"6 April Abt 1698", {DATE_ABOUT, 0, 1698, 4, 6, 0, 0, 0}},
+        {"BEF 6 April Abt 1698", {DATE_BEFORE, 0, 1698, 4, 6, 0, 0, 0}},
+        {"31 March c.", kUntouched},
+        {"@#DFRENCH R@ 3 BRUM X", kUntouched},
+        // Dashes: the AND (TO) of a range; after another qualifier the end of the date.
+        {"Bet. 1799-1828", {DATE_BETWEEN, 0, 1799, 0, 0, 1828, 0, 0}},
+        {"BET 1850 " EN_DASH " 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET 1850 " EM_DASH " 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET 1850" EN_DASH "1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET 1850 \x96 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},  // Windows-1252
+        {"BET 12 MAR 1850-3 APR 1860", {DATE_BETWEEN, 0, 1850, 3, 12, 1860, 4, 3}},
+        {"BET MAR 1850-APR 1860", {DATE_BETWEEN, 0, 1850, 3, 0, 1860, 4, 0}},
+        {"FROM 1850 - 1860", {DATE_FROM, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET 1850-51", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},  // a dual year, not a range
+        {"BET 2000-05-20", {DATE_BETWEEN, 0, 2000, 5, 20, 0, 0, 0}},
+        {"ABT 1850 - 1860", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"EST 1850 " EN_DASH " 1860", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BEF 1850 - 1860", {DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}},
+        {"AFT 2000-05-20", {DATE_AFTER, 0, 2000, 5, 20, 0, 0, 0}},
+        {"1850 - 1860", {DATE_EXACT, 0, 1860, 0, 0, 0, 0, 0}},  // no qualifier: as before
+        // Qualifiers written in full, in any case, with or without a period.
+        {"About 1748", {DATE_ABOUT, 0, 1748, 0, 0, 0, 0, 0}},
+        {"After 1891", {DATE_AFTER, 0, 1891, 0, 0, 0, 0, 0}},
+        {"before 1917", {DATE_BEFORE, 0, 1917, 0, 0, 0, 0, 0}},
+        {"BEFORE 12 MAR 1850", {DATE_BEFORE, 0, 1850, 3, 12, 0, 0, 0}},
+        {"Between 1850 and 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"circa 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"c. 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"c.1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"ca. 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"CA 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"Calc. 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"CALCULATED 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"Estimated 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"EST BET 1921 AND 1994", {DATE_BETWEEN, 0, 1921, 0, 0, 1994, 0, 0}},
+        {"Cal. Between 1921 and 1994", {DATE_BETWEEN, 0, 1921, 0, 0, 1994, 0, 0}},
+        {"C 1850", kUntouched},
+        {"CALLED 1850", kUntouched},
+        {"INTO 1850", kUntouched},
+        {"ESTATE 1850", kUntouched},
+        // A between whose first date is Julian or Hebrew says what its second says.
+        {"BET @#DJULIAN@ 1850 AND 1860", {DATE_BETWEEN, 0, 0, 0, 0, 1860, 0, 0}},
+        {"BET @#DHEBREW@ 5610 AND 1860", {DATE_BETWEEN, 0, 0, 0, 0, 1860, 0, 0}},
+        {"BET JULIAN 1850 AND 1860", {DATE_BETWEEN, 0, 0, 0, 0, 1860, 0, 0}},
+        {"BET @#DJULIAN@ 1850 AND @#DJULIAN@ 1860", kUntouched},
+        {"BET @#DJULIAN@ 1850", kUntouched},
+        {"FROM @#DJULIAN@ 1850 TO 1860", kUntouched},
+    };
+#undef EN_DASH
+#undef EM_DASH
+    expect_births(cases);
+}
+
 TEST_F(DatesTest, UnreadableValuesStoreNothing) {
     const char* const texts[] = {
         "",
@@ -278,8 +369,6 @@ TEST_F(DatesTest, UnreadableValuesStoreNothing) {
         "EST",
         "INT (from the register)",
         "-5",
-        "ABOUT 1850",
-        "ESTIMATED 1850",
         "CALLED 1850",
         "INTO 1850",
         "TO 1860",
@@ -547,6 +636,14 @@ TEST(DateText, ARangeWithAnEndThatShowsNothing) {
         {"BET 0 AND 3 MAR 1910", "BEF 3 MAR 1910"},
         {"FROM 1900 TO JULIAN 1 JAN 1910", "1900"},
         {"ABT @#DUNKNOWN@ 1900", "@#DUNKNOWN@ 1900"},
+        {"BET @#DJULIAN@ 1850 AND 1910", "BEF 1910"},
+        {"BET HEBREW 5610 AND 3 MAR 1910", "BEF 3 MAR 1910"},
+        // Forms of other programs print as the standard form they stand for.
+        {"Bet. 1799-1828", "BET 1799 AND 1828"},
+        {"Between 12-MAR-1850 \xE2\x80\x93 1860", "BET 12 MAR 1850 AND 1860"},
+        {"31 March c. 250", "ABT 31 MAR 250"},
+        {"14/11/1931 12:00", "14 NOV 1931"},
+        {"After 1891 (or 1892)", "AFT 1891"},
     };
     for (const Case& c : cases) {
         for (int language = 0; language < kDateLanguageCount; ++language) {
