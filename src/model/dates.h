@@ -46,10 +46,14 @@ inline constexpr int kEventDeath = 2;
 /// view.persons); event 1 every used union slot of `husband` whose spouse is `wife` and of
 /// `wife` whose spouse is `husband` (either may be 0), and *out when out is not null.
 /// Qualifiers and range words are read in any letter case, with or without a period ("Abt.",
-/// "Bet. 1780 and 1785"); EST and CAL read as about, INT as exact without its phrase in
-/// parentheses; a lone "-" stands for the AND of a between. Unreadable text (not a date, Hebrew
-/// or Julian calendar) stores nothing; a second date in such a calendar or an unknown one stores
-/// nothing for that date only.
+/// "Bet. 1780 and 1785"), also written in full ("About", "circa", "c.", "Estimated", "Between");
+/// EST and CAL read as about, and before BET as the range; INT as exact. Text from a "(" on is
+/// not read, unless the value begins with it. In a BET or FROM range without its AND (TO), a dash
+/// (hyphen, en or em dash) that is a word of its own, or one between two years, stands for it;
+/// after ABT, BEF or AFT a dash ends the date. Unreadable text (not a date, Hebrew or Julian
+/// calendar, a day or month without a year) stores nothing; a second date in such a calendar or
+/// an unknown one stores nothing for that date only, and a between whose first date is Julian or
+/// Hebrew stores its second date alone.
 void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,
                 EventDate* out);
 
@@ -62,11 +66,14 @@ bool decode_date(const char* text, EventDate& date);
 void store_marriage(ChartState& view, int partner, int other, const EventDate& date);
 
 /// Reads up to three blank-separated words of `text`: "Y", "MONTH Y" or "D MONTH Y"; the word
-/// "or" in any case ends the date ("1030 or 36" is 1030). Missing parts and numbers that do not
-/// fit their field (day 0..255, year 0..65535) give 0. One word of numbers joined by '/', '-' or
-/// '.' gives the year from its group of three or four digits (none: 0), year-month-day when such
-/// a group of four comes first, else a day and month only when their order is certain (a number
-/// above 12 is the day); a dual year ("1716/17") is its first year.
+/// "or" in any case and a time ("12:00") end the date ("1030 or 36" is 1030). Missing parts and
+/// numbers that do not fit their field (day 0..255, year 0..65535) give 0. One word of numbers
+/// joined by '/', '-' or '.' (also "14 / 11 / 1931") gives the year from its group of three or
+/// four digits (none: 0), year-month-day when such a group of four comes first, else a day and
+/// month only when their order is certain (a number above 12 is the day); a dual year ("1716/17")
+/// is its first year. A month word joined to numbers ("12-MAR-1850") is read as three words. When
+/// the year word holds no three or four digits but another word does ("1850 MAR 12",
+/// "6 April Abt 1698"), that word is the year, with the month word and day around it.
 void parse_gregorian_date(std::string_view text, int& day, int& month, int& year);
 
 /// As parse_gregorian_date with Republican month names and no joined numbers; month always
