@@ -139,6 +139,14 @@ TEST(Chartdump, RealAndFixtureFilesReadAsTheyAreWritten) {
                   "\"death\": {\"qualifier\": 2, \"year\": 1850, \"month\": 0, \"day\": 0, \"year2\": 0,"}},
              {4, {"\"birth_text\": \"05/06/1793\", \"death_text\": \"1850\""}},
          }},
+        // Forms of other programs in a Windows-1252 file: qualifiers in full or inside the date,
+        // a dash of that set for AND, a phrase in brackets, a time, EST before BET.
+        {"data/other_program_dates.ged", "\"person_count\": 2,\n\"code_page\": 1,\n",
+         {
+             {1, {"\"birth_text\": \"Vers  1748\", \"death_text\": \"Entre 1790 et  1795\"",
+                  "{\"spouse\": 2, \"date\": {\"qualifier\": 2, \"year\": 1770, \"month\": 0, \"day\": 0, \"year2\": 1772,"}},
+             {2, {"\"birth_text\": \"Vers  06/04/1750\", \"death_text\": \"14/11/1831\""}},
+         }},
         // Identifiers that are names: reading order, each reference finding its own record.
         {"data/named_identifiers.ged",
          "\"person_count\": 11,\n\"code_page\": 65001,\n\"gedcom_language\": 1,\n\"numbering\": \"reading-order\",\n",
