@@ -20,7 +20,14 @@ constexpr int kMaxYear = std::numeric_limits<std::uint16_t>::max();
 // Month names are only ever told apart by their first four letters; a longer copy is enough.
 constexpr std::size_t kWordCopy = 16;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+// A space, or one of \t \n \v \f \r (9..13).
+// A space or one of \t \n \v \f \r; with `or_nul` also the NUL that ends a value. One test of a
+// bit, as every word of every date goes through it.
+bool is_blank(char c, bool or_nul = false) {
+    const auto u = static_cast<unsigned char>(c);
+    const std::uint64_t blanks = (std::uint64_t{1} << ' ') | 0x3E00u | (or_nul ? 1u : 0u);
+    return u <= ' ' && ((std::uint64_t{1} << u) & blanks) != 0;
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -43,7 +50,7 @@ std::size_t skip_blanks(std::string_view text, std::size_t pos) {
 // The word starting at pos (up to the next blank or the end).
 std::string_view word_at(std::string_view text, std::size_t pos) {
     std::size_t end = pos;
-    while (end < text.size() && !is_blank(text[end]) && text[end] != '\0') ++end;
+    while (end < text.size() && !is_blank(text[end], true)) ++end;
     return text.substr(pos, end - pos);
 }
 
@@ -171,24 +178,24 @@ const QualifierWord* qualifier_word(std::string_view text, std::size_t& length) 
     return nullptr;
 }
 
-constexpr int kMaxWords = 8;
+constexpr int kMaxWords = 6;
 constexpr std::size_t kJoinedCopy = 48;
 
 // The words of one date, as read_words splits them.
 struct DateWords {
     std::string_view word[kMaxWords];
+    std::uint8_t digits[kMaxWords];  // how many digits each word begins with
     int count = 0;
     int joined = -1;            // the word copied into `copy`, when one is
     char copy[kJoinedCopy];     // "14 / 11 / 1931" written as the one word it is
 };
 
-// A time ("12:00", "08:15:30"): numbers joined by ':'.
-bool is_time(std::string_view word) {
-    for (std::size_t i = 0; i + 2 < word.size(); ++i) {
-        if (is_digit(word[i]) && word[i + 1] == ':' && is_digit(word[i + 2])) return true;
-    }
-    return false;
+std::size_t leading_digits(std::string_view word) {
+    std::size_t n = 0;
+    while (n < word.size() && is_digit(word[n])) ++n;
+    return n;
 }
+
 
 // Appends "/" and `next` to the last word ("14 / 11" is "14/11"), in the copy; false when the
 // copy is taken by another word or too small.
@@ -210,12 +217,9 @@ bool join_with_slash(DateWords& words, std::string_view next) {
 }
 
 // A month word joined to numbers by '-', '.' or '/' ("12-MAR-1850", "12.Mar.1850",
-// "1850/MAR/12"): its parts become words of their own. False (nothing added) for any other word.
+// "1850/MAR/12"), given a word that begins with a number joined to a letter: its parts become
+// words of their own. False (nothing added) for any other word.
 bool split_month_word(std::string_view word, DateWords& words) {
-    if (word.empty() || !is_digit(word[0])) return false;
-    std::size_t i = 0;
-    while (i < word.size() && is_digit(word[i])) ++i;
-    if (i + 1 >= word.size() || !is_joiner(word[i]) || !is_letter(word[i + 1])) return false;
     if (word.back() == '.') word.remove_suffix(1);
     std::string_view parts[3];
     int count = 0;
@@ -233,7 +237,10 @@ bool split_month_word(std::string_view word, DateWords& words) {
         start = end + 1;
     }
     if (months != 1 || words.count + count > kMaxWords) return false;
-    for (int k = 0; k < count; ++k) words.word[words.count++] = parts[k];
+    for (int k = 0; k < count; ++k) {
+        words.digits[words.count] = static_cast<std::uint8_t>(std::min<std::size_t>(leading_digits(parts[k]), 255));
+        words.word[words.count++] = parts[k];
+    }
     return true;
 }
 
@@ -243,35 +250,35 @@ bool split_month_word(std::string_view word, DateWords& words) {
 void read_words(std::string_view text, bool gregorian, DateWords& words) {
     std::size_t pos = skip_blanks(text, 0);
     while (words.count < kMaxWords && pos < text.size() && text[pos] != '\0') {
-        const std::string_view word = word_at(text, pos);
-        pos = skip_blanks(text, pos + word.size());
+        std::size_t end = pos;
+        while (end < text.size() && is_digit(text[end])) ++end;
+        const std::size_t n = end - pos;
+        while (end < text.size() && !is_blank(text[end], true)) ++end;
+        const std::string_view word = text.substr(pos, end - pos);
+        pos = skip_blanks(text, end);
         if (words.count > 0 && same_word(word, "OR")) break;
-        if (gregorian) {
-            if (is_time(word)) break;
-            if (word == "/" && words.count > 0 && is_digit(words.word[words.count - 1].back()) && pos < text.size() &&
-                is_digit(text[pos])) {
-                const std::string_view next = word_at(text, pos);
-                if (join_with_slash(words, next)) {
-                    pos = skip_blanks(text, pos + next.size());
-                    continue;
-                }
+        if (gregorian && n > 0) {
+            // Only what follows a word's first number can make it a time or a joined month.
+            if (n + 1 < word.size()) {
+                if (word[n] == ':' && is_digit(word[n + 1])) break;
+                if (is_joiner(word[n]) && is_letter(word[n + 1]) && split_month_word(word, words)) continue;
             }
-            if (split_month_word(word, words)) continue;
+        } else if (gregorian && word == "/" && words.count > 0 && is_digit(words.word[words.count - 1].back()) &&
+                   pos < text.size() && is_digit(text[pos])) {
+            const std::string_view next = word_at(text, pos);
+            if (join_with_slash(words, next)) {
+                pos = skip_blanks(text, pos + next.size());
+                continue;
+            }
         }
+        words.digits[words.count] = static_cast<std::uint8_t>(std::min<std::size_t>(n, 255));
         words.word[words.count++] = word;
     }
 }
 
-std::size_t leading_digits(std::string_view word) {
-    std::size_t n = 0;
-    while (n < word.size() && is_digit(word[n])) ++n;
-    return n;
-}
-
 // A word that holds a year of three or four digits: one such number ("1850", "1850?",
 // "1716/17"), or numbers joined around one ("14/11/1931").
-bool holds_year(std::string_view word) {
-    const std::size_t digits = leading_digits(word);
+bool holds_year(std::string_view word, std::size_t digits) {
     if (digits >= 3 && digits <= 4) return true;
     int day = 0, month = 0, year = 0;
     return digits > 0 && read_joined_numbers(word, day, month, year) && year != 0;
@@ -297,7 +304,7 @@ bool read_found_year(const DateWords& words, int& day, int& month, int& year, in
         kept[count++] = words.word[k];
     }
     int at = 0;
-    while (at < count && !holds_year(kept[at])) ++at;
+    while (at < count && !holds_year(kept[at], leading_digits(kept[at]))) ++at;
     if (at == count) return false;
     qualifier = code;
     if (read_joined_numbers(kept[at], day, month, year)) return true;
@@ -328,7 +335,7 @@ void parse_words(std::string_view text, int& day, int& month, int& year, MonthFu
     read_words(text, gregorian, words);
     day = month = year = 0;
     const int count = std::min(words.count, 3);
-    if (gregorian && count > 0 && !holds_year(words.word[count - 1])) {
+    if (gregorian && count > 0 && !holds_year(words.word[count - 1], words.digits[count - 1])) {
         int found = DATE_EXACT;
         if (read_found_year(words, day, month, year, found)) {
             if (qualifier != nullptr) *qualifier = found;
@@ -355,6 +362,8 @@ void parse_words(std::string_view text, int& day, int& month, int& year, MonthFu
 // pass it: the number is what makes it a date. For F, which is also the letter of the "from"
 // qualifier, only February's own spellings (FEB, FEV, FÉV...) count as a month word.
 bool begins_with_month(std::string_view text) {
+    // Every month name begins with an ASCII letter: most values begin with a digit.
+    if (text.empty() || !is_letter(text[0])) return false;
     const std::string_view first = word_at(text, 0);
     if (word_month(first, gregorian_month) == 0) return false;
     if (first[0] == 'F' || first[0] == 'f') {
@@ -412,7 +421,7 @@ bool before_era(std::string_view text) {
     // Every era word has a B then, dots aside, a C: most values have none and need no word scan.
     bool b_then_c = false;
     for (std::size_t i = 0; i < text.size() && !b_then_c; ++i) {
-        if (upper(text[i]) != 'B') continue;
+        if ((text[i] | 0x20) != 'b') continue;
         std::size_t j = i + 1;
         while (j < text.size() && text[j] == '.') ++j;
         b_then_c = j < text.size() && upper(text[j]) == 'C';
@@ -497,6 +506,7 @@ std::size_t find_keyword(std::string_view text, std::string_view keyword) {
 // The length of a hyphen, en dash or em dash at text[i], else 0. The dashes are read in UTF-8
 // and as the single bytes of Windows-1252, which UTF-8 never has right after an ASCII character.
 std::size_t dash_at(std::string_view text, std::size_t i) {
+    if (text[i] != '-' && static_cast<unsigned char>(text[i]) < 0x80) return 0;  // the common case
     const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
     const unsigned c = byte(i);
     if (c == '-') return 1;
@@ -505,13 +515,16 @@ std::size_t dash_at(std::string_view text, std::size_t i) {
     return 0;
 }
 
-// The first dash of text that is a word of its own ("1850 - 1860"), or npos; its length in
-// `length`.
+// Whether the dash of n bytes at text[k] is a word of its own ("1850 - 1860").
+bool is_dash_word(std::string_view text, std::size_t k, std::size_t n) {
+    return (k == 0 || is_blank(text[k - 1])) && (k + n == text.size() || is_blank(text[k + n]) || text[k + n] == '\0');
+}
+
+// The first dash of text that is a word of its own, or npos; its length in `length`.
 std::size_t find_dash_word(std::string_view text, std::size_t& length) {
     for (std::size_t k = 0; k < text.size(); ++k) {
         const std::size_t n = dash_at(text, k);
-        if (n != 0 && (k == 0 || is_blank(text[k - 1])) &&
-            (k + n == text.size() || is_blank(text[k + n]) || text[k + n] == '\0')) {
+        if (n != 0 && is_dash_word(text, k, n)) {
             length = n;
             return k;
         }
@@ -773,12 +786,14 @@ bool decode_date(const char* text, EventDate& date) {
             }
         }
     } else if (qualifier != DATE_EXACT) {
-        std::size_t length = 0;
-        std::size_t k = find_dash_word(rest, length);
-        for (std::size_t i = 0; i < k && i < rest.size(); ++i) {
-            if (rest[i] != '-' && dash_at(rest, i) != 0) k = i;  // an en or em dash never joins numbers
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            const std::size_t n = dash_at(rest, i);
+            // A hyphen inside a word joins numbers ("2000-05-20"); an en or em dash never does.
+            if (n != 0 && (rest[i] != '-' || is_dash_word(rest, i, n))) {
+                first = rest.substr(0, i);
+                break;
+            }
         }
-        if (k != std::string_view::npos) first = rest.substr(0, k);
     }
 
     // A year before the era would show as the same year of ours: such a value holds no date.
