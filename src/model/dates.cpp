@@ -809,22 +809,26 @@ bool decode_date(const char* text, EventDate& date) {
     const bool first_not_shown = read == DateRead::NotShown && qualifier == DATE_BETWEEN && has_second;
     if (read == DateRead::Nothing || (read == DateRead::NotShown && !first_not_shown)) return false;
     if (read != DateRead::Stored) day = month = year = 0;
+    // A Gregorian value with no year anywhere ("14/11/31", "70000") holds no date: as a date it
+    // would count for its event and show nothing.
+    const bool needs_year = first_not_shown || (read == DateRead::Stored && (month & kRepublicanMonth) == 0);
 
-    date = EventDate{};
-    date.qualifier = static_cast<std::uint8_t>(qualifier == DATE_EXACT ? inner : qualifier);
-    date.year = static_cast<std::uint16_t>(year);
-    date.month = static_cast<std::uint8_t>(month);
-    date.day = static_cast<std::uint8_t>(day);
+    EventDate decoded;
+    decoded.qualifier = static_cast<std::uint8_t>(qualifier == DATE_EXACT ? inner : qualifier);
+    decoded.year = static_cast<std::uint16_t>(year);
+    decoded.month = static_cast<std::uint8_t>(month);
+    decoded.day = static_cast<std::uint8_t>(day);
     int day2 = 0, month2 = 0, year2 = 0;
     // The second date starts one character after a keyword that is a whole word. One in a
     // calendar we do not read stores nothing, as the Julian and Hebrew ones: the range then says
     // only what its first date says.
     if (has_second && read_one_date(second, true, day2, month2, year2) == DateRead::Stored) {
-        date.year2 = static_cast<std::uint16_t>(year2);
-        date.month2 = static_cast<std::uint8_t>(month2);
-        date.day2 = static_cast<std::uint8_t>(day2);
+        decoded.year2 = static_cast<std::uint16_t>(year2);
+        decoded.month2 = static_cast<std::uint8_t>(month2);
+        decoded.day2 = static_cast<std::uint8_t>(day2);
     }
-    if (first_not_shown && date.year2 == 0) return false;
+    if (needs_year && decoded.year == 0 && decoded.year2 == 0) return false;
+    date = decoded;
     return true;
 }
 

@@ -51,7 +51,7 @@ inline constexpr int kEventDeath = 2;
 /// not read, unless the value begins with it. In a BET or FROM range without its AND (TO), a dash
 /// (hyphen, en or em dash) that is a word of its own, or one between two years, stands for it;
 /// after ABT, BEF or AFT a dash ends the date. Unreadable text (not a date, Hebrew or Julian
-/// calendar, a day or month without a year) stores nothing; a second date in such a calendar or
+/// calendar, a Gregorian date without a year, a day or month without one) stores nothing; a second date in such a calendar or
 /// an unknown one stores nothing for that date only, and a between whose first date is Julian or
 /// Hebrew stores its second date alone.
 void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,

@@ -140,12 +140,14 @@ TEST(Chartdump, RealAndFixtureFilesReadAsTheyAreWritten) {
              {4, {"\"birth_text\": \"05/06/1793\", \"death_text\": \"1850\""}},
          }},
         // Forms of other programs in a Windows-1252 file: qualifiers in full or inside the date,
-        // a dash of that set for AND, a phrase in brackets, a time, EST before BET.
-        {"data/other_program_dates.ged", "\"person_count\": 2,\n\"code_page\": 1,\n",
+        // a dash of that set for AND, a phrase in brackets, a time, EST before BET; a birth date
+        // without a year leaves the birth to the christening.
+        {"data/other_program_dates.ged", "\"person_count\": 3,\n\"code_page\": 1,\n",
          {
              {1, {"\"birth_text\": \"Vers  1748\", \"death_text\": \"Entre 1790 et  1795\"",
                   "{\"spouse\": 2, \"date\": {\"qualifier\": 2, \"year\": 1770, \"month\": 0, \"day\": 0, \"year2\": 1772,"}},
              {2, {"\"birth_text\": \"Vers  06/04/1750\", \"death_text\": \"14/11/1831\""}},
+             {3, {"\"birth_text\": \"20/11/1831\"", "\"father\": 1, \"mother\": 2"}},
          }},
         // Identifiers that are names: reading order, each reference finding its own record.
         {"data/named_identifiers.ged",

@@ -94,7 +94,7 @@ TEST_F(DatesTest, ParsesQualifiersCalendarsAndMonthNames) {
         {"@#DFRENCH R@", {DATE_EXACT, 0, 0, R, 0, 0, 0, 0}},
         {"BEF @#DROMAN@ 12 MAR 1850", {DATE_BEFORE, 0, 0, 0, 0, 0, 0, 0}},
         {"@", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},
-        {"@#DGREGORIAN 1850", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},  // no closing @
+        {"@#DGREGORIAN 1850", kUntouched},  // no closing @: no year
         {"BET 1850 AND @#DJULIAN@ 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
         {"BET 5 MAY 1850 AND @#DROMAN@ 1860", {DATE_BETWEEN, 0, 1850, 5, 5, 0, 0, 0}},
         {"BET 1850 AND XYZ", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
@@ -102,7 +102,7 @@ TEST_F(DatesTest, ParsesQualifiersCalendarsAndMonthNames) {
         {"BET 1850 AND", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
         {"BET 1850", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
         // Numbers that do not fit their field are unreadable.
-        {"70000", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},
+        {"70000", kUntouched},
         {"65535", {DATE_EXACT, 0, 65535, 0, 0, 0, 0, 0}},
         {"256 MAR 1850", {DATE_EXACT, 0, 1850, 3, 0, 0, 0, 0}},
         {"255 MAR 1850", {DATE_EXACT, 0, 1850, 3, 255, 0, 0, 0}},
@@ -240,8 +240,8 @@ TEST_F(DatesTest, JoinedNumbersAndOrNeverGiveAWrongYear) {
         {"1931-11", {DATE_EXACT, 0, 1931, 0, 0, 0, 0, 0}},
         {"14/1931/11", {DATE_EXACT, 0, 1931, 0, 0, 0, 0, 0}},
         {"1/2/3/1931", {DATE_EXACT, 0, 1931, 0, 0, 0, 0, 0}},
-        {"14/11/31", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},       // no year written
-        {"14/11/19310", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},
+        {"14/11/31", kUntouched},  // no year written
+        {"14/11/19310", kUntouched},
         {"ABT 14/11/1931", {DATE_ABOUT, 0, 1931, 11, 14, 0, 0, 0}},
         {"BET 1/13/1900 AND 2000-05-20", {DATE_BETWEEN, 0, 1900, 1, 13, 2000, 5, 20}},
         // Dual years and trailing marks read as they always did.
@@ -408,7 +408,7 @@ TEST_F(DatesTest, CalendarKeywordsReadAsTheirEscapes) {
         {"FROM FRENCH_R 1 VENT 7 TO FRENCH_R 2 VENT 8", "FROM @#DFRENCH R@ 1 VENT 7 TO @#DFRENCH R@ 2 VENT 8",
          {DATE_FROM, 0, 7, R | 6, 1, 8, R | 6, 2}},
         {"BET 1850 AND JULIAN 1860", "BET 1850 AND @#DJULIAN@ 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
-        {"GREGORIAN", "@#DGREGORIAN@", {DATE_EXACT, 0, 0, 0, 0, 0, 0, 0}},
+        {"GREGORIAN", "@#DGREGORIAN@", kUntouched},
     };
     for (const auto& c : cases) {
         const EventDate by_keyword = birth_of(c.keyword);
