@@ -20,7 +20,6 @@ constexpr int kMaxYear = std::numeric_limits<std::uint16_t>::max();
 // Month names are only ever told apart by their first four letters; a longer copy is enough.
 constexpr std::size_t kWordCopy = 16;
 
-// A space, or one of \t \n \v \f \r (9..13).
 // A space or one of \t \n \v \f \r; with `or_nul` also the NUL that ends a value. One test of a
 // bit, as every word of every date goes through it.
 bool is_blank(char c, bool or_nul = false) {
@@ -196,7 +195,6 @@ std::size_t leading_digits(std::string_view word) {
     return n;
 }
 
-
 // Appends "/" and `next` to the last word ("14 / 11" is "14/11"), in the copy; false when the
 // copy is taken by another word or too small.
 bool join_with_slash(DateWords& words, std::string_view next) {
@@ -327,8 +325,8 @@ bool read_found_year(const DateWords& words, int& day, int& month, int& year, in
 
 // Up to three words: "Y", "MONTH Y" or "D MONTH Y". A Gregorian date whose year word there holds
 // no year of three or four digits while another word does is read by read_found_year; its
-// qualifier word, if any, goes to *qualifier. With `joined`, a lone word of joined numbers is
-// read by read_joined_numbers.
+// qualifier word, if any, goes to *qualifier. For a Gregorian date, a lone word of joined numbers
+// is read by read_joined_numbers.
 void parse_words(std::string_view text, int& day, int& month, int& year, MonthFunction month_of, bool gregorian,
                  int* qualifier = nullptr) {
     DateWords words;
@@ -517,7 +515,7 @@ std::size_t dash_at(std::string_view text, std::size_t i) {
 
 // Whether the dash of n bytes at text[k] is a word of its own ("1850 - 1860").
 bool is_dash_word(std::string_view text, std::size_t k, std::size_t n) {
-    return (k == 0 || is_blank(text[k - 1])) && (k + n == text.size() || is_blank(text[k + n]) || text[k + n] == '\0');
+    return (k == 0 || is_blank(text[k - 1])) && (k + n == text.size() || is_blank(text[k + n], true));
 }
 
 // The first dash of text that is a word of its own, or npos; its length in `length`.
