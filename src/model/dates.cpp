@@ -148,16 +148,17 @@ struct QualifierWord {
     bool needs_period;  // a lone C is a qualifier only as "c."
 };
 
+// The GEDCOM words first: they are by far the most common.
 constexpr QualifierWord kQualifierWords[] = {
-    {"ABT", DATE_ABOUT, false, false},       {"ABOUT", DATE_ABOUT, false, false},
+    {"ABT", DATE_ABOUT, false, false},       {"BEF", DATE_BEFORE, false, false},
+    {"AFT", DATE_AFTER, false, false},       {"BET", DATE_BETWEEN, false, false},
+    {"EST", DATE_ABOUT, true, false},        {"CAL", DATE_ABOUT, true, false},
+    {"INT", DATE_EXACT, false, false},       {"ABOUT", DATE_ABOUT, false, false},
     {"CIRCA", DATE_ABOUT, false, false},     {"CA", DATE_ABOUT, false, false},
-    {"C", DATE_ABOUT, false, true},          {"EST", DATE_ABOUT, true, false},
-    {"ESTIMATED", DATE_ABOUT, true, false},  {"CAL", DATE_ABOUT, true, false},
+    {"C", DATE_ABOUT, false, true},          {"ESTIMATED", DATE_ABOUT, true, false},
     {"CALC", DATE_ABOUT, true, false},       {"CALCULATED", DATE_ABOUT, true, false},
-    {"AFT", DATE_AFTER, false, false},       {"AFTER", DATE_AFTER, false, false},
-    {"BEF", DATE_BEFORE, false, false},      {"BEFORE", DATE_BEFORE, false, false},
-    {"BET", DATE_BETWEEN, false, false},     {"BETWEEN", DATE_BETWEEN, false, false},
-    {"INT", DATE_EXACT, false, false},
+    {"AFTER", DATE_AFTER, false, false},     {"BEFORE", DATE_BEFORE, false, false},
+    {"BETWEEN", DATE_BETWEEN, false, false},
 };
 
 // The qualifier word that text begins with, with `length` its letters and the period after
