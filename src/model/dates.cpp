@@ -519,37 +519,49 @@ bool is_dash_word(std::string_view text, std::size_t k, std::size_t n) {
     return (k == 0 || is_blank(text[k - 1])) && (k + n == text.size() || is_blank(text[k + n], true));
 }
 
-// The first dash of text that is a word of its own, or npos; its length in `length`.
+// The first dash of text that is a word of its own, or npos; `length` takes in the blanks after
+// it.
 std::size_t find_dash_word(std::string_view text, std::size_t& length) {
     for (std::size_t k = 0; k < text.size(); ++k) {
         const std::size_t n = dash_at(text, k);
         if (n != 0 && is_dash_word(text, k, n)) {
-            length = n;
+            length = skip_blanks(text, k + n) - k;
             return k;
         }
     }
     return std::string_view::npos;
 }
 
-// A dash without blanks between the two dates of a range ("1799-1828", "MAR 1850–APR 1860"), or
-// npos: a year of three or four digits that begins a word before it; after it a year of three or
-// four digits, a month word, or a day and a blank. Never a dash of one date ("2000-05-20",
-// "1850-51").
+// A dash between the two dates of a range ("1799-1828", "MAR 1850–APR 1860", "1850 - 1860"), or
+// npos: right before it a year of three or four digits that begins a word, or after blanks a
+// word that holds a year; after it, blanks aside, a year of three or four digits, a month word,
+// or a day and a blank. Never a dash of one date ("2000-05-20", "1850-51"). `length` takes in
+// the blanks after the dash.
 std::size_t find_range_dash(std::string_view text, std::size_t& length) {
     for (std::size_t k = 3; k < text.size(); ++k) {
         const std::size_t n = dash_at(text, k);
         if (n == 0) continue;
-        std::size_t start = k;
-        while (start > 0 && is_digit(text[start - 1])) --start;
-        if (k - start < 3 || k - start > 4 || (start > 0 && !is_blank(text[start - 1]))) continue;
-        const std::string_view after = text.substr(k + n);
+        std::size_t end = k;
+        while (end > 0 && is_blank(text[end - 1])) --end;
+        std::size_t start = end;
+        if (end < k) {
+            // After blanks: a word that holds a year ("2000-05-20 -2001-01-31").
+            while (start > 0 && !is_blank(text[start - 1])) --start;
+            const std::string_view word = text.substr(start, end - start);
+            if (!holds_year(word, leading_digits(word))) continue;
+        } else {
+            while (start > 0 && is_digit(text[start - 1])) --start;
+            if (end - start < 3 || end - start > 4 || (start > 0 && !is_blank(text[start - 1]))) continue;
+        }
+        const std::size_t next = skip_blanks(text, k + n);
+        const std::string_view after = text.substr(next);
         const std::size_t digits = leading_digits(after);
         const bool year = digits >= 3 && digits <= 4;
         const bool day = digits >= 1 && digits <= 2 && digits < after.size() && is_blank(after[digits]);
         const bool month = digits == 0 && !after.empty() && is_letter(after[0]) &&
                            word_month(word_at(after, 0), gregorian_month) != 0;
         if (year || day || month) {
-            length = n;
+            length = next - k;
             return k;
         }
     }
@@ -771,9 +783,9 @@ bool decode_date(const char* text, EventDate& date) {
         std::size_t length = qualifier == DATE_BETWEEN ? 3 : 2;
         std::size_t skip = 1;
         std::size_t k = find_keyword(rest, qualifier == DATE_BETWEEN ? "AND" : "TO");
-        if (k == std::string_view::npos) k = find_dash_word(rest, length);
         if (k == std::string_view::npos) {
-            k = find_range_dash(rest, length);
+            k = find_dash_word(rest, length);
+            if (k == std::string_view::npos) k = find_range_dash(rest, length);
             skip = 0;
         }
         if (k != std::string_view::npos) {
@@ -787,8 +799,11 @@ bool decode_date(const char* text, EventDate& date) {
     } else if (qualifier != DATE_EXACT) {
         for (std::size_t i = 0; i < rest.size(); ++i) {
             const std::size_t n = dash_at(rest, i);
-            // A hyphen inside a word joins numbers ("2000-05-20"); an en or em dash never does.
-            if (n != 0 && (rest[i] != '-' || is_dash_word(rest, i, n))) {
+            // A hyphen with no blank on either side joins numbers ("2000-05-20"); an en or em
+            // dash never does.
+            const bool joins = rest[i] == '-' && i > 0 && !is_blank(rest[i - 1]) && i + 1 < rest.size() &&
+                               !is_blank(rest[i + 1], true);
+            if (n != 0 && !joins) {
                 first = rest.substr(0, i);
                 break;
             }

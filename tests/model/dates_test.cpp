@@ -318,12 +318,17 @@ TEST_F(DatesTest, FormsOfOtherProgramsGiveTheYearWritten) {
         {"BET 1850 " EM_DASH " 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
         {"BET 1850" EN_DASH "1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
         {"BET 1850 \x96 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},  // Windows-1252
+        {"BET 1850 -1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET 1850- 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET 1850 -  1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET 2000-05-20 -2001-01-31", {DATE_BETWEEN, 0, 2000, 5, 20, 2001, 1, 31}},
         {"BET 12 MAR 1850-3 APR 1860", {DATE_BETWEEN, 0, 1850, 3, 12, 1860, 4, 3}},
         {"BET MAR 1850-APR 1860", {DATE_BETWEEN, 0, 1850, 3, 0, 1860, 4, 0}},
         {"FROM 1850 - 1860", {DATE_FROM, 0, 1850, 0, 0, 1860, 0, 0}},
         {"BET 1850-51", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},  // a dual year, not a range
         {"BET 2000-05-20", {DATE_BETWEEN, 0, 2000, 5, 20, 0, 0, 0}},
         {"ABT 1850 - 1860", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"ABT 1850- 1860", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
         {"EST 1850 " EN_DASH " 1860", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
         {"BEF 1850 - 1860", {DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}},
         {"AFT 2000-05-20", {DATE_AFTER, 0, 2000, 5, 20, 0, 0, 0}},
