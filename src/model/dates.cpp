@@ -74,6 +74,13 @@ int word_month(std::string_view word, MonthFunction month_of) {
     return month_of(copy);
 }
 
+// How many digits `word` begins with.
+std::size_t leading_digits(std::string_view word) {
+    std::size_t n = 0;
+    while (n < word.size() && is_digit(word[n])) ++n;
+    return n;
+}
+
 bool is_joiner(char c) { return c == '/' || c == '-' || c == '.'; }
 
 // 1..12, else 0.
@@ -89,8 +96,7 @@ bool read_joined_numbers(std::string_view word, int& day, int& month, int& year)
     const auto joined_at = [&](std::size_t i) {
         return i + 1 < word.size() && is_joiner(word[i]) && is_digit(word[i + 1]);
     };
-    std::size_t first = 0;
-    while (first < word.size() && is_digit(word[first])) ++first;
+    const std::size_t first = leading_digits(word);
     if (first == 0 || !joined_at(first)) return false;  // the common case: one number
 
     constexpr int kGroups = 4;  // more than three groups read as the year alone
@@ -190,10 +196,10 @@ struct DateWords {
     char copy[kJoinedCopy];     // "14 / 11 / 1931" written as the one word it is
 };
 
-std::size_t leading_digits(std::string_view word) {
-    std::size_t n = 0;
-    while (n < word.size() && is_digit(word[n])) ++n;
-    return n;
+// Adds a word that begins with `digits` digits.
+void add_word(DateWords& words, std::string_view word, std::size_t digits) {
+    words.digits[words.count] = static_cast<std::uint8_t>(std::min<std::size_t>(digits, 255));
+    words.word[words.count++] = word;
 }
 
 // Appends "/" and `next` to the last word ("14 / 11" is "14/11"), in the copy; false when the
@@ -236,10 +242,7 @@ bool split_month_word(std::string_view word, DateWords& words) {
         start = end + 1;
     }
     if (months != 1 || words.count + count > kMaxWords) return false;
-    for (int k = 0; k < count; ++k) {
-        words.digits[words.count] = static_cast<std::uint8_t>(std::min<std::size_t>(leading_digits(parts[k]), 255));
-        words.word[words.count++] = parts[k];
-    }
+    for (int k = 0; k < count; ++k) add_word(words, parts[k], leading_digits(parts[k]));
     return true;
 }
 
@@ -270,8 +273,7 @@ void read_words(std::string_view text, bool gregorian, DateWords& words) {
                 continue;
             }
         }
-        words.digits[words.count] = static_cast<std::uint8_t>(std::min<std::size_t>(n, 255));
-        words.word[words.count++] = word;
+        add_word(words, word, n);
     }
 }
 
@@ -308,18 +310,18 @@ bool read_found_year(const DateWords& words, int& day, int& month, int& year, in
     qualifier = code;
     if (read_joined_numbers(kept[at], day, month, year)) return true;
     year = word_value(kept[at], kMaxYear);
-    const auto is_month = [](std::string_view w) {
-        return !w.empty() && is_letter(w[0]) && word_month(w, gregorian_month) != 0;
+    const auto month_of = [](std::string_view w) {
+        return !w.empty() && is_letter(w[0]) ? word_month(w, gregorian_month) : 0;
     };
     const auto day_of = [](std::string_view w) {
         return leading_digits(w) == w.size() ? word_value(w, 31) : 0;
     };
-    if (at >= 1 && is_month(kept[at - 1])) {
-        month = word_month(kept[at - 1], gregorian_month);
+    if (at >= 1) month = month_of(kept[at - 1]);
+    if (month != 0) {
         if (at >= 2) day = day_of(kept[at - 2]);
-    } else if (at == 0 && count > 1 && is_month(kept[1])) {
-        month = word_month(kept[1], gregorian_month);
-        if (count > 2) day = day_of(kept[2]);
+    } else if (at == 0 && count > 1) {
+        month = month_of(kept[1]);
+        if (month != 0 && count > 2) day = day_of(kept[2]);
     }
     return true;
 }
@@ -429,9 +431,7 @@ bool before_era(std::string_view text) {
     for (std::size_t pos = skip_blanks(text, 0); pos < text.size();) {
         const std::string_view word = word_at(text, pos);
         if (word.empty()) break;  // the NUL that ends the value
-        std::size_t digits = 0;
-        while (digits < word.size() && is_digit(word[digits])) ++digits;
-        if (era_word(word.substr(digits))) return true;
+        if (era_word(word.substr(leading_digits(word)))) return true;
         pos = skip_blanks(text, pos + word.size());
     }
     return false;
