@@ -68,23 +68,34 @@ struct Line {
     std::string_view text;
 };
 
-/// Splits a line: the level starts at the first decimal digit and runs to the next space; the
-/// tag runs from there to the next space; the text is the rest after that space, untrimmed.
-/// False for a line without a digit.
+/// A byte that separates the level, identifier and tag of a line: a space, a tab or another
+/// control character. One test, as every line of every pass goes through it.
+inline bool is_line_blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+/// Splits a line: the level starts at the first decimal digit and runs to the next blank; the tag
+/// runs from the blanks after it to the next blank; the text is the rest after that one byte,
+/// untrimmed (a CONC or CONT value keeps its leading blanks). Runs of spaces and tabs between
+/// level and tag, and after an identifier ("0 @I1@   INDI"), are one delimiter: some programs
+/// align their tags so, or indent each line by its level. False for a line without a digit.
 inline bool split_line(std::string_view line, Line& out) {
-    const std::size_t n = line.size();
-    std::size_t i = 0;
-    while (i < n && !is_digit(line[i])) ++i;
-    if (i == n) return false;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end && !is_digit(*p)) ++p;
+    if (p == end) return false;
     int level = 0;
-    for (; i < n && is_digit(line[i]); ++i)
-        if (level < 1000) level = level * 10 + (line[i] - '0');
-    while (i < n && line[i] != ' ') ++i;
-    if (i < n) ++i;
-    const std::size_t tag_start = i;
-    while (i < n && line[i] != ' ') ++i;
-    out.tag = line.substr(tag_start, i - tag_start);
-    out.text = line.substr(i < n ? i + 1 : n);
+    for (; p < end && is_digit(*p); ++p)
+        if (level < 1000) level = level * 10 + (*p - '0');
+    while (p < end && !is_line_blank(*p)) ++p;
+    // With one space between level and tag, this loop takes that space and tests one more byte.
+    while (p < end && is_line_blank(*p)) ++p;
+    const char* const tag = p;
+    while (p < end && !is_line_blank(*p)) ++p;
+    out.tag = std::string_view(tag, static_cast<std::size_t>(p - tag));
+    if (p < end) ++p;
+    if (p < end && is_line_blank(*p) && *tag == '@') {
+        while (p < end && is_line_blank(*p)) ++p;
+    }
+    out.text = std::string_view(p, static_cast<std::size_t>(end - p));
     out.level = (level == 0 && out.text.empty()) ? kRecordWithoutText : level;
     return true;
 }

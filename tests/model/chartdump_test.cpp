@@ -192,3 +192,18 @@ TEST(Chartdump, AFileThatCannotBeReadPrintsTheMessage) {
               std::string::npos);
     EXPECT_NE(d.text.find("\"persons\": []\n}"), std::string::npos);
 }
+
+// Some programs align their tags with runs of spaces, or indent each line by its level with tabs:
+// such a file reads as its single-spaced twin, header (CHAR ANSEL) included.
+TEST(Chartdump, LinesAlignedOrIndentedWithBlanksReadAsSingleSpaced) {
+    const Dump plain = chartdump(path_of("data/aligned/plain.ged"));
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_NE(plain.text.find("\"code_page\": 0,"), std::string::npos);
+    ASSERT_NE(plain.person(1).find("\"given_names\": \"Jos\xC3\xA9\""), std::string::npos) << plain.person(1);
+    ASSERT_NE(plain.person(3).find("\"father\": 1, \"mother\": 2"), std::string::npos) << plain.person(3);
+    for (const char* twin : {"data/aligned/spaces.ged", "data/aligned/tabs.ged"}) {
+        const Dump d = chartdump(path_of(twin));
+        EXPECT_EQ(d.status, 0) << twin;
+        EXPECT_EQ(d.text, plain.text) << twin;
+    }
+}

@@ -236,6 +236,43 @@ TEST(GedcomPieces, EveryCharacterSetLeavesTheTableOfOneReader) {
     }
 }
 
+// A large file whose tags are aligned with runs of spaces, or whose lines are indented by their
+// level with tabs, reads in pieces as its single-spaced twin: the pieces start at the same
+// records. Values keep their own blanks in every form.
+TEST(GedcomPieces, AlignedAndIndentedLinesReadAsSingleSpaced) {
+    ASSERT_GT(omp_get_max_threads(), 1) << "the pieces are read in parallel only with several threads";
+    const std::string text = mixed_file(6000, "0 @N0@ NOTE x\n1 CONC   with blanks\n", "");
+    const auto reshaped = [&text](bool tabs) {
+        std::string out;
+        std::size_t start = 0;
+        for (std::size_t lf = text.find('\n'); lf != std::string::npos; start = lf + 1, lf = text.find('\n', start)) {
+            const std::string line = text.substr(start, lf - start);
+            const std::size_t space = line.find(' ');
+            const int level = std::stoi(line.substr(0, space));
+            std::string rest = line.substr(space + 1);
+            // An identifier and its tag: another run of blanks between them.
+            if (rest[0] == '@') rest.replace(rest.find(' '), 1, tabs ? "\t" : "   ");
+            if (tabs)
+                out += std::string(static_cast<std::size_t>(level), '\t') + std::to_string(level) + "\t" + rest + "\n";
+            else
+                out += std::to_string(level) + std::string(static_cast<std::size_t>(2 + 2 * level), ' ') + rest + "\n";
+        }
+        return out;
+    };
+    const std::string plain_path = write_temp(text);
+    const Outcome plain = read_with_pieces(plain_path, 0, 1);
+    ASSERT_GT(plain.person_count, 5000);
+    for (const bool tabs : {false, true}) {
+        const std::string path = write_temp(reshaped(tabs));
+        for (const std::size_t piece : {std::size_t{0}, std::size_t{64}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(tabs ? "tabs" : "spaces") + ", pieces of " + std::to_string(piece) + " bytes");
+            expect_same_tables(read_with_pieces(path, piece, 1), plain);
+        }
+        std::remove(path.c_str());
+    }
+    std::remove(plain_path.c_str());
+}
+
 // Every parent's child list is in person order, 35 stored at most and every child counted,
 // whichever thread lists it: a person that is both father and mother is listed twice, links out
 // of the table are left out.
