@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "model/charset.h"
@@ -29,6 +30,8 @@ bool is_blank(char c, bool or_nul = false) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -79,6 +82,11 @@ std::size_t leading_digits(std::string_view word) {
     std::size_t n = 0;
     while (n < word.size() && is_digit(word[n])) ++n;
     return n;
+}
+
+// A word that begins with a letter and is a month word ("Nov", "Sep.", "MRT").
+int month_word(std::string_view word) {
+    return !word.empty() && is_letter(word[0]) ? word_month(word, gregorian_month) : 0;
 }
 
 bool is_joiner(char c) { return c == '/' || c == '-' || c == '.'; }
@@ -142,8 +150,6 @@ bool read_joined_numbers(std::string_view word, int& day, int& month, int& year)
     }
     return true;
 }
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // A qualifier written as a word of its own, in any case: the GEDCOM abbreviations and the words
 // programs write in full ("About", "circa", "c.", "Calc.", "Estimated", "Between").
@@ -246,9 +252,39 @@ bool split_month_word(std::string_view word, DateWords& words) {
     return true;
 }
 
+// An ordinal day ("1st", "22nd", "3rd", "27th", "9th,"), given its digits: one or two of them
+// and the two letters of an English ordinal, with a comma or period after them or not.
+bool ordinal_day(std::string_view word, std::size_t digits) {
+    if (digits == 0 || digits > 2) return false;
+    std::string_view suffix = word.substr(digits);
+    if (!suffix.empty() && (suffix.back() == ',' || suffix.back() == '.')) suffix.remove_suffix(1);
+    if (suffix.size() != 2) return false;
+    const char a = upper(suffix[0]), b = upper(suffix[1]);
+    return (a == 'S' && b == 'T') || (a == 'N' && b == 'D') || (a == 'R' && b == 'D') || (a == 'T' && b == 'H');
+}
+
+// A day, a month word and a year written with nothing between them ("24jun1610", "12MAR1850"),
+// or a month word and a year ("Feb1595"): its parts become words of their own. False (nothing
+// added) when the word is not so made or its letters are no month word.
+bool split_glued_word(std::string_view word, DateWords& words) {
+    const std::size_t day = leading_digits(word);
+    std::size_t end = day;
+    while (end < word.size() && is_letter(word[end])) ++end;
+    const std::size_t letters = end - day;
+    const std::size_t year = leading_digits(word.substr(end));
+    if (day > 2 || letters < 3 || letters > 9 || year == 0 || year > 4 || end + year != word.size()) return false;
+    const std::string_view month = word.substr(day, letters);
+    if (word_month(month, gregorian_month) == 0 || words.count + (day != 0 ? 3 : 2) > kMaxWords) return false;
+    if (day != 0) add_word(words, word.substr(0, day), day);
+    add_word(words, month, 0);
+    add_word(words, word.substr(end), year);
+    return true;
+}
+
 // The blank-separated words of a date, up to the word "or" ("1030 or 36": the other reading is
 // never the date's own) or, for a Gregorian date (`gregorian`), up to a time; there a month word
-// joined to numbers is split, and a '/' between blanks joins like one without them.
+// joined to numbers, or glued to them, is split, an ordinal day is its number, and a '/' between
+// blanks joins like one without them.
 void read_words(std::string_view text, bool gregorian, DateWords& words) {
     std::size_t pos = skip_blanks(text, 0);
     while (words.count < kMaxWords && pos < text.size() && text[pos] != '\0') {
@@ -264,7 +300,16 @@ void read_words(std::string_view text, bool gregorian, DateWords& words) {
             if (n + 1 < word.size()) {
                 if (word[n] == ':' && is_digit(word[n + 1])) break;
                 if (is_joiner(word[n]) && is_letter(word[n + 1]) && split_month_word(word, words)) continue;
+                if (is_letter(word[n])) {
+                    if (ordinal_day(word, n)) {
+                        add_word(words, word.substr(0, n), n);
+                        continue;
+                    }
+                    if (split_glued_word(word, words)) continue;
+                }
             }
+        } else if (gregorian && is_letter(word[0]) && is_digit(word.back()) && split_glued_word(word, words)) {
+            continue;
         } else if (gregorian && word == "/" && words.count > 0 && is_digit(words.word[words.count - 1].back()) &&
                    pos < text.size() && is_digit(text[pos])) {
             const std::string_view next = word_at(text, pos);
@@ -310,33 +355,53 @@ bool read_found_year(const DateWords& words, int& day, int& month, int& year, in
     qualifier = code;
     if (read_joined_numbers(kept[at], day, month, year)) return true;
     year = word_value(kept[at], kMaxYear);
-    const auto month_of = [](std::string_view w) {
-        return !w.empty() && is_letter(w[0]) ? word_month(w, gregorian_month) : 0;
-    };
     const auto day_of = [](std::string_view w) {
         return leading_digits(w) == w.size() ? word_value(w, 31) : 0;
     };
-    if (at >= 1) month = month_of(kept[at - 1]);
+    if (at >= 1) month = month_word(kept[at - 1]);
     if (month != 0) {
         if (at >= 2) day = day_of(kept[at - 2]);
     } else if (at == 0 && count > 1) {
-        month = month_of(kept[1]);
+        month = month_word(kept[1]);
         if (month != 0 && count > 2) day = day_of(kept[2]);
     }
     return true;
 }
 
-// Up to three words: "Y", "MONTH Y" or "D MONTH Y". A Gregorian date whose year word there holds
-// no year of three or four digits while another word does is read by read_found_year; its
-// qualifier word, if any, goes to *qualifier. For a Gregorian date, a lone word of joined numbers
-// is read by read_joined_numbers.
+// A day written as its number alone, or with a comma after it when `comma` ("28,").
+bool day_word(std::string_view word, std::size_t digits, bool comma) {
+    return digits >= 1 && digits <= 2 && (digits == word.size() || (comma && digits + 1 == word.size() && word[digits] == ','));
+}
+
+// A day, a month word and a year of one or two digits ("1 JAN 10 No. 123", "5 AUG 99 p. 214"): a
+// whole date, whatever text follows it.
+bool whole_short_date(const DateWords& words) {
+    if (words.count < 3 || !day_word(words.word[0], words.digits[0], false) || month_word(words.word[1]) == 0) return false;
+    const std::string_view year = words.word[2];
+    const std::size_t digits = words.digits[2];
+    return digits >= 1 && digits <= 2 && (digits == year.size() || !is_joiner(year[digits]));
+}
+
+// A month word, a day and a year of three or four digits: the month first ("November 28, 1946",
+// "Sep. 3, 1877", "Aug 27th 1667").
+bool month_first(const DateWords& words) {
+    return month_word(words.word[0]) != 0 && day_word(words.word[1], words.digits[1], true) &&
+           word_value(words.word[1], 31) != 0 && words.digits[2] >= 3 && words.digits[2] <= 4;
+}
+
+// Up to three words: "Y", "MONTH Y" or "D MONTH Y", or for a Gregorian date "MONTH D Y". A
+// Gregorian date whose year word there holds no year of three or four digits while another word
+// does is read by read_found_year, unless it is a whole date with a short year; its qualifier
+// word, if any, goes to *qualifier. For a Gregorian date, a lone word of joined numbers is read
+// by read_joined_numbers.
 void parse_words(std::string_view text, int& day, int& month, int& year, MonthFunction month_of, bool gregorian,
                  int* qualifier = nullptr) {
     DateWords words;
     read_words(text, gregorian, words);
     day = month = year = 0;
     const int count = std::min(words.count, 3);
-    if (gregorian && count > 0 && !holds_year(words.word[count - 1], words.digits[count - 1])) {
+    if (gregorian && count > 0 && !holds_year(words.word[count - 1], words.digits[count - 1]) &&
+        !whole_short_date(words)) {
         int found = DATE_EXACT;
         if (read_found_year(words, day, month, year, found)) {
             if (qualifier != nullptr) *qualifier = found;
@@ -351,6 +416,10 @@ void parse_words(std::string_view text, int& day, int& month, int& year, MonthFu
     } else if (count == 2) {
         month = word_month(words.word[0], month_of);
         year = word_value(words.word[1], kMaxYear);
+    } else if (count == 3 && gregorian && month_first(words)) {
+        month = month_word(words.word[0]);
+        day = word_value(words.word[1], kMaxDay);
+        year = word_value(words.word[2], kMaxYear);
     } else if (count == 3) {
         day = word_value(words.word[0], kMaxDay);
         month = word_month(words.word[1], month_of);
@@ -358,19 +427,23 @@ void parse_words(std::string_view text, int& day, int& month, int& year, MonthFu
     }
 }
 
-// A month word (as gregorian_month reads it) followed by a number. The month test looks at
-// first letters only, so a word that is no date ("DECEASED", "SEE NOTES", "STILLBORN") would
-// pass it: the number is what makes it a date. For F, which is also the letter of the "from"
+// A month word (as gregorian_month reads it) followed by a number, or glued to one ("Feb1595").
+// The month test looks at first letters only, so a word that is no date ("DECEASED", "SEE NOTES",
+// "STILLBORN") would pass it: the number is what makes it a date. For F, which is also the letter of the "from"
 // qualifier, only February's own spellings (FEB, FEV, FÉV...) count as a month word.
 bool begins_with_month(std::string_view text) {
     // Every month name begins with an ASCII letter: most values begin with a digit.
     if (text.empty() || !is_letter(text[0])) return false;
     const std::string_view first = word_at(text, 0);
-    if (word_month(first, gregorian_month) == 0) return false;
+    // A month word glued to its year ("Feb1595") is read as the two words it holds.
+    DateWords glued;
+    const bool joined = is_digit(first.back()) && split_glued_word(first, glued);
+    if (!joined && word_month(first, gregorian_month) == 0) return false;
     if (first[0] == 'F' || first[0] == 'f') {
         const unsigned char second = first.size() > 1 ? static_cast<unsigned char>(first[1]) : 0;
         if (second != 'E' && second != 'e' && second < 0x80) return false;
     }
+    if (joined) return true;
     const std::size_t next = skip_blanks(text, first.size());
     return next < text.size() && is_digit(text[next]);
 }
@@ -692,6 +765,7 @@ int gregorian_month(char* word) {
         case 'M':
             if (c2 == 'I' || c2 == 'Y') return 5;
             if (c2 == 'R') return 3;
+            if (c1 == 'R' && c2 == 'T') return 3;  // MRT: Dutch programs write it in every language
             return 0;
         case 'N':
             return 11;
@@ -763,39 +837,147 @@ void parse_republican_date(std::string_view text, int& day, int& month, int& yea
     month |= kRepublicanMonth;
 }
 
-bool decode_date(const char* text, EventDate& date) {
-    std::string_view value(text);
+namespace {
+
+// An English weekday name that a date begins with ("Tuesday, 9th November 1841"): the position
+// after it, its comma or period and the blanks after them; pos when text[pos] begins none.
+std::size_t skip_weekday(std::string_view text, std::size_t pos) {
+    static constexpr std::string_view kWeekdays[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
+                                                     "FRIDAY", "SATURDAY", "SUNDAY"};
+    std::size_t end = pos;
+    while (end < text.size() && is_letter(text[end])) ++end;
+    if (end - pos < 6 || end - pos > 9) return pos;  // most values begin with a digit or a short word
+    if (end < text.size() && (text[end] == ',' || text[end] == '.')) ++end;
+    if (end < text.size() && !is_blank(text[end])) return pos;
+    const std::string_view word = text.substr(pos, std::min(end, text.size()) - pos);
+    for (const std::string_view weekday : kWeekdays) {
+        if (same_word(word.substr(0, weekday.size()), weekday) &&
+            (word.size() == weekday.size() || !is_letter(word[weekday.size()]))) {
+            return skip_blanks(text, end);
+        }
+    }
+    return pos;
+}
+
+// The text of a value that is wholly one pair of angle brackets ("<1760>", "<12 MAR 1760>"), as a
+// family-file service wrote its estimates, from pos, its first non-blank; empty otherwise.
+std::string_view in_angle_brackets(std::string_view value, std::size_t pos) {
+    std::size_t end = value.size();
+    while (end > pos && is_blank(value[end - 1], true)) --end;
+    if (end - pos < 2 || value[end - 1] != '>') return {};
+    const std::string_view inner = value.substr(pos + 1, end - pos - 2);
+    return inner.find_first_of("<>") == std::string_view::npos ? inner : std::string_view();
+}
+
+// Whether text holds two runs of three or four digits: a range written without a qualifier has a
+// year at each end, and most values have one year only.
+bool two_years(std::string_view text) {
+    int found = 0;
+    std::size_t run = 0;
+    for (const char c : text) {
+        if (is_digit(c)) {
+            ++run;
+            continue;
+        }
+        if (run >= 3 && run <= 4 && ++found == 2) return true;
+        run = 0;
+    }
+    return found == 1 && run >= 3 && run <= 4;
+}
+
+// A word that holds a year of three or four digits, also glued to a month word ("24jun1610").
+bool word_holds_year(std::string_view word) {
+    if (holds_year(word, leading_digits(word))) return true;
+    DateWords glued;
+    return is_digit(word.back()) && split_glued_word(word, glued) && glued.digits[glued.count - 1] >= 3;
+}
+
+// Two dates with no word between them ("BETWEEN 1847 1865", "BET MAR 1850 APR 1860"): where the
+// first ends, right after the first word that holds a year, when a later word holds one too; npos
+// otherwise. `length` takes the blanks after it.
+std::size_t find_year_gap(std::string_view text, std::size_t& length) {
+    std::size_t gap = std::string_view::npos;
+    for (std::size_t pos = skip_blanks(text, 0); pos < text.size();) {
+        const std::string_view word = word_at(text, pos);
+        // The NUL that ends the value, or an alternative, which is never the date's own.
+        if (word.empty() || same_word(word, "OR")) break;
+        const std::size_t end = pos + word.size();
+        pos = skip_blanks(text, end);
+        // A word with a calendar escape in it is no plain date ("1850-@#DJULIAN@").
+        if (!word_holds_year(word) || word.find('@') != std::string_view::npos) continue;
+        if (gap != std::string_view::npos) return gap;
+        gap = end;
+        length = pos - end;
+    }
+    return std::string_view::npos;
+}
+
+// Where the second date of a range begins: after the first of `keywords` found as a word, else a dash between the dates (find_dash_word, find_range_dash), else, with
+// `no_word`, a gap between two dates that each hold a year. npos when there is none; `end` takes
+// where the first date ends.
+std::size_t find_second_date(std::string_view text, std::initializer_list<std::string_view> keywords, bool no_word,
+                             std::size_t& end, std::size_t& after) {
+    std::size_t length = 0;
+    std::size_t k = std::string_view::npos;
+    for (const std::string_view keyword : keywords) {
+        k = find_keyword(text, keyword);
+        if (k != std::string_view::npos) {
+            length = keyword.size();
+            break;
+        }
+    }
+    // After a keyword the second date starts one character on, as it always did; after a dash or
+    // a gap, past the blanks.
+    std::size_t skip = 1;
+    if (k == std::string_view::npos) {
+        skip = 0;
+        k = find_dash_word(text, length);
+        if (k == std::string_view::npos) k = find_range_dash(text, length);
+        if (k == std::string_view::npos && no_word) k = find_year_gap(text, length);
+        if (k == std::string_view::npos) return k;
+    }
+    end = k;
+    after = skip;
+    return k + length;
+}
+
+// A year of three or four digits, as each end of a range written without a qualifier holds.
+bool full_year(int year) { return year >= 100 && year <= 9999; }
+
+bool decode_value(std::string_view value, EventDate& date) {
     std::size_t pos = skip_blanks(value, 0);
+    if (pos < value.size() && value[pos] == '<') {
+        // An estimate: about what the brackets hold. Text in them that is no date stays nothing.
+        const std::string_view inner = in_angle_brackets(value, pos);
+        if (inner.empty() || !decode_value(inner, date)) return false;
+        if (date.qualifier == DATE_EXACT) date.qualifier = DATE_ABOUT;
+        return true;
+    }
+    pos = skip_weekday(value, pos);
     // Brackets hold a phrase or an alternative ("1208 (or 22)", "INT 1750 (from the register)"):
     // the date is the text before them. A value that is all phrase ("(unknown)") holds none.
     if (pos < value.size() && value[pos] != '(') value = value.substr(0, value.find('(', pos));
     const int qualifier = read_qualifier(value, pos);
     const std::string_view rest = value.substr(pos);
+    // A period may end the qualifier right before a month word ("Abt.JAN 1900").
+    const bool word_start = pos == 0 || is_blank(value[pos - 1]) || value[pos - 1] == '.';
 
-    // A range's first date ends where its keyword begins; the second starts one character after.
-    // Without the keyword, a dash that is a word of its own stands for it ("BET 1928 - 1970"), or
+    // A range's first date ends where its keyword (AND, TO, and what programs write for them)
+    // begins. Without one, a dash that is a word of its own stands for it ("BET 1928 - 1970"), or
     // one between two years ("Bet. 1799-1828"); a dash inside a date joins its numbers
-    // ("2000-05-20"). After another qualifier a dash ends the date: "ABT 1850 - 1860" is about 1850.
+    // ("2000-05-20"). After BET two dates may also follow each other ("BETWEEN 1847 1865"). After
+    // another qualifier a dash ends the date: "ABT 1850 - 1860" is about 1850.
     std::string_view first = rest;
     std::string_view second;
     bool has_second = false;
-    if (qualifier == DATE_BETWEEN || qualifier == DATE_FROM) {
-        std::size_t length = qualifier == DATE_BETWEEN ? 3 : 2;
-        std::size_t skip = 1;
-        std::size_t k = find_keyword(rest, qualifier == DATE_BETWEEN ? "AND" : "TO");
-        if (k == std::string_view::npos) {
-            k = find_dash_word(rest, length);
-            if (k == std::string_view::npos) k = find_range_dash(rest, length);
-            skip = 0;
-        }
-        if (k != std::string_view::npos) {
-            first = rest.substr(0, k);
-            const std::size_t after = k + length;
-            if (after < rest.size()) {
-                second = rest.substr(after + skip);
-                has_second = true;
-            }
-        }
+    bool plain_range = false;
+    std::size_t first_end = 0;
+    std::size_t skip = 0;
+    std::size_t next = std::string_view::npos;
+    if (qualifier == DATE_BETWEEN) {
+        next = find_second_date(rest, {"AND", "&", "TO"}, true, first_end, skip);
+    } else if (qualifier == DATE_FROM) {
+        next = find_second_date(rest, {"TO", "UNTIL"}, false, first_end, skip);
     } else if (qualifier != DATE_EXACT) {
         for (std::size_t i = 0; i < rest.size(); ++i) {
             const std::size_t n = dash_at(rest, i);
@@ -808,6 +990,18 @@ bool decode_date(const char* text, EventDate& date) {
                 break;
             }
         }
+    } else if (two_years(rest)) {
+        // Two dates joined by a dash or a word with no qualifier ("1629 - 1677", "1450 and 1456")
+        // are a between, when each has its year and they come in order; else as one date.
+        next = find_second_date(rest, {"AND", "TO", "UNTIL", "&"}, false, first_end, skip);
+        plain_range = next != std::string_view::npos;
+    }
+    if (next != std::string_view::npos) {
+        first = rest.substr(0, first_end);
+        if (next < rest.size()) {
+            second = rest.substr(next + skip);
+            has_second = true;
+        }
     }
 
     // A year before the era would show as the same year of ours: such a value holds no date.
@@ -815,12 +1009,27 @@ bool decode_date(const char* text, EventDate& date) {
 
     int day = 0, month = 0, year = 0;
     int inner = DATE_EXACT;
-    // A period may end the qualifier right before a month word ("Abt.JAN 1900").
-    const bool word_start = pos == 0 || is_blank(value[pos - 1]) || value[pos - 1] == '.';
-    const DateRead read = read_one_date(first, word_start, day, month, year, &inner);
+    DateRead read = read_one_date(first, word_start, day, month, year, &inner);
+    int day2 = 0, month2 = 0, year2 = 0;
+    // One second date in a calendar we do not read
+    // stores nothing, as the Julian and Hebrew ones: the range then says only what its first
+    // date says.
+    const bool second_read = has_second && read_one_date(second, true, day2, month2, year2) == DateRead::Stored;
+    int code = qualifier;
+    if (plain_range) {
+        if (read == DateRead::Stored && second_read && full_year(year) && full_year(year2) && year2 >= year) {
+            code = DATE_BETWEEN;
+        } else {
+            // Not a range: the value reads as it always did, one date.
+            has_second = false;
+            day2 = month2 = year2 = 0;
+            inner = DATE_EXACT;
+            read = read_one_date(rest, word_start, day, month, year, &inner);
+        }
+    }
     // A between whose first date is in a calendar we do not show says what its second says
     // ("Before 1860"), as one in an unknown calendar does; alone it holds nothing.
-    const bool first_not_shown = read == DateRead::NotShown && qualifier == DATE_BETWEEN && has_second;
+    const bool first_not_shown = read == DateRead::NotShown && code == DATE_BETWEEN && has_second;
     if (read == DateRead::Nothing || (read == DateRead::NotShown && !first_not_shown)) return false;
     if (read != DateRead::Stored) day = month = year = 0;
     // A Gregorian value with no year anywhere ("14/11/31", "70000") holds no date: as a date it
@@ -828,15 +1037,11 @@ bool decode_date(const char* text, EventDate& date) {
     const bool needs_year = first_not_shown || (read == DateRead::Stored && (month & kRepublicanMonth) == 0);
 
     EventDate decoded;
-    decoded.qualifier = static_cast<std::uint8_t>(qualifier == DATE_EXACT ? inner : qualifier);
+    decoded.qualifier = static_cast<std::uint8_t>(code == DATE_EXACT ? inner : code);
     decoded.year = static_cast<std::uint16_t>(year);
     decoded.month = static_cast<std::uint8_t>(month);
     decoded.day = static_cast<std::uint8_t>(day);
-    int day2 = 0, month2 = 0, year2 = 0;
-    // The second date starts one character after a keyword that is a whole word. One in a
-    // calendar we do not read stores nothing, as the Julian and Hebrew ones: the range then says
-    // only what its first date says.
-    if (has_second && read_one_date(second, true, day2, month2, year2) == DateRead::Stored) {
+    if (second_read && has_second) {
         decoded.year2 = static_cast<std::uint16_t>(year2);
         decoded.month2 = static_cast<std::uint8_t>(month2);
         decoded.day2 = static_cast<std::uint8_t>(day2);
@@ -845,6 +1050,10 @@ bool decode_date(const char* text, EventDate& date) {
     date = decoded;
     return true;
 }
+
+}  // namespace
+
+bool decode_date(const char* text, EventDate& date) { return decode_value(std::string_view(text), date); }
 
 void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,
                 EventDate* out) {

@@ -48,9 +48,14 @@ inline constexpr int kEventDeath = 2;
 /// Qualifiers and range words are read in any letter case, with or without a period ("Abt.",
 /// "Bet. 1780 and 1785"), also written in full ("About", "circa", "c.", "Estimated", "Between");
 /// EST and CAL read as about, and before BET as the range; INT as exact. Text from a "(" on is
-/// not read, unless the value begins with it. In a BET or FROM range without its AND (TO), a dash
-/// (hyphen, en or em dash) that is a word of its own, or one between two years, stands for it;
-/// after ABT, BEF or AFT a dash ends the date. Unreadable text (not a date, Hebrew or Julian
+/// not read, unless the value begins with it; a value wholly in angle brackets ("<1760>") is about
+/// what they hold; a weekday name before the date ("Tuesday, 9th November 1841") is passed over.
+/// In a BET range, "&" or TO also stand for AND, and UNTIL for the TO of FROM; without any, a dash
+/// (hyphen, en or em dash) that is a word of its own, or one between two years, stands for it,
+/// and after BET two dates that each hold a year may follow each other with nothing between them.
+/// Without a qualifier, two dates joined by a dash, AND, TO, UNTIL or "&" are a between when each
+/// holds a year of three or four digits and they come in order ("1629 - 1677"). After ABT, BEF or
+/// AFT a dash ends the date. Unreadable text (not a date, Hebrew or Julian
 /// calendar, a Gregorian date without a year, a day or month without one) stores nothing; a second date in such a calendar or
 /// an unknown one stores nothing for that date only, and a between whose first date is Julian or
 /// Hebrew stores its second date alone.
@@ -73,14 +78,18 @@ void store_marriage(ChartState& view, int partner, int other, const EventDate& d
 /// month only when their order is certain (a number above 12 is the day); a dual year ("1716/17")
 /// is its first year. A month word joined to numbers ("12-MAR-1850") is read as three words. When
 /// the year word holds no three or four digits but another word does ("1850 MAR 12",
-/// "6 April Abt 1698"), that word is the year, with the month word and day around it.
+/// "6 April Abt 1698"), that word is the year, with the month word and day around it; but a day,
+/// a month word and a year of one or two digits are the date whatever follows ("1 JAN 10 No. 5").
+/// A day and month word glued to the year ("24jun1610", "Feb1595") are read as their words, an
+/// ordinal day ("27th") as its number, and a month word, a day and a year of three or four digits
+/// as the month first ("November 28, 1946").
 void parse_gregorian_date(std::string_view text, int& day, int& month, int& year);
 
 /// As parse_gregorian_date with Republican month names and no joined numbers; month always
 /// carries kRepublicanMonth.
 void parse_republican_date(std::string_view text, int& day, int& month, int& year);
 
-/// Month 1..12 of an English or French (abbreviated) month name, else 0. Upper-cases the
+/// Month 1..12 of an English or French (abbreviated) month name, or of the Dutch MRT, else 0. Upper-cases the
 /// NUL-terminated `word` in place first.
 int gregorian_month(char* word);
 

@@ -157,8 +157,8 @@ TEST_F(DatesTest, QualifiersAreReadByTheirLetters) {
         {"F\xC9V 1850", {DATE_EXACT, 0, 1850, 2, 0, 0, 0, 0}},
         {"ABT MAR 1113", {DATE_ABOUT, 0, 1113, 3, 0, 0, 0, 0}},
         {"FROM FEB 1850 TO AUG 1851", {DATE_FROM, 0, 1850, 2, 0, 1851, 8, 0}},
-        // A month word glued to the year or without one is read by the letter rule.
-        {"AUG1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        // A month word glued to the year is the month and year it holds.
+        {"AUG1850", {DATE_EXACT, 0, 1850, 8, 0, 0, 0, 0}},
         // Only a word that starts the date is a month word: not the "ORE" of "BEFORE".
         {"BEFOREX 1850", kUntouched},
         {"ABTMAR 1850", kUntouched},
@@ -332,7 +332,7 @@ TEST_F(DatesTest, FormsOfOtherProgramsGiveTheYearWritten) {
         {"EST 1850 " EN_DASH " 1860", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
         {"BEF 1850 - 1860", {DATE_BEFORE, 0, 1850, 0, 0, 0, 0, 0}},
         {"AFT 2000-05-20", {DATE_AFTER, 0, 2000, 5, 20, 0, 0, 0}},
-        {"1850 - 1860", {DATE_EXACT, 0, 1860, 0, 0, 0, 0, 0}},  // no qualifier: as before
+        {"1850 - 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},  // no qualifier: a between
         // Qualifiers written in full, in any case, with or without a period.
         {"About 1748", {DATE_ABOUT, 0, 1748, 0, 0, 0, 0, 0}},
         {"After 1891", {DATE_AFTER, 0, 1891, 0, 0, 0, 0, 0}},
@@ -363,6 +363,77 @@ TEST_F(DatesTest, FormsOfOtherProgramsGiveTheYearWritten) {
     };
 #undef EN_DASH
 #undef EM_DASH
+    expect_births(cases);
+}
+
+// Forms that other programs write for a whole date: days, months and years glued together,
+// estimates in angle brackets, ranges without AND, the month first, ordinal days, weekdays.
+TEST_F(DatesTest, GluedBracketedAndMonthFirstDatesAndRangesWithoutAnd) {
+#define EN_DASH "\xE2\x80\x93"
+    const ParseCase cases[] = {
+        // Glued: a day, a month word and a year, or a month word and a year.
+        {"24jun1610", {DATE_EXACT, 0, 1610, 6, 24, 0, 0, 0}},
+        {"27Jul1885", {DATE_EXACT, 0, 1885, 7, 27, 0, 0, 0}},
+        {"12MAR1850", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"Feb1595", {DATE_EXACT, 0, 1595, 2, 0, 0, 0, 0}},
+        {"ABT 5jan1650", {DATE_ABOUT, 0, 1650, 1, 5, 0, 0, 0}},
+        {"BET 24jun1610 AND 3JUL1620", {DATE_BETWEEN, 0, 1610, 6, 24, 1620, 7, 3}},
+        {"12XYZ1850", {DATE_EXACT, 0, 12, 0, 0, 0, 0, 0}},  // no month word: as before
+        {"ABTMAR1850", kUntouched},
+        // Wholly in angle brackets: about what they hold.
+        {"<1760>", {DATE_ABOUT, 0, 1760, 0, 0, 0, 0, 0}},
+        {"<12 MAR 1760>", {DATE_ABOUT, 0, 1760, 3, 12, 0, 0, 0}},
+        {" <BEF 1760> ", {DATE_BEFORE, 0, 1760, 0, 0, 0, 0, 0}},
+        {"<BET 1760 AND 1770>", {DATE_BETWEEN, 0, 1760, 0, 0, 1770, 0, 0}},
+        {"<unknown>", kUntouched},
+        {"<1760> <1770>", kUntouched},
+        {"<<1760>>", kUntouched},
+        {"<>", kUntouched},
+        // Ranges: after BET, &, TO or nothing is the AND; UNTIL after FROM is TO.
+        {"BETWEEN 1847 1865", {DATE_BETWEEN, 0, 1847, 0, 0, 1865, 0, 0}},
+        {"between 1850 & 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"Bet 1850 to 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET MAR 1850 12 APR 1860", {DATE_BETWEEN, 0, 1850, 3, 0, 1860, 4, 12}},
+        {"FROM 1850 UNTIL 1860", {DATE_FROM, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"BET 1850 OR 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},  // never After 1860
+        // Without a qualifier: two dates with a year each, in order, joined by a dash or a word.
+        {"1629 - 1677", {DATE_BETWEEN, 0, 1629, 0, 0, 1677, 0, 0}},
+        {"1606-1868", {DATE_BETWEEN, 0, 1606, 0, 0, 1868, 0, 0}},
+        {"1759" EN_DASH "1836", {DATE_BETWEEN, 0, 1759, 0, 0, 1836, 0, 0}},
+        {"1450 and 1456", {DATE_BETWEEN, 0, 1450, 0, 0, 1456, 0, 0}},
+        {"1718 to 1784", {DATE_BETWEEN, 0, 1718, 0, 0, 1784, 0, 0}},
+        {"1850 & 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"1850 until 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
+        {"12 MAR 1850 - 2 APR 1850", {DATE_BETWEEN, 0, 1850, 3, 12, 1850, 4, 2}},
+        {"30 Apr 782 - 783", {DATE_BETWEEN, 0, 782, 4, 30, 783, 0, 0}},
+        {"1860 - 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},  // out of order: as before
+        {"1716/17", {DATE_EXACT, 0, 1716, 0, 0, 0, 0, 0}},
+        {"1702-03", {DATE_EXACT, 0, 1702, 0, 0, 0, 0, 0}},
+        {"1" EN_DASH "3 July 1035", {DATE_EXACT, 0, 1035, 7, 1, 0, 0, 0}},
+        {"1210 " EN_DASH " 31 March or 3 May 1295", {DATE_EXACT, 0, 1210, 0, 0, 0, 0, 0}},
+        {"1850 and his wife", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"1850 - @#DJULIAN@ 1860", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},  // as before
+        {"1850 BC - 1860", kUntouched},
+        // A day, a month word and a short year are the date, whatever follows.
+        {"1 JAN 10 No. 123", {DATE_EXACT, 0, 10, 1, 1, 0, 0, 0}},
+        {"12 MAR 45 0930", {DATE_EXACT, 0, 45, 3, 12, 0, 0, 0}},
+        {"ABT 5 AUG 99 p. 214", {DATE_ABOUT, 0, 99, 8, 5, 0, 0, 0}},
+        // The month first, ordinal days, a weekday before the date, the Dutch March.
+        {"November 28, 1946", {DATE_EXACT, 0, 1946, 11, 28, 0, 0, 0}},
+        {"Sep. 3, 1877", {DATE_EXACT, 0, 1877, 9, 3, 0, 0, 0}},
+        {"Jan 1, 1850", {DATE_EXACT, 0, 1850, 1, 1, 0, 0, 0}},
+        {"ABT Jan 1, 1850", {DATE_ABOUT, 0, 1850, 1, 1, 0, 0, 0}},
+        {"Aug 27th 1667", {DATE_EXACT, 0, 1667, 8, 27, 0, 0, 0}},
+        {"9th November 1841", {DATE_EXACT, 0, 1841, 11, 9, 0, 0, 0}},
+        {"1st JAN 1850", {DATE_EXACT, 0, 1850, 1, 1, 0, 0, 0}},
+        {"Nov 45, 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},  // no such day
+        {"Tuesday, 9th November 1841", {DATE_EXACT, 0, 1841, 11, 9, 0, 0, 0}},
+        {"saturday 2 MAR 1850", {DATE_EXACT, 0, 1850, 3, 2, 0, 0, 0}},
+        {"Tuesdays 9 Nov 1841", kUntouched},
+        {"12 mrt 1850", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
+        {"MRT 1850", {DATE_EXACT, 0, 1850, 3, 0, 0, 0, 0}},
+    };
+#undef EN_DASH
     expect_births(cases);
 }
 
