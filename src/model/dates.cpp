@@ -263,21 +263,46 @@ bool ordinal_day(std::string_view word, std::size_t digits) {
     return (a == 'S' && b == 'T') || (a == 'N' && b == 'D') || (a == 'R' && b == 'D') || (a == 'T' && b == 'H');
 }
 
-// A day, a month word and a year written with nothing between them ("24jun1610", "12MAR1850"),
-// or a month word and a year ("Feb1595"): its parts become words of their own. False (nothing
-// added) when the word is not so made or its letters are no month word.
-bool split_glued_word(std::string_view word, DateWords& words) {
+// Whether the letters of `word`, a period after them aside, begin an English or French month name
+// or are the Dutch MRT. The forms of other programs read by it ("24jun1610", "November 28, 1946")
+// take no word that merely begins with a month's letters ("DEAD", "SEE").
+bool names_a_month(std::string_view word) {
+    static constexpr std::string_view kNames[] = {
+        "JANUARY", "JANVIER", "FEBRUARY", "FEVRIER", "MARCH",    "MARS",     "MRT",       "APRIL",    "AVRIL",
+        "MAY",     "MAI",     "JUNE",     "JUIN",    "JULY",     "JUILLET",  "AUGUST",    "AOUT",     "SEPTEMBER",
+        "SEPTEMBRE", "OCTOBER", "OCTOBRE", "NOVEMBER", "NOVEMBRE", "DECEMBER", "DECEMBRE"};
+    if (!word.empty() && word.back() == '.') word.remove_suffix(1);
+    if (word.size() < 3) return false;
+    for (const std::string_view name : kNames) {
+        if (word.size() <= name.size() && same_word(word, name.substr(0, word.size()))) return true;
+    }
+    return false;
+}
+
+// The parts of a day, a month word and a year written with nothing between them ("24jun1610",
+// "12MAR1850"), or of a month word and a year ("Feb1595"); day empty in the second form.
+struct GluedDate {
+    std::string_view day, month, year;
+};
+
+bool glued_date(std::string_view word, GluedDate& parts) {
     const std::size_t day = leading_digits(word);
     std::size_t end = day;
     while (end < word.size() && is_letter(word[end])) ++end;
     const std::size_t letters = end - day;
     const std::size_t year = leading_digits(word.substr(end));
     if (day > 2 || letters < 3 || letters > 9 || year == 0 || year > 4 || end + year != word.size()) return false;
-    const std::string_view month = word.substr(day, letters);
-    if (word_month(month, gregorian_month) == 0 || words.count + (day != 0 ? 3 : 2) > kMaxWords) return false;
-    if (day != 0) add_word(words, word.substr(0, day), day);
-    add_word(words, month, 0);
-    add_word(words, word.substr(end), year);
+    parts = {word.substr(0, day), word.substr(day, letters), word.substr(end)};
+    return names_a_month(parts.month) && word_month(parts.month, gregorian_month) != 0;
+}
+
+// A glued date (glued_date) becomes the words it holds. False (nothing added) for another word.
+bool split_glued_word(std::string_view word, DateWords& words) {
+    GluedDate parts;
+    if (!glued_date(word, parts) || words.count + (parts.day.empty() ? 2 : 3) > kMaxWords) return false;
+    if (!parts.day.empty()) add_word(words, parts.day, parts.day.size());
+    add_word(words, parts.month, 0);
+    add_word(words, parts.year, parts.year.size());
     return true;
 }
 
@@ -370,13 +395,16 @@ bool read_found_year(const DateWords& words, int& day, int& month, int& year, in
 
 // A day written as its number alone, or with a comma after it when `comma` ("28,").
 bool day_word(std::string_view word, std::size_t digits, bool comma) {
-    return digits >= 1 && digits <= 2 && (digits == word.size() || (comma && digits + 1 == word.size() && word[digits] == ','));
+    if (digits < 1 || digits > 2) return false;
+    return digits == word.size() || (comma && digits + 1 == word.size() && word[digits] == ',');
 }
 
 // A day, a month word and a year of one or two digits ("1 JAN 10 No. 123", "5 AUG 99 p. 214"): a
 // whole date, whatever text follows it.
 bool whole_short_date(const DateWords& words) {
-    if (words.count < 3 || !day_word(words.word[0], words.digits[0], false) || month_word(words.word[1]) == 0) return false;
+    if (words.count < 3 || !day_word(words.word[0], words.digits[0], false) || !names_a_month(words.word[1])) {
+        return false;
+    }
     const std::string_view year = words.word[2];
     const std::size_t digits = words.digits[2];
     return digits >= 1 && digits <= 2 && (digits == year.size() || !is_joiner(year[digits]));
@@ -385,7 +413,7 @@ bool whole_short_date(const DateWords& words) {
 // A month word, a day and a year of three or four digits: the month first ("November 28, 1946",
 // "Sep. 3, 1877", "Aug 27th 1667").
 bool month_first(const DateWords& words) {
-    return month_word(words.word[0]) != 0 && day_word(words.word[1], words.digits[1], true) &&
+    return names_a_month(words.word[0]) && day_word(words.word[1], words.digits[1], true) &&
            word_value(words.word[1], 31) != 0 && words.digits[2] >= 3 && words.digits[2] <= 4;
 }
 
@@ -429,15 +457,14 @@ void parse_words(std::string_view text, int& day, int& month, int& year, MonthFu
 
 // A month word (as gregorian_month reads it) followed by a number, or glued to one ("Feb1595").
 // The month test looks at first letters only, so a word that is no date ("DECEASED", "SEE NOTES",
-// "STILLBORN") would pass it: the number is what makes it a date. For F, which is also the letter of the "from"
-// qualifier, only February's own spellings (FEB, FEV, FÉV...) count as a month word.
+// "STILLBORN") would pass it: the number is what makes it a date. For F, which is also the letter
+// of the "from" qualifier, only February's own spellings (FEB, FEV, FÉV...) count as a month word.
 bool begins_with_month(std::string_view text) {
     // Every month name begins with an ASCII letter: most values begin with a digit.
     if (text.empty() || !is_letter(text[0])) return false;
     const std::string_view first = word_at(text, 0);
-    // A month word glued to its year ("Feb1595") is read as the two words it holds.
-    DateWords glued;
-    const bool joined = is_digit(first.back()) && split_glued_word(first, glued);
+    GluedDate parts;
+    const bool joined = is_digit(first.back()) && glued_date(first, parts);
     if (!joined && word_month(first, gregorian_month) == 0) return false;
     if (first[0] == 'F' || first[0] == 'f') {
         const unsigned char second = first.size() > 1 ? static_cast<unsigned char>(first[1]) : 0;
@@ -608,8 +635,8 @@ std::size_t find_dash_word(std::string_view text, std::size_t& length) {
 // A dash between the two dates of a range ("1799-1828", "MAR 1850–APR 1860", "1850 - 1860"), or
 // npos: right before it a year of three or four digits that begins a word, or after blanks a
 // word that holds a year; after it, blanks aside, a year of three or four digits, a month word,
-// or a day and a blank. Never a dash of one date ("2000-05-20", "1850-51"). `length` takes in
-// the blanks after the dash.
+// a day and a blank, or a calendar escape. Never a dash of one date ("2000-05-20", "1850-51").
+// `length` takes in the blanks after the dash.
 std::size_t find_range_dash(std::string_view text, std::size_t& length) {
     for (std::size_t k = 3; k < text.size(); ++k) {
         const std::size_t n = dash_at(text, k);
@@ -633,12 +660,37 @@ std::size_t find_range_dash(std::string_view text, std::size_t& length) {
         const bool day = digits >= 1 && digits <= 2 && digits < after.size() && is_blank(after[digits]);
         const bool month = digits == 0 && !after.empty() && is_letter(after[0]) &&
                            word_month(word_at(after, 0), gregorian_month) != 0;
-        if (year || day || month) {
+        const bool calendar = after.substr(0, 3) == "@#D";
+        if (year || day || month || calendar) {
             length = next - k;
             return k;
         }
     }
     return std::string_view::npos;
+}
+
+// An English weekday name at text[pos], with its comma or period: the position after them and
+// the blanks after those; pos when there is none.
+std::size_t after_weekday(std::string_view text, std::size_t pos) {
+    static constexpr std::string_view kWeekdays[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
+                                                     "FRIDAY", "SATURDAY", "SUNDAY"};
+    std::size_t end = pos;
+    while (end < text.size() && is_letter(text[end])) ++end;
+    const std::string_view word = text.substr(pos, end - pos);
+    if (end < text.size() && (text[end] == ',' || text[end] == '.')) ++end;
+    if (end < text.size() && !is_blank(text[end])) return pos;
+    for (const std::string_view weekday : kWeekdays) {
+        if (same_word(word, weekday)) return skip_blanks(text, end);
+    }
+    return pos;
+}
+
+// A weekday name that a date begins with ("Tuesday, 9th November 1841") is passed over: the
+// position of what follows it, or pos.
+std::size_t skip_weekday(std::string_view text, std::size_t pos) {
+    // Every weekday name has six letters or more; most values begin with a digit or a short word.
+    if (pos + 6 > text.size() || !is_letter(text[pos]) || !is_letter(text[pos + 5])) return pos;
+    return after_weekday(text, pos);
 }
 
 // How read_one_date ended: a date stored; no date; a calendar we do not know (a zero date); a
@@ -652,6 +704,10 @@ enum class DateRead { Stored, Nothing, OtherCalendar, NotShown };
 DateRead read_one_date(std::string_view text, bool word_start, int& day, int& month, int& year,
                        int* qualifier = nullptr) {
     if (text.empty()) return DateRead::Nothing;
+    if (word_start && is_letter(text[0])) {
+        text.remove_prefix(skip_weekday(text, 0));
+        if (text.empty()) return DateRead::Nothing;
+    }
     std::size_t keyword = 0;
     const char named = word_start ? calendar_keyword(text, keyword) : 0;
     if (text[0] == '@' || named != 0) {
@@ -839,26 +895,6 @@ void parse_republican_date(std::string_view text, int& day, int& month, int& yea
 
 namespace {
 
-// An English weekday name that a date begins with ("Tuesday, 9th November 1841"): the position
-// after it, its comma or period and the blanks after them; pos when text[pos] begins none.
-std::size_t skip_weekday(std::string_view text, std::size_t pos) {
-    static constexpr std::string_view kWeekdays[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
-                                                     "FRIDAY", "SATURDAY", "SUNDAY"};
-    std::size_t end = pos;
-    while (end < text.size() && is_letter(text[end])) ++end;
-    if (end - pos < 6 || end - pos > 9) return pos;  // most values begin with a digit or a short word
-    if (end < text.size() && (text[end] == ',' || text[end] == '.')) ++end;
-    if (end < text.size() && !is_blank(text[end])) return pos;
-    const std::string_view word = text.substr(pos, std::min(end, text.size()) - pos);
-    for (const std::string_view weekday : kWeekdays) {
-        if (same_word(word.substr(0, weekday.size()), weekday) &&
-            (word.size() == weekday.size() || !is_letter(word[weekday.size()]))) {
-            return skip_blanks(text, end);
-        }
-    }
-    return pos;
-}
-
 // The text of a value that is wholly one pair of angle brackets ("<1760>", "<12 MAR 1760>"), as a
 // family-file service wrote its estimates, from pos, its first non-blank; empty otherwise.
 std::string_view in_angle_brackets(std::string_view value, std::size_t pos) {
@@ -888,8 +924,8 @@ bool two_years(std::string_view text) {
 // A word that holds a year of three or four digits, also glued to a month word ("24jun1610").
 bool word_holds_year(std::string_view word) {
     if (holds_year(word, leading_digits(word))) return true;
-    DateWords glued;
-    return is_digit(word.back()) && split_glued_word(word, glued) && glued.digits[glued.count - 1] >= 3;
+    GluedDate parts;
+    return is_digit(word.back()) && glued_date(word, parts) && parts.year.size() >= 3;
 }
 
 // Two dates with no word between them ("BETWEEN 1847 1865", "BET MAR 1850 APR 1860"): where the
@@ -912,9 +948,11 @@ std::size_t find_year_gap(std::string_view text, std::size_t& length) {
     return std::string_view::npos;
 }
 
-// Where the second date of a range begins: after the first of `keywords` found as a word, else a dash between the dates (find_dash_word, find_range_dash), else, with
-// `no_word`, a gap between two dates that each hold a year. npos when there is none; `end` takes
-// where the first date ends.
+// Where the separator of a range's two dates ends: the first of `keywords` found as a word, else
+// a dash between the dates (find_dash_word, find_range_dash, with the blanks after it), else,
+// with `no_word`, the blanks between two dates that each hold a year. npos when there is none;
+// `end` takes where the first date ends, `after` how many characters on from the separator's end
+// the second date starts.
 std::size_t find_second_date(std::string_view text, std::initializer_list<std::string_view> keywords, bool no_word,
                              std::size_t& end, std::size_t& after) {
     std::size_t length = 0;
@@ -953,7 +991,7 @@ bool decode_value(std::string_view value, EventDate& date) {
         if (date.qualifier == DATE_EXACT) date.qualifier = DATE_ABOUT;
         return true;
     }
-    pos = skip_weekday(value, pos);
+    if (pos < value.size() && is_letter(value[pos])) pos = skip_weekday(value, pos);
     // Brackets hold a phrase or an alternative ("1208 (or 22)", "INT 1750 (from the register)"):
     // the date is the text before them. A value that is all phrase ("(unknown)") holds none.
     if (pos < value.size() && value[pos] != '(') value = value.substr(0, value.find('(', pos));

@@ -395,7 +395,9 @@ TEST_F(DatesTest, GluedBracketedAndMonthFirstDatesAndRangesWithoutAnd) {
         {"Bet 1850 to 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 1860, 0, 0}},
         {"BET MAR 1850 12 APR 1860", {DATE_BETWEEN, 0, 1850, 3, 0, 1860, 4, 12}},
         {"FROM 1850 UNTIL 1860", {DATE_FROM, 0, 1850, 0, 0, 1860, 0, 0}},
-        {"BET 1850 OR 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},  // never After 1860
+        // Never After the second year.
+        {"BET 1850 OR 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BET 1850-@#DJULIAN@ 1860", {DATE_BETWEEN, 0, 1850, 0, 0, 0, 0, 0}},
         // Without a qualifier: two dates with a year each, in order, joined by a dash or a word.
         {"1629 - 1677", {DATE_BETWEEN, 0, 1629, 0, 0, 1677, 0, 0}},
         {"1606-1868", {DATE_BETWEEN, 0, 1606, 0, 0, 1868, 0, 0}},
@@ -430,6 +432,9 @@ TEST_F(DatesTest, GluedBracketedAndMonthFirstDatesAndRangesWithoutAnd) {
         {"Tuesday, 9th November 1841", {DATE_EXACT, 0, 1841, 11, 9, 0, 0, 0}},
         {"saturday 2 MAR 1850", {DATE_EXACT, 0, 1850, 3, 2, 0, 0, 0}},
         {"Tuesdays 9 Nov 1841", kUntouched},
+        {"ABT Monday 2 MAR 1850", {DATE_ABOUT, 0, 1850, 3, 2, 0, 0, 0}},
+        {"Monday, 1 MAR 1850 - Friday, 5 MAR 1850", {DATE_BETWEEN, 0, 1850, 3, 1, 1850, 3, 5}},
+        {"DEAD 5 1850", {DATE_EXACT, 0, 1850, 0, 0, 0, 0, 0}},  // only a month's name comes first
         {"12 mrt 1850", {DATE_EXACT, 0, 1850, 3, 12, 0, 0, 0}},
         {"MRT 1850", {DATE_EXACT, 0, 1850, 3, 0, 0, 0, 0}},
     };
