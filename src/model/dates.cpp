@@ -1049,9 +1049,8 @@ bool decode_value(std::string_view value, EventDate& date) {
     int inner = DATE_EXACT;
     DateRead read = read_one_date(first, word_start, day, month, year, &inner);
     int day2 = 0, month2 = 0, year2 = 0;
-    // One second date in a calendar we do not read
-    // stores nothing, as the Julian and Hebrew ones: the range then says only what its first
-    // date says.
+    // A second date in a calendar we do not read stores nothing, as the Julian and Hebrew ones:
+    // the range then says only what its first date says.
     const bool second_read = has_second && read_one_date(second, true, day2, month2, year2) == DateRead::Stored;
     int code = qualifier;
     if (plain_range) {

@@ -55,10 +55,10 @@ inline constexpr int kEventDeath = 2;
 /// and after BET two dates that each hold a year may follow each other with nothing between them.
 /// Without a qualifier, two dates joined by a dash, AND, TO, UNTIL or "&" are a between when each
 /// holds a year of three or four digits and they come in order ("1629 - 1677"). After ABT, BEF or
-/// AFT a dash ends the date. Unreadable text (not a date, Hebrew or Julian
-/// calendar, a Gregorian date without a year, a day or month without one) stores nothing; a second date in such a calendar or
-/// an unknown one stores nothing for that date only, and a between whose first date is Julian or
-/// Hebrew stores its second date alone.
+/// AFT a dash ends the date. Unreadable text (not a date, Hebrew or Julian calendar, a Gregorian
+/// date without a year, a day or month without one) stores nothing; a second date in such a
+/// calendar or an unknown one stores nothing for that date only, and a between whose first date
+/// is Julian or Hebrew stores its second date alone.
 void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,
                 EventDate* out);
 
@@ -89,8 +89,8 @@ void parse_gregorian_date(std::string_view text, int& day, int& month, int& year
 /// carries kRepublicanMonth.
 void parse_republican_date(std::string_view text, int& day, int& month, int& year);
 
-/// Month 1..12 of an English or French (abbreviated) month name, or of the Dutch MRT, else 0. Upper-cases the
-/// NUL-terminated `word` in place first.
+/// Month 1..12 of an English or French (abbreviated) month name, or of the Dutch MRT, else 0.
+/// Upper-cases the NUL-terminated `word` in place first.
 int gregorian_month(char* word);
 
 /// Month 1..13 of a French Republican month name, else 0. Upper-cases `word` in place first.
