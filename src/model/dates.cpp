@@ -948,13 +948,20 @@ std::size_t find_year_gap(std::string_view text, std::size_t& length) {
     return std::string_view::npos;
 }
 
-// Where the separator of a range's two dates ends: the first of `keywords` found as a word, else
-// a dash between the dates (find_dash_word, find_range_dash, with the blanks after it), else,
-// with `no_word`, the blanks between two dates that each hold a year. npos when there is none;
-// `end` takes where the first date ends, `after` how many characters on from the separator's end
-// the second date starts.
-std::size_t find_second_date(std::string_view text, std::initializer_list<std::string_view> keywords, bool no_word,
-                             std::size_t& end, std::size_t& after) {
+// The two dates of a range, as split_range finds them.
+struct RangeEnds {
+    std::string_view first;
+    std::string_view second;
+    bool has_second = false;  // false when nothing follows the separator
+};
+
+// Splits text at the separator of a range's two dates: the first of `keywords` found as a word
+// (the second date starts one character after it, as it always did), else a dash between the
+// dates (find_dash_word, find_range_dash), else, with `no_word`, the gap between two dates that
+// each hold a year; after a dash or a gap the second date starts past the blanks. False (ends
+// untouched) when there is no separator.
+bool split_range(std::string_view text, std::initializer_list<std::string_view> keywords, bool no_word,
+                 RangeEnds& ends) {
     std::size_t length = 0;
     std::size_t k = std::string_view::npos;
     for (const std::string_view keyword : keywords) {
@@ -964,19 +971,18 @@ std::size_t find_second_date(std::string_view text, std::initializer_list<std::s
             break;
         }
     }
-    // After a keyword the second date starts one character on, as it always did; after a dash or
-    // a gap, past the blanks.
     std::size_t skip = 1;
     if (k == std::string_view::npos) {
         skip = 0;
         k = find_dash_word(text, length);
         if (k == std::string_view::npos) k = find_range_dash(text, length);
         if (k == std::string_view::npos && no_word) k = find_year_gap(text, length);
-        if (k == std::string_view::npos) return k;
+        if (k == std::string_view::npos) return false;
     }
-    end = k;
-    after = skip;
-    return k + length;
+    ends.first = text.substr(0, k);
+    ends.has_second = k + length < text.size();
+    if (ends.has_second) ends.second = text.substr(k + length + skip);
+    return true;
 }
 
 // A year of three or four digits, as each end of a range written without a qualifier holds.
@@ -1005,17 +1011,13 @@ bool decode_value(std::string_view value, EventDate& date) {
     // one between two years ("Bet. 1799-1828"); a dash inside a date joins its numbers
     // ("2000-05-20"). After BET two dates may also follow each other ("BETWEEN 1847 1865"). After
     // another qualifier a dash ends the date: "ABT 1850 - 1860" is about 1850.
-    std::string_view first = rest;
-    std::string_view second;
-    bool has_second = false;
+    RangeEnds ends;
+    ends.first = rest;
     bool plain_range = false;
-    std::size_t first_end = 0;
-    std::size_t skip = 0;
-    std::size_t next = std::string_view::npos;
     if (qualifier == DATE_BETWEEN) {
-        next = find_second_date(rest, {"AND", "&", "TO"}, true, first_end, skip);
+        split_range(rest, {"AND", "&", "TO"}, true, ends);
     } else if (qualifier == DATE_FROM) {
-        next = find_second_date(rest, {"TO", "UNTIL"}, false, first_end, skip);
+        split_range(rest, {"TO", "UNTIL"}, false, ends);
     } else if (qualifier != DATE_EXACT) {
         for (std::size_t i = 0; i < rest.size(); ++i) {
             const std::size_t n = dash_at(rest, i);
@@ -1024,23 +1026,18 @@ bool decode_value(std::string_view value, EventDate& date) {
             const bool joins = rest[i] == '-' && i > 0 && !is_blank(rest[i - 1]) && i + 1 < rest.size() &&
                                !is_blank(rest[i + 1], true);
             if (n != 0 && !joins) {
-                first = rest.substr(0, i);
+                ends.first = rest.substr(0, i);
                 break;
             }
         }
     } else if (two_years(rest)) {
         // Two dates joined by a dash or a word with no qualifier ("1629 - 1677", "1450 and 1456")
         // are a between, when each has its year and they come in order; else as one date.
-        next = find_second_date(rest, {"AND", "TO", "UNTIL", "&"}, false, first_end, skip);
-        plain_range = next != std::string_view::npos;
+        plain_range = split_range(rest, {"AND", "TO", "UNTIL", "&"}, false, ends);
     }
-    if (next != std::string_view::npos) {
-        first = rest.substr(0, first_end);
-        if (next < rest.size()) {
-            second = rest.substr(next + skip);
-            has_second = true;
-        }
-    }
+    const std::string_view first = ends.first;
+    const std::string_view second = ends.second;
+    bool has_second = ends.has_second;
 
     // A year before the era would show as the same year of ours: such a value holds no date.
     if (before_era(first) || (has_second && before_era(second))) return false;
