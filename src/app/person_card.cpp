@@ -168,7 +168,7 @@ private:
             card_.personal[kSurname] = record_text(p.surname);
         } else if (tag == "SEX") {
             card_.personal[kSex] = as_text(model::texte(static_cast<model::TextKey>(
-                !line.value.empty() && line.value[0] == 'M' ? kMale : kFemale)));
+                model::sex_of_value(line.value) == model::SEX_MALE ? kMale : kFemale)));
         } else if (tag == "OCCU") {
             card_.personal[kOccupation] = converted(line.value);
         } else if (tag == "CAST") {

@@ -438,7 +438,7 @@ private:
                     break;
                 case 'S':
                     if (starts_with(line.tag, "SEX") && !defer_zero())
-                        p.sex = starts_with(line.text, "M") ? SEX_MALE : SEX_OTHER;
+                        p.sex = sex_of_value(line.text);
                     break;
                 default:
                     break;
@@ -957,6 +957,7 @@ private:
         const char first = line.tag.empty() ? '\0' : line.tag[0];
         if (line.level == 0 || line.level == kRecordWithoutText) {
             static_cast<FamilyState&>(*this) = FamilyState{};
+            waiting_children_.clear();
             // A family without identifier (GEDCOM 7 allows one that nothing names) links its
             // partners and children all the same.
             if ((first == '@' && starts_with(line.text, "FAM")) || starts_with(line.tag, "FAM"))
@@ -1054,7 +1055,11 @@ private:
         if (me == 0) return true;
         (is_husband ? husband_ : wife_) = me;
         const int other = is_husband ? wife_ : husband_;
-        if (last_child_ != 0) parent(last_child_, is_husband, me);
+        // The lines of a family come in any order: the children listed before this partner get
+        // it too, and the last child read gets a partner named again.
+        for (const int child : waiting_children_) parent(child, is_husband, me);
+        if (last_child_ != 0 && (waiting_children_.empty() || waiting_children_.back() != last_child_))
+            parent(last_child_, is_husband, me);
         if (other == 0) return true;
         const EventDate* date = has_pending_date() ? &pending_date_ : nullptr;
         const Town* place = has_pending_place_ ? &pending_ : nullptr;
@@ -1082,6 +1087,8 @@ private:
         }
         if (wife_ > 0 && wife_ <= count) parent(child, false, wife_);
         if (husband_ > 0 && husband_ <= count) parent(child, true, husband_);
+        // Partners first, the common order, keep no list.
+        if (husband_ == 0 || wife_ == 0) waiting_children_.push_back(child);
         last_child_ = child;
     }
 
@@ -1144,6 +1151,8 @@ private:
     ChartState& s_;
     FamilyTable table_;
     FamilyPiece* piece_;
+    /// The accepted children of the current family read while a partner was still unknown.
+    std::vector<int> waiting_children_;
 };
 
 // The write lists of pieces already written, kept for the pieces still to be read: the lists'

@@ -42,7 +42,17 @@ void parse_name(PersonRecord* persons, char* text, int person, int code_page) {
     if (record.surname[0] != u'\0') return;
 
     while (*text == ' ') ++text;
-    char* surname = *text == '/' ? text + 1 : text + parse_given_names(text, code_page, record);
+    char* surname;
+    if (*text == '/') {
+        surname = text + 1;
+    } else if (record.given_names[0] != u'\0') {
+        // A later NAME (an alias, a nickname) only completes the surname: the given names of
+        // the first one stay.
+        const std::size_t cut = std::strcspn(text, kNameDelimiters);
+        surname = text[cut] != '\0' ? text + cut + 1 : text + cut;
+    } else {
+        surname = text + parse_given_names(text, code_page, record);
+    }
 
     const std::size_t end = std::strcspn(surname, kNameDelimiters);
     char* rest = surname[end] != '\0' ? surname + end + 1 : nullptr;

@@ -10,6 +10,7 @@ namespace quorvel::model {
 /// first "/" (or "="), the surname (at most 72 units) between it and the next "/" or "=", and,
 /// when no first name was found, the given names from the text after the surname. Does nothing
 /// for person 0 (or less), or once the person has a surname: the first NAME with a surname wins.
+/// A later NAME keeps the given names an earlier one read and only fills the surname.
 /// text is NUL-terminated bytes in code_page (CodePage); it is cut and converted in place.
 void parse_name(PersonRecord* persons, char* text, int person, int code_page);
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "model/int128.h"
 
@@ -21,10 +22,16 @@ enum DateQualifier : std::uint8_t {
 
 enum SexCode : std::uint8_t {
     SEX_UNKNOWN = 0,  ///< no SEX line, or a placeholder
-    SEX_MALE = 1,     ///< SEX value beginning with M
+    SEX_MALE = 1,     ///< SEX value beginning with M or m
     SEX_OTHER = 2,    ///< any other SEX value
     SEX_EMPTY = 3,    ///< empty box added for the empty-boxes option
 };
+
+/// The sex a SEX line gives: a man for a value beginning with M in either case (some programs
+/// write every man as `m`), else other.
+inline SexCode sex_of_value(std::string_view value) {
+    return !value.empty() && (value[0] == 'M' || value[0] == 'm') ? SEX_MALE : SEX_OTHER;
+}
 
 /// Month bit marking the French Republican calendar (months 1..13 in the low 4 bits).
 inline constexpr std::uint8_t kRepublicanMonth = 0x10;

@@ -207,3 +207,36 @@ TEST(Chartdump, LinesAlignedOrIndentedWithBlanksReadAsSingleSpaced) {
         EXPECT_EQ(d.text, plain.text) << twin;
     }
 }
+
+// Families whose children come before the partners, or between them, and a marriage before
+// both; SEX values in either case; later NAME lines that only complete the surname. The same
+// records with numbered identifiers and with names for identifiers read alike.
+TEST(Chartdump, FamilyLinesInAnyOrderSexInAnyCaseAndLaterNames) {
+    const std::vector<std::pair<int, std::vector<std::string>>> persons = {
+        {1, {"\"sex\": 2, \"surname\": \"\", \"given_names\": \"Arwen\"", "\"children\": [7, 8]"}},
+        {2, {"\"sex\": 1, \"surname\": \"\", \"given_names\": \"Canute II the Great\", \"first_name\": \"Canute\"",
+             "\"children\": [7, 8]"}},
+        {3, {"\"sex\": 2, \"surname\": \"Christmas\", \"given_names\": \"Susan\"",
+             "\"spouses\": [{\"spouse\": 6, ", "\"date_text\": \"24/12/1880\", \"place\": \"Bethlehem\"",
+             "\"children\": [13, 14, 15]"}},
+        {4, {"\"sex\": 1, \"surname\": \"Brown\", \"given_names\": \"John\"", "\"children\": [6]"}},
+        {6, {"\"father\": 4, \"mother\": 5", "\"children\": [13, 14, 15]"}},
+        {7, {"\"sex\": 1,", "\"father\": 2, \"mother\": 1"}},
+        {8, {"\"sex\": 2,", "\"father\": 2, \"mother\": 1"}},
+        {11, {"\"sex\": 1,", "\"father\": 9, \"mother\": 10"}},
+        {12, {"\"father\": 9, \"mother\": 10"}},
+        {13, {"\"sex\": 1,", "\"father\": 6, \"mother\": 3"}},
+        {14, {"\"father\": 6, \"mother\": 3"}},
+        {15, {"\"father\": 6, \"mother\": 3"}},
+    };
+    for (const char* file : {"data/record_lines/direct.ged", "data/record_lines/by_identifier.ged"}) {
+        SCOPED_TRACE(file);
+        const Dump d = chartdump(path_of(file));
+        ASSERT_EQ(d.status, 0);
+        EXPECT_NE(d.text.find("\"person_count\": 15,"), std::string::npos);
+        for (const auto& [index, fragments] : persons) {
+            const std::string line = d.person(index);
+            for (const std::string& f : fragments) EXPECT_NE(line.find(f), std::string::npos) << f << "\n in " << line;
+        }
+    }
+}

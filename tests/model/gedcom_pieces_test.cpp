@@ -273,6 +273,56 @@ TEST(GedcomPieces, AlignedAndIndentedLinesReadAsSingleSpaced) {
     std::remove(plain_path.c_str());
 }
 
+// A family's children listed before its partners get both parents as when they come after
+// them: the mixed file with every family's CHIL lines moved to its top reads, serially and in
+// pieces, in direct and reading-order numbering, as the file written partners first.
+TEST(GedcomPieces, ChildrenBeforeThePartnersGetTheirParents) {
+    ASSERT_GT(omp_get_max_threads(), 1) << "the pieces are read in parallel only with several threads";
+    const auto children_first = [](const std::string& text) {
+        std::string out, children, rest;
+        bool in_family = false;
+        const auto flush = [&] {
+            out += children + rest;
+            children.clear();
+            rest.clear();
+        };
+        std::size_t start = 0;
+        for (std::size_t lf = text.find('\n'); lf != std::string::npos; start = lf + 1, lf = text.find('\n', start)) {
+            const std::string line = text.substr(start, lf + 1 - start);
+            if (line[0] == '0') {
+                flush();
+                out += line;
+                in_family = line.find(" FAM\n") != std::string::npos || line == "0 FAM\n";
+            } else if (in_family && line.rfind("1 CHIL ", 0) == 0) {
+                children += line;
+            } else {
+                rest += line;
+            }
+        }
+        flush();
+        return out;
+    };
+    for (const int spread : {1, 5}) {
+        const std::string text = mixed_file(6000, "", "", spread);
+        const std::string moved = children_first(text);
+        ASSERT_NE(moved, text);
+        ASSERT_EQ(moved.size(), text.size());
+        const std::string plain_path = write_temp(text);
+        const std::string moved_path = write_temp(moved);
+        for (const int biologique : {0, 1}) {
+            const Outcome plain = read_with_pieces(plain_path, 0, biologique);
+            ASSERT_GT(plain.person_count, 5000);
+            for (const std::size_t piece : {std::size_t{0}, std::size_t{64}, std::size_t{4096}}) {
+                SCOPED_TRACE("spread " + std::to_string(spread) + ", biologique " + std::to_string(biologique) +
+                             ", pieces of " + std::to_string(piece) + " bytes");
+                expect_same_tables(read_with_pieces(moved_path, piece, biologique), plain);
+            }
+        }
+        std::remove(plain_path.c_str());
+        std::remove(moved_path.c_str());
+    }
+}
+
 // Every parent's child list is in person order, 35 stored at most and every child counted,
 // whichever thread lists it: a person that is both father and mother is listed twice, links out
 // of the table are left out.

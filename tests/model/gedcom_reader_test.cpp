@@ -227,6 +227,9 @@ TEST(GedcomReader, HeaderAndIndividualTags) {
         {"female", "0 @I1@ INDI\n1 SEX F\n", 1, -1, 2, 0, 0},
         {"unknown sex", "0 @I1@ INDI\n1 SEX U\n", 1, -1, 2, 0, 0},
         {"empty sex", "0 @I1@ INDI\n1 SEX\n", 1, -1, 2, 0, 0},
+        {"male in lower case", "0 @I1@ INDI\n1 SEX m\n", 1, -1, 1, 0, 0},
+        {"male in full", "0 @I1@ INDI\n1 SEX male\n", 1, -1, 1, 0, 0},
+        {"female in lower case", "0 @I1@ INDI\n1 SEX f\n", 1, -1, 2, 0, 0},
         {"level 0 without text ends the person", "0 @I1@ INDI\n0 NOTE\n1 SEX M\n", 1, -1, 0, 0, 0},
         {"other record leaves the person", "0 @I1@ INDI\n0 @N1@ NOTE x\n1 SEX M\n", 1, -1, 0, 0, 0},
         {"last famc counts", "0 @I1@ INDI\n1 FAMC @F2@\n1 FAMC @F3@\n", 1, -1, 0, 3, 1},
@@ -258,22 +261,33 @@ TEST(GedcomReader, UnknownLanguageKeepsThePreviousFilesLanguage) {
 }
 
 TEST(GedcomReader, FamilyLinesInAnyOrder) {
-    // WIFE before HUSB, a child before the husband: both parents still reach it.
-    auto r = read_gedcom(
-        "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n0 @I4@ INDI\n"
-        "0 @F1@ FAM\n1 CHIL @I4@\n1 WIFE @I2@\n1 CHIL @I3@\n1 HUSB @I1@\n");
-    ASSERT_EQ(r->result, 4);
-    EXPECT_EQ((*r)[1].union_count, 1);
-    EXPECT_EQ((*r)[1].spouse[0], 2);
-    EXPECT_EQ((*r)[2].spouse[0], 1);
-    EXPECT_EQ((*r)[3].father, 1);  // the last child before HUSB
-    EXPECT_EQ((*r)[3].mother, 2);
-    EXPECT_EQ((*r)[4].mother, 2);  // the last child when WIFE came
-    EXPECT_EQ((*r)[4].father, 0);  // no longer the last child when HUSB came
-    EXPECT_EQ((*r)[1].child_count, 1);
-    EXPECT_EQ((*r)[2].child_count, 2);
-    EXPECT_EQ((*r)[2].child[0], 3);
-    EXPECT_EQ((*r)[2].child[1], 4);
+    // WIFE before HUSB, children before and between them, a refused child among them: every
+    // accepted child gets both parents, in both reading modes.
+    for (const int biologique : {0, 1}) {
+        SCOPED_TRACE(biologique);
+        auto r = read_gedcom(
+            "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n0 @I4@ INDI\n0 @I5@ INDI\n1 FAMC @F2@\n0 @I6@ INDI\n"
+            "0 @F1@ FAM\n1 CHIL @I4@\n1 CHIL @I6@\n1 CHIL @I5@\n1 WIFE @I2@\n1 CHIL @I3@\n1 HUSB @I1@\n",
+            biologique);
+        ASSERT_EQ(r->result, 6);
+        EXPECT_EQ((*r)[1].union_count, 1);
+        EXPECT_EQ((*r)[1].spouse[0], 2);
+        EXPECT_EQ((*r)[2].spouse[0], 1);
+        for (const int child : {3, 4, 6}) {
+            EXPECT_EQ((*r)[child].father, 1) << child;
+            EXPECT_EQ((*r)[child].mother, 2) << child;
+        }
+        // Person 5 belongs to another family when only the first FAMC counts.
+        EXPECT_EQ((*r)[5].father, biologique == 1 ? 0 : 1);
+        EXPECT_EQ((*r)[5].mother, biologique == 1 ? 0 : 2);
+        const int children = biologique == 1 ? 3 : 4;
+        for (const int parent : {1, 2}) {
+            ASSERT_EQ((*r)[parent].child_count, children) << parent;
+            EXPECT_EQ((*r)[parent].child[0], 3);
+            EXPECT_EQ((*r)[parent].child[1], 4);
+            EXPECT_EQ((*r)[parent].child[children - 1], 6);
+        }
+    }
 }
 
 TEST(GedcomReader, PartnerLinesThatAreIgnored) {
@@ -662,7 +676,7 @@ TEST(GedcomReader, FirstNameWithASurnameWins) {
     EXPECT_EQ(std::u16string((*r)[1].surname), u"Smith");
     EXPECT_EQ(std::u16string((*r)[1].first_name), u"John");
     EXPECT_EQ(std::u16string((*r)[2].surname), u"Roy");
-    EXPECT_EQ(std::u16string((*r)[2].first_name), u"Anne");  // read again while no surname is known
+    EXPECT_EQ(std::u16string((*r)[2].first_name), u"Anna");  // the later line only fills the surname
 }
 
 TEST(GedcomReader, MarriageDates) {

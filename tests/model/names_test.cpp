@@ -57,8 +57,13 @@ TEST(Names, FirstNameLineWithASurnameWins) {
     } cases[] = {
         {{"John /Smith/", "Paul /Jones/"}, {u"John", u"John", u"Smith"}},
         {{"/Smith/", "Paul /Jones/"}, {u"", u"", u"Smith"}},
-        // No surname yet: the later line is read, its given names replace the earlier ones.
-        {{"John", "Johnny /Smith/"}, {u"Johnny", u"Johnny", u"Smith"}},
+        // No surname yet: the later line (an alias, a nickname) fills the surname, and the
+        // given names only when none were read.
+        {{"John", "Jack /Brown/"}, {u"John", u"John", u"Brown"}},
+        {{"Susan //", "Susan /Christmas/"}, {u"Susan", u"Susan", u"Christmas"}},
+        {{"Arwen", "Und\xF3miel"}, {u"Arwen", u"Arwen", u""}},
+        {{"Canute II the Great", "Cnut"}, {u"Canute II the Great", u"Canute", u""}},
+        {{"", "Paul /Jones/"}, {u"Paul", u"Paul", u"Jones"}},
         // The text after the surname is read only while the first name is empty.
         {{"John", "/Smith/ Paul"}, {u"John", u"John", u"Smith"}},
         {{"/Smith/", "/Jones/ Paul"}, {u"", u"", u"Smith"}},
