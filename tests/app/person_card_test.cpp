@@ -149,6 +149,7 @@ TEST(PersonCard, ReadsOnlyThePersonsRecordByTheTagRules) {
         "0 @F1@ FAM\r\n1 HUSB @I2@\r\n1 BIRT\r\n2 DATE 1 JAN 1900\r\n1 OCCU Family\r\n1 SEX M\r\n"
         "0 @I2@ INDI\r\n1 NAME Bob /Lenoir/\r\n1 SEX U\r\n2 CAST Second\r\n2 SURN Bobby\r\n"
         "0 @I3@ INDI\r\n1 NAME Carl /Lenoir/\r\n1 SEX Male\r\n1 OCCU " + std::string(300, 'o') + "\r\n"
+        "0 @I4@ INDI\r\n1 NAME Dan\r\n1 NAME Danny /Lenoir/\r\n1 SEX m\r\n"
         "0 TRLR\r\n";
     CardFixture f(write_file(dir, "card.ged", file));
     expect_card(f.card(1),
@@ -167,6 +168,8 @@ TEST(PersonCard, ReadsOnlyThePersonsRecordByTheTagRules) {
     const PersonCard carl = f.card(3);
     EXPECT_EQ(carl.personal.at(1017), u"Masculin");
     EXPECT_EQ(carl.personal.at(1026), std::u16string(255, u'o'));
+    // A man written in lower case; a later NAME completes the surname only.
+    expect_card(f.card(4), {{"p", 1017, u"Masculin"}, {"p", 1018, u"Dan"}, {"p", 1016, u"Lenoir"}}, "I4");
 }
 
 // The rows that tell a birth or death (birth, baptism, death, burial) show one event each, whole,
