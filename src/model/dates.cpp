@@ -111,6 +111,7 @@ bool read_joined_numbers(std::string_view word, int& day, int& month, int& year)
     int value[kGroups] = {};
     std::size_t digits[kGroups] = {};
     int groups = 0;
+    bool dotted = true;
     for (std::size_t i = 0;;) {
         const std::size_t start = i;
         while (i < word.size() && is_digit(word[i])) ++i;
@@ -121,6 +122,7 @@ bool read_joined_numbers(std::string_view word, int& day, int& month, int& year)
         }
         ++groups;
         if (!joined_at(i)) break;
+        dotted = dotted && word[i] == '.';
         ++i;
     }
     day = month = year = 0;
@@ -138,7 +140,8 @@ bool read_joined_numbers(std::string_view word, int& day, int& month, int& year)
         const int a = at == 0 ? value[1] : value[0];
         const int b = at == 0 ? value[2] : value[1];
         const auto is_day = [](int v) { return v >= 1 && v <= 31; };
-        if (a > 12 && is_day(a) && month_number(b) != 0) {
+        // Programs that write dots write the day first: no file has them the other way round.
+        if ((a > 12 || (dotted && at == 2 && month_number(a) != 0)) && is_day(a) && month_number(b) != 0) {
             day = a;
             month = b;
         } else if (b > 12 && is_day(b) && month_number(a) != 0) {
@@ -152,39 +155,55 @@ bool read_joined_numbers(std::string_view word, int& day, int& month, int& year)
 }
 
 // A qualifier written as a word of its own, in any case: the GEDCOM abbreviations and the words
-// programs write in full ("About", "circa", "c.", "Calc.", "Estimated", "Between").
+// programs write in full ("About", "circa", "c.", "Calc.", "Estimated", "Between", "pre-1848").
 struct QualifierWord {
     std::string_view word;
     std::uint8_t code;
-    bool estimate;      // EST and CAL: a BET after it is the range ("EST BET 1921 AND 1994")
-    bool needs_period;  // a lone C is a qualifier only as "c."
+    bool estimate;  // EST and CAL: a BET after it is the range ("EST BET 1921 AND 1994")
+    // What may follow the letters besides a blank, a period or the end: a digit or a calendar
+    // escape, except after a lone C ("c1850" is no qualifier, "c 1803" and "c.1850" are); a dash
+    // after PRE ("pre-1848").
+    enum Follow : std::uint8_t { DigitOrEscape, Nothing, DigitEscapeOrDash } follow;
 };
 
 // The GEDCOM words first: they are by far the most common.
 constexpr QualifierWord kQualifierWords[] = {
-    {"ABT", DATE_ABOUT, false, false},       {"BEF", DATE_BEFORE, false, false},
-    {"AFT", DATE_AFTER, false, false},       {"BET", DATE_BETWEEN, false, false},
-    {"EST", DATE_ABOUT, true, false},        {"CAL", DATE_ABOUT, true, false},
-    {"INT", DATE_EXACT, false, false},       {"ABOUT", DATE_ABOUT, false, false},
-    {"CIRCA", DATE_ABOUT, false, false},     {"CA", DATE_ABOUT, false, false},
-    {"C", DATE_ABOUT, false, true},          {"ESTIMATED", DATE_ABOUT, true, false},
-    {"CALC", DATE_ABOUT, true, false},       {"CALCULATED", DATE_ABOUT, true, false},
-    {"AFTER", DATE_AFTER, false, false},     {"BEFORE", DATE_BEFORE, false, false},
-    {"BETWEEN", DATE_BETWEEN, false, false},
+    {"ABT", DATE_ABOUT, false, QualifierWord::DigitOrEscape},
+    {"BEF", DATE_BEFORE, false, QualifierWord::DigitOrEscape},
+    {"AFT", DATE_AFTER, false, QualifierWord::DigitOrEscape},
+    {"BET", DATE_BETWEEN, false, QualifierWord::DigitOrEscape},
+    {"EST", DATE_ABOUT, true, QualifierWord::DigitOrEscape},
+    {"CAL", DATE_ABOUT, true, QualifierWord::DigitOrEscape},
+    {"INT", DATE_EXACT, false, QualifierWord::DigitOrEscape},
+    {"ABOUT", DATE_ABOUT, false, QualifierWord::DigitOrEscape},
+    {"CIRCA", DATE_ABOUT, false, QualifierWord::DigitOrEscape},
+    {"CA", DATE_ABOUT, false, QualifierWord::DigitOrEscape},
+    {"C", DATE_ABOUT, false, QualifierWord::Nothing},
+    {"ESTIMATED", DATE_ABOUT, true, QualifierWord::DigitOrEscape},
+    {"CALC", DATE_ABOUT, true, QualifierWord::DigitOrEscape},
+    {"CALCULATED", DATE_ABOUT, true, QualifierWord::DigitOrEscape},
+    {"AFTER", DATE_AFTER, false, QualifierWord::DigitOrEscape},
+    {"BEFORE", DATE_BEFORE, false, QualifierWord::DigitOrEscape},
+    {"BETWEEN", DATE_BETWEEN, false, QualifierWord::DigitOrEscape},
+    {"PRE", DATE_BEFORE, false, QualifierWord::DigitEscapeOrDash},
 };
 
-// The qualifier word that text begins with, with `length` its letters and the period after
-// them; nullptr when the letters are no such word or run into something else than a blank, a
-// period, a digit or a calendar escape (CALLED, INTO, ESTATE).
+// The qualifier word that text begins with, with `length` its letters and the period or dash
+// after them; nullptr when the letters are no such word or run into something it may not be
+// followed by (CALLED, INTO, ESTATE).
 const QualifierWord* qualifier_word(std::string_view text, std::size_t& length) {
     std::size_t n = 0;
     while (n < text.size() && is_letter(text[n])) ++n;
     if (n == 0 || n > 10) return nullptr;
     const char end = n < text.size() ? text[n] : '\0';
-    if (!(end == '\0' || is_blank(end) || is_digit(end) || end == '.' || end == '@')) return nullptr;
+    const bool spaced = end == '\0' || is_blank(end) || end == '.';
+    if (!spaced && !is_digit(end) && end != '@' && end != '-') return nullptr;
     for (const QualifierWord& q : kQualifierWords) {
-        if ((q.needs_period && end != '.') || !same_word(text.substr(0, n), q.word)) continue;
-        length = n + (end == '.' ? 1 : 0);
+        if (!same_word(text.substr(0, n), q.word)) continue;
+        if (!spaced && (q.follow == QualifierWord::Nothing || (end == '-' && q.follow != QualifierWord::DigitEscapeOrDash))) {
+            return nullptr;
+        }
+        length = n + (end == '.' || end == '-' ? 1 : 0);
         return &q;
     }
     return nullptr;
@@ -200,6 +219,7 @@ struct DateWords {
     int count = 0;
     int joined = -1;            // the word copied into `copy`, when one is
     char copy[kJoinedCopy];     // "14 / 11 / 1931" written as the one word it is
+    bool unreadable = false;    // a word among those of the date is no date ("99jan1850")
 };
 
 // Adds a word that begins with `digits` digits.
@@ -208,9 +228,9 @@ void add_word(DateWords& words, std::string_view word, std::size_t digits) {
     words.word[words.count++] = word;
 }
 
-// Appends "/" and `next` to the last word ("14 / 11" is "14/11"), in the copy; false when the
-// copy is taken by another word or too small.
-bool join_with_slash(DateWords& words, std::string_view next) {
+// Appends `joiner` and `next` to the last word ("14 / 11" is "14/11"), in the copy; false when
+// the copy is taken by another word or too small.
+bool join_to_last(DateWords& words, std::string_view joiner, std::string_view next) {
     const int last = words.count - 1;
     std::string_view& word = words.word[last];
     if (words.joined != last) {
@@ -219,11 +239,46 @@ bool join_with_slash(DateWords& words, std::string_view next) {
         word = std::string_view(words.copy, word.size());
         words.joined = last;
     }
-    if (word.size() + 1 + next.size() > kJoinedCopy) return false;
+    const std::size_t size = word.size() + joiner.size() + next.size();
+    if (size > kJoinedCopy) return false;
     char* end = words.copy + word.size();
-    *end = '/';
-    std::memcpy(end + 1, next.data(), next.size());
-    word = std::string_view(words.copy, word.size() + 1 + next.size());
+    std::memcpy(end, joiner.data(), joiner.size());
+    std::memcpy(end + joiner.size(), next.data(), next.size());
+    word = std::string_view(words.copy, size);
+    return true;
+}
+
+// Groups of one or two digits, each followed by a dash ("5-", "12-3-"): the start of one date's
+// numbers, cut by a blank after its last dash.
+bool cut_short_numbers(std::string_view word) {
+    std::size_t i = 0;
+    while (i < word.size()) {
+        const std::size_t digits = leading_digits(word.substr(i));
+        if (digits == 0 || digits > 2 || i + digits >= word.size() || word[i + digits] != '-') return false;
+        i += digits + 1;
+    }
+    return i != 0;
+}
+
+// Whether the dash at text[i] is inside the numbers of one date, cut by a blank after it
+// ("5- 5-1900"): a word of short numbers and dashes up to it, a number after the blanks.
+bool dash_in_cut_numbers(std::string_view text, std::size_t i) {
+    std::size_t start = i;
+    while (start > 0 && !is_blank(text[start - 1])) --start;
+    const std::size_t next = skip_blanks(text, i + 1);
+    return next < text.size() && is_digit(text[next]) && cut_short_numbers(text.substr(start, i + 1 - start));
+}
+
+// Numbers of one date with a blank after a dash ("5- 5-1900", "7- 4-1907") are one word, as
+// without the blank; `pos` moves past the words taken in. False (nothing added) for another word.
+bool join_cut_numbers(std::string_view text, std::size_t& pos, std::string_view word, DateWords& words) {
+    if (pos >= text.size() || !is_digit(text[pos]) || words.joined >= 0 || !cut_short_numbers(word)) return false;
+    add_word(words, word, leading_digits(word));
+    while (pos < text.size() && is_digit(text[pos]) && cut_short_numbers(words.word[words.count - 1])) {
+        const std::string_view next = word_at(text, pos);
+        if (!join_to_last(words, "", next)) break;
+        pos = skip_blanks(text, pos + next.size());
+    }
     return true;
 }
 
@@ -285,21 +340,39 @@ struct GluedDate {
     std::string_view day, month, year;
 };
 
-bool glued_date(std::string_view word, GluedDate& parts) {
+// What a word of numbers and letters glued together is: a date (a day of 1 to 31 if any, a month
+// word, a year of three or four digits), no date though its letters name a month ("99jan1850",
+// "jan1", "3aug17021": never a day or a short number as the year), or some other word.
+enum class Glued { Other, Date, NotADate };
+
+Glued glued_date(std::string_view word, GluedDate& parts) {
     const std::size_t day = leading_digits(word);
     std::size_t end = day;
     while (end < word.size() && is_letter(word[end])) ++end;
     const std::size_t letters = end - day;
     const std::size_t year = leading_digits(word.substr(end));
-    if (day > 2 || letters < 3 || letters > 9 || year == 0 || year > 4 || end + year != word.size()) return false;
+    if (letters < 3 || letters > 9 || (day == 0 && year == 0) || end + year != word.size()) return Glued::Other;
     parts = {word.substr(0, day), word.substr(day, letters), word.substr(end)};
-    return names_a_month(parts.month) && word_month(parts.month, gregorian_month) != 0;
+    if (!names_a_month(parts.month) || word_month(parts.month, gregorian_month) == 0) return Glued::Other;
+    const bool day_fits = day == 0 || (day <= 2 && word_value(parts.day, 31) != 0);
+    return day_fits && year >= 3 && year <= 4 ? Glued::Date : Glued::NotADate;
 }
 
-// A glued date (glued_date) becomes the words it holds. False (nothing added) for another word.
+// A glued word (glued_date) becomes the words it holds; one that is no date makes the date
+// unreadable, when it is one of its first three words, else is passed over. False (nothing added)
+// for another word.
 bool split_glued_word(std::string_view word, DateWords& words) {
     GluedDate parts;
-    if (!glued_date(word, parts) || words.count + (parts.day.empty() ? 2 : 3) > kMaxWords) return false;
+    switch (glued_date(word, parts)) {
+        case Glued::Other:
+            return false;
+        case Glued::NotADate:
+            words.unreadable = words.count < 3;
+            return true;
+        case Glued::Date:
+            break;
+    }
+    if (words.count + (parts.day.empty() ? 2 : 3) > kMaxWords) return false;
     if (!parts.day.empty()) add_word(words, parts.day, parts.day.size());
     add_word(words, parts.month, 0);
     add_word(words, parts.year, parts.year.size());
@@ -308,11 +381,12 @@ bool split_glued_word(std::string_view word, DateWords& words) {
 
 // The blank-separated words of a date, up to the word "or" ("1030 or 36": the other reading is
 // never the date's own) or, for a Gregorian date (`gregorian`), up to a time; there a month word
-// joined to numbers, or glued to them, is split, an ordinal day is its number, and a '/' between
-// blanks joins like one without them.
+// joined to numbers, or glued to them, is split, an ordinal day is its number, a day written after
+// a month word and glued to its year by a comma ("JUNE 9,1882") is two words, and a '/' between
+// blanks, or a blank after a dash between numbers, joins like one without them.
 void read_words(std::string_view text, bool gregorian, DateWords& words) {
     std::size_t pos = skip_blanks(text, 0);
-    while (words.count < kMaxWords && pos < text.size() && text[pos] != '\0') {
+    while (words.count < kMaxWords && !words.unreadable && pos < text.size() && text[pos] != '\0') {
         std::size_t end = pos;
         while (end < text.size() && is_digit(text[end])) ++end;
         const std::size_t n = end - pos;
@@ -321,9 +395,16 @@ void read_words(std::string_view text, bool gregorian, DateWords& words) {
         pos = skip_blanks(text, end);
         if (words.count > 0 && same_word(word, "OR")) break;
         if (gregorian && n > 0) {
+            if (n <= 2 && word.back() == '-' && join_cut_numbers(text, pos, word, words)) continue;
             // Only what follows a word's first number can make it a time or a joined month.
             if (n + 1 < word.size()) {
                 if (word[n] == ':' && is_digit(word[n + 1])) break;
+                if (word[n] == ',' && is_digit(word[n + 1]) && n <= 2 && words.count == 1 &&
+                    names_a_month(words.word[0])) {
+                    add_word(words, word.substr(0, n + 1), n);
+                    add_word(words, word.substr(n + 1), leading_digits(word.substr(n + 1)));
+                    continue;
+                }
                 if (is_joiner(word[n]) && is_letter(word[n + 1]) && split_month_word(word, words)) continue;
                 if (is_letter(word[n])) {
                     if (ordinal_day(word, n)) {
@@ -338,7 +419,7 @@ void read_words(std::string_view text, bool gregorian, DateWords& words) {
         } else if (gregorian && word == "/" && words.count > 0 && is_digit(words.word[words.count - 1].back()) &&
                    pos < text.size() && is_digit(text[pos])) {
             const std::string_view next = word_at(text, pos);
-            if (join_with_slash(words, next)) {
+            if (join_to_last(words, "/", next)) {
                 pos = skip_blanks(text, pos + next.size());
                 continue;
             }
@@ -427,6 +508,7 @@ void parse_words(std::string_view text, int& day, int& month, int& year, MonthFu
     DateWords words;
     read_words(text, gregorian, words);
     day = month = year = 0;
+    if (words.unreadable) return;
     const int count = std::min(words.count, 3);
     if (gregorian && count > 0 && !holds_year(words.word[count - 1], words.digits[count - 1]) &&
         !whole_short_date(words)) {
@@ -464,7 +546,7 @@ bool begins_with_month(std::string_view text) {
     if (text.empty() || !is_letter(text[0])) return false;
     const std::string_view first = word_at(text, 0);
     GluedDate parts;
-    const bool joined = is_digit(first.back()) && glued_date(first, parts);
+    const bool joined = is_digit(first.back()) && glued_date(first, parts) == Glued::Date;
     if (!joined && word_month(first, gregorian_month) == 0) return false;
     if (first[0] == 'F' || first[0] == 'f') {
         const unsigned char second = first.size() > 1 ? static_cast<unsigned char>(first[1]) : 0;
@@ -539,9 +621,9 @@ bool before_era(std::string_view text) {
 
 // The qualifier. A qualifier word (qualifier_word) is skipped with its period and the blanks;
 // EST or CAL before BET reads as the range. Otherwise it is read by its letters, in any case: A
-// then B (about) or F (after), B then, two letters on, F (before) or T (between), F (from); any
-// other A or B word is exact. Those letters (three, four for F) are skipped, then a period after a
-// qualifier ("Bxf.", "FROM."), then the blanks. A value that begins with a month word ("APR 1850",
+// then B (about) or F (after), B then, two letters on, F (before) or T (between), F (from), the
+// word TO (before); any other A or B word is exact. Those letters (three, four for F, two for TO)
+// are skipped, then a period after a qualifier ("Bxf.", "FROM."), then the blanks. A value that begins with a month word ("APR 1850",
 // "AUG 1850", "FEB 1850") is a month and year, not a qualifier.
 int read_qualifier(std::string_view text, std::size_t& pos) {
     const std::string_view rest = text.substr(pos);
@@ -574,6 +656,11 @@ int read_qualifier(std::string_view text, std::size_t& pos) {
             code = DATE_FROM;
             letters = 4;
             break;
+        case 'T':
+            if (at(1) != 'O' || !(rest.size() == 2 || is_blank(rest[2]) || is_digit(rest[2]))) return DATE_EXACT;
+            code = DATE_BEFORE;
+            letters = 2;
+            break;
         default:
             return DATE_EXACT;
     }
@@ -589,11 +676,11 @@ int read_qualifier(std::string_view text, std::size_t& pos) {
     return code;
 }
 
-// Position of `keyword` (upper case) as a whole word in text, in any case, or npos. A mere
-// substring would cut month names such as OCTOBER or VENTOSE at their "TO".
-std::size_t find_keyword(std::string_view text, std::string_view keyword) {
+// Position of `keyword` (upper case) as a whole word in text from `from` on, in any case, or npos.
+// A mere substring would cut month names such as OCTOBER or VENTOSE at their "TO".
+std::size_t find_keyword(std::string_view text, std::string_view keyword, std::size_t from = 0) {
     const std::size_t n = keyword.size();
-    for (std::size_t k = 0; k + n <= text.size(); ++k) {
+    for (std::size_t k = from; k + n <= text.size(); ++k) {
         if (upper(text[k]) == keyword[0] && (k == 0 || is_blank(text[k - 1])) &&
             (k + n == text.size() || is_blank(text[k + n])) && same_word(text.substr(k, n), keyword)) {
             return k;
@@ -925,7 +1012,7 @@ bool two_years(std::string_view text) {
 bool word_holds_year(std::string_view word) {
     if (holds_year(word, leading_digits(word))) return true;
     GluedDate parts;
-    return is_digit(word.back()) && glued_date(word, parts) && parts.year.size() >= 3;
+    return is_digit(word.back()) && glued_date(word, parts) == Glued::Date;
 }
 
 // Two dates with no word between them ("BETWEEN 1847 1865", "BET MAR 1850 APR 1860"): where the
@@ -953,6 +1040,7 @@ struct RangeEnds {
     std::string_view first;
     std::string_view second;
     bool has_second = false;  // false when nothing follows the separator
+    bool dash = false;        // the separator is a dash
 };
 
 // Splits text at the separator of a range's two dates: the first of `keywords` found as a word
@@ -976,6 +1064,7 @@ bool split_range(std::string_view text, std::initializer_list<std::string_view> 
         skip = 0;
         k = find_dash_word(text, length);
         if (k == std::string_view::npos) k = find_range_dash(text, length);
+        ends.dash = k != std::string_view::npos;
         if (k == std::string_view::npos && no_word) k = find_year_gap(text, length);
         if (k == std::string_view::npos) return false;
     }
@@ -988,16 +1077,58 @@ bool split_range(std::string_view text, std::initializer_list<std::string_view> 
 // A year of three or four digits, as each end of a range written without a qualifier holds.
 bool full_year(int year) { return year >= 100 && year <= 9999; }
 
+// Where the words "WFT Est" (a family-file service's estimates) that text begins with at pos end,
+// blanks included, or pos.
+std::size_t after_wft_estimate(std::string_view text, std::size_t pos) {
+    if (upper(text[pos]) != 'W' || !same_word(text.substr(pos, 3), "WFT") || pos + 3 >= text.size() ||
+        !is_blank(text[pos + 3])) {
+        return pos;
+    }
+    const std::size_t est = skip_blanks(text, pos + 3);
+    std::size_t length = 0;
+    const QualifierWord* q = qualifier_word(text.substr(est), length);
+    return q != nullptr && q->word == "EST" ? skip_blanks(text, est + length) : pos;
+}
+
+// A qualifier word that only says how sure the date of a range's end is ("BET ABT 1415 AND ABT
+// 1420"): the text after it, or text.
+std::string_view past_inner_qualifier(std::string_view text) {
+    if (text.empty() || !is_letter(text[0])) return text;
+    std::size_t length = 0;
+    const QualifierWord* q = qualifier_word(text, length);
+    if (q == nullptr || (q->code != DATE_ABOUT && q->code != DATE_BEFORE && q->code != DATE_AFTER)) return text;
+    return text.substr(skip_blanks(text, length));
+}
+
+// A date of January to March and a bare year one after its own ("28 Jan 1456-1457"): the year
+// then began on 25 March, and the second year is the first's other name, as in "1456/57".
+bool dual_year_in_full(int month, int year, const RangeEnds& ends, int day2, int month2, int year2) {
+    if (!ends.dash || month < 1 || month > 3 || year2 != year + 1 || day2 != 0 || month2 != 0) return false;
+    std::size_t end = ends.second.size();
+    while (end > 0 && is_blank(ends.second[end - 1], true)) --end;
+    return leading_digits(ends.second) == end;
+}
+
+bool decode_value(std::string_view value, EventDate& date);
+
+// An estimate: about what `inner` holds, unless it says otherwise. Text that is no date stays
+// nothing.
+bool decode_estimate(std::string_view inner, EventDate& date) {
+    if (inner.empty() || !decode_value(inner, date)) return false;
+    if (date.qualifier == DATE_EXACT) date.qualifier = DATE_ABOUT;
+    return true;
+}
+
 bool decode_value(std::string_view value, EventDate& date) {
     std::size_t pos = skip_blanks(value, 0);
-    if (pos < value.size() && value[pos] == '<') {
-        // An estimate: about what the brackets hold. Text in them that is no date stays nothing.
-        const std::string_view inner = in_angle_brackets(value, pos);
-        if (inner.empty() || !decode_value(inner, date)) return false;
-        if (date.qualifier == DATE_EXACT) date.qualifier = DATE_ABOUT;
-        return true;
+    if (pos < value.size() && value[pos] == '<') return decode_estimate(in_angle_brackets(value, pos), date);
+    if (pos < value.size() && is_letter(value[pos])) {
+        // "WFT Est 1612-1671" is an estimated range, "WFT Est 1650" about the year.
+        if (const std::size_t after = after_wft_estimate(value, pos); after != pos) {
+            return decode_estimate(value.substr(after), date);
+        }
+        pos = skip_weekday(value, pos);
     }
-    if (pos < value.size() && is_letter(value[pos])) pos = skip_weekday(value, pos);
     // Brackets hold a phrase or an alternative ("1208 (or 22)", "INT 1750 (from the register)"):
     // the date is the text before them. A value that is all phrase ("(unknown)") holds none.
     if (pos < value.size() && value[pos] != '(') value = value.substr(0, value.find('(', pos));
@@ -1021,10 +1152,10 @@ bool decode_value(std::string_view value, EventDate& date) {
     } else if (qualifier != DATE_EXACT) {
         for (std::size_t i = 0; i < rest.size(); ++i) {
             const std::size_t n = dash_at(rest, i);
-            // A hyphen with no blank on either side joins numbers ("2000-05-20"); an en or em
-            // dash never does.
+            // A hyphen with no blank on either side joins numbers ("2000-05-20"), as does one
+            // with a blank after it inside them ("5- 5-1900"); an en or em dash never does.
             const bool joins = rest[i] == '-' && i > 0 && !is_blank(rest[i - 1]) && i + 1 < rest.size() &&
-                               !is_blank(rest[i + 1], true);
+                               (!is_blank(rest[i + 1], true) || dash_in_cut_numbers(rest, i));
             if (n != 0 && !joins) {
                 ends.first = rest.substr(0, i);
                 break;
@@ -1032,8 +1163,20 @@ bool decode_value(std::string_view value, EventDate& date) {
         }
     } else if (two_years(rest)) {
         // Two dates joined by a dash or a word with no qualifier ("1629 - 1677", "1450 and 1456")
-        // are a between, when each has its year and they come in order; else as one date.
-        plain_range = split_range(rest, {"AND", "TO", "UNTIL", "&"}, false, ends);
+        // are a between, when each has its year and they come in order; else as one date. The
+        // word "or" ends the date there too ("1067 or 1010? - 1080?" is 1067).
+        const std::size_t alternative = find_keyword(rest, "OR", 1);
+        const std::string_view before_or = rest.substr(0, alternative);
+        if (alternative == std::string_view::npos || two_years(before_or)) {
+            plain_range = split_range(before_or, {"AND", "TO", "UNTIL", "&"}, false, ends);
+        }
+    }
+    bool word_start_of_first = word_start;
+    if (qualifier == DATE_BETWEEN || qualifier == DATE_FROM) {
+        const std::string_view inner_first = past_inner_qualifier(ends.first);
+        word_start_of_first = word_start || inner_first.size() != ends.first.size();
+        ends.first = inner_first;
+        ends.second = past_inner_qualifier(ends.second);
     }
     const std::string_view first = ends.first;
     const std::string_view second = ends.second;
@@ -1044,14 +1187,17 @@ bool decode_value(std::string_view value, EventDate& date) {
 
     int day = 0, month = 0, year = 0;
     int inner = DATE_EXACT;
-    DateRead read = read_one_date(first, word_start, day, month, year, &inner);
+    DateRead read = read_one_date(first, word_start_of_first, day, month, year, &inner);
     int day2 = 0, month2 = 0, year2 = 0;
     // A second date in a calendar we do not read stores nothing, as the Julian and Hebrew ones:
     // the range then says only what its first date says.
     const bool second_read = has_second && read_one_date(second, true, day2, month2, year2) == DateRead::Stored;
     int code = qualifier;
     if (plain_range) {
-        if (read == DateRead::Stored && second_read && full_year(year) && full_year(year2) && year2 >= year) {
+        if (read == DateRead::Stored && second_read && dual_year_in_full(month, year, ends, day2, month2, year2)) {
+            has_second = false;
+            day2 = month2 = year2 = 0;
+        } else if (read == DateRead::Stored && second_read && full_year(year) && full_year(year2) && year2 >= year) {
             code = DATE_BETWEEN;
         } else {
             // Not a range: the value reads as it always did, one date.
