@@ -52,9 +52,8 @@ const QualifierWord* qualifier_word(std::string_view text, std::size_t& length) 
     if (!spaced && !is_digit(end) && end != '@' && end != '-') return nullptr;
     for (const QualifierWord& q : kQualifierWords) {
         if (!same_word(text.substr(0, n), q.word)) continue;
-        if (!spaced && (q.follow == QualifierWord::Nothing || (end == '-' && q.follow != QualifierWord::DigitEscapeOrDash))) {
-            return nullptr;
-        }
+        const bool dash_taken = end != '-' || q.follow == QualifierWord::DigitEscapeOrDash;
+        if (!spaced && (q.follow == QualifierWord::Nothing || !dash_taken)) return nullptr;
         length = n + (end == '.' || end == '-' ? 1 : 0);
         return &q;
     }
@@ -213,8 +212,9 @@ bool before_era(std::string_view text) {
 // EST or CAL before BET reads as the range. Otherwise it is read by its letters, in any case: A
 // then B (about) or F (after), B then, two letters on, F (before) or T (between), F (from), the
 // word TO (before); any other A or B word is exact. Those letters (three, four for F, two for TO)
-// are skipped, then a period after a qualifier ("Bxf.", "FROM."), then the blanks. A value that begins with a month word ("APR 1850",
-// "AUG 1850", "FEB 1850") is a month and year, not a qualifier.
+// are skipped, then a period after a qualifier ("Bxf.", "FROM."), then the blanks. A value that
+// begins with a month word ("APR 1850", "AUG 1850", "FEB 1850") is a month and year, not a
+// qualifier.
 int read_qualifier(std::string_view text, std::size_t& pos) {
     const std::string_view rest = text.substr(pos);
     std::size_t keyword = 0;
@@ -318,7 +318,6 @@ DateRead read_one_date(std::string_view text, bool word_start, int& day, int& mo
 bool in_table(const ChartState& view, int index) {
     return view.persons != nullptr && index > 0 && index <= view.person_capacity;
 }
-
 
 void append_number(std::u16string& out, int value, int width) {
     char digits[16];
@@ -534,7 +533,8 @@ bool decode_value(std::string_view value, EventDate& date) {
     const bool second_read = has_second && read_one_date(second, true, day2, month2, year2) == DateRead::Stored;
     int code = qualifier;
     if (plain_range) {
-        if (read == DateRead::Stored && second_read && dual_year_in_full(month, year, ends, day2, month2, year2)) {
+        if (read == DateRead::Stored && second_read &&
+            dual_year_in_full(month, year, ends, day2, month2, year2)) {
             has_second = false;
             day2 = month2 = year2 = 0;
         } else if (read == DateRead::Stored && second_read && full_year(year) && full_year(year2) && year2 >= year) {
@@ -573,7 +573,9 @@ bool decode_value(std::string_view value, EventDate& date) {
 
 }  // namespace date_reading
 
-bool decode_date(const char* text, EventDate& date) { return date_reading::decode_value(std::string_view(text), date); }
+bool decode_date(const char* text, EventDate& date) {
+    return date_reading::decode_value(std::string_view(text), date);
+}
 
 void parse_date(ChartState& view, const char* text, int person, int event, int husband, int wife,
                 EventDate* out) {
