@@ -469,12 +469,14 @@ void parse_republican_date(std::string_view text, int& day, int& month, int& yea
 
 namespace date_reading {
 
-bool decode_value(std::string_view value, EventDate& date) {
+bool decode_value(std::string_view value, EventDate& date, bool in_estimate) {
     std::size_t pos = skip_blanks(value, 0);
-    if (pos < value.size() && value[pos] == '<') return decode_estimate(in_angle_brackets(value, pos), date);
+    if (pos < value.size() && value[pos] == '<' && !in_estimate) {
+        return decode_estimate(in_angle_brackets(value, pos), date);
+    }
     if (pos < value.size() && is_letter(value[pos])) {
         // "WFT Est 1612-1671" is an estimated range, "WFT Est 1650" about the year.
-        if (const std::size_t after = after_wft_estimate(value, pos); after != pos) {
+        if (const std::size_t after = in_estimate ? pos : after_wft_estimate(value, pos); after != pos) {
             return decode_estimate(value.substr(after), date);
         }
         pos = skip_weekday(value, pos);

@@ -481,7 +481,7 @@ bool dual_year_in_full(int month, int year, const RangeEnds& ends, int day2, int
 }
 
 bool decode_estimate(std::string_view inner, EventDate& date) {
-    if (inner.empty() || !decode_value(inner, date)) return false;
+    if (inner.empty() || !decode_value(inner, date, true)) return false;
     if (date.qualifier == DATE_EXACT) date.qualifier = DATE_ABOUT;
     return true;
 }

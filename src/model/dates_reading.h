@@ -137,8 +137,9 @@ const QualifierWord* qualifier_word(std::string_view text, std::size_t& length);
 // A mere substring would cut month names such as OCTOBER or VENTOSE at their "TO".
 std::size_t find_keyword(std::string_view text, std::string_view keyword, std::size_t from = 0);
 
-// The date stored for one whole value; false when it holds none.
-bool decode_value(std::string_view value, EventDate& date);
+// The date stored for one whole value; false when it holds none. `in_estimate`: the value is what
+// an estimate holds, which holds no estimate again.
+bool decode_value(std::string_view value, EventDate& date, bool in_estimate = false);
 
 // In dates_other_forms.cpp.
 

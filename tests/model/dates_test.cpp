@@ -377,6 +377,7 @@ TEST_F(DatesTest, FormsOfOtherProgramsGiveTheYearWritten) {
         {"wft est. 12 MAR 1650", {DATE_ABOUT, 0, 1650, 3, 12, 0, 0, 0}},
         {"WFT 1650", kUntouched},
         {"WFT Est", kUntouched},
+        {"WFT Est WFT Est 1650", kUntouched},  // an estimate holds no other
         // A period with no start ends before its date.
         {"TO 1860", {DATE_BEFORE, 0, 1860, 0, 0, 0, 0, 0}},
         {"to 31 DEC 1997", {DATE_BEFORE, 0, 1997, 12, 31, 0, 0, 0}},
