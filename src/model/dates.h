@@ -46,16 +46,19 @@ inline constexpr int kEventDeath = 2;
 /// view.persons); event 1 every used union slot of `husband` whose spouse is `wife` and of
 /// `wife` whose spouse is `husband` (either may be 0), and *out when out is not null.
 /// Qualifiers and range words are read in any letter case, with or without a period ("Abt.",
-/// "Bet. 1780 and 1785"), also written in full ("About", "circa", "c.", "Estimated", "Between");
-/// EST and CAL read as about, and before BET as the range; INT as exact. Text from a "(" on is
-/// not read, unless the value begins with it; a value wholly in angle brackets ("<1760>") is about
-/// what they hold; a weekday name before the date ("Tuesday, 9th November 1841") is passed over.
+/// "Bet. 1780 and 1785"), also written in full ("About", "circa", "c.", "c 1803", "Estimated",
+/// "Between", "pre-1848"); EST and CAL read as about, and before BET as the range; INT as exact;
+/// TO alone (a period with no start) as before. Text from a "(" on is not read, unless the value
+/// begins with it; a value wholly in angle brackets ("<1760>") or after "WFT Est" is about what
+/// they hold, or the range it is; a weekday name before the date ("Tuesday, 9th November 1841")
+/// is passed over, and so is a qualifier word before either date of a BET or FROM range.
 /// In a BET range, "&" or TO also stand for AND, and UNTIL for the TO of FROM; without any, a dash
 /// (hyphen, en or em dash) that is a word of its own, or one between two years, stands for it,
 /// and after BET two dates that each hold a year may follow each other with nothing between them.
-/// Without a qualifier, two dates joined by a dash, AND, TO, UNTIL or "&" are a between when each
-/// holds a year of three or four digits and they come in order ("1629 - 1677"). After ABT, BEF or
-/// AFT a dash ends the date. Unreadable text (not a date, Hebrew or Julian calendar, a Gregorian
+/// Without a qualifier, two dates joined by a dash, AND, TO, UNTIL or "&" before any "or" are a
+/// between when each holds a year of three or four digits and they come in order ("1629 - 1677"),
+/// except a date of January to March, a dash and a bare year one after its own, which is that
+/// date ("28 Jan 1456-1457"). After ABT, BEF or AFT a dash ends the date. Unreadable text (not a date, Hebrew or Julian calendar, a Gregorian
 /// date without a year, a day or month without one) stores nothing; a second date in such a
 /// calendar or an unknown one stores nothing for that date only, and a between whose first date
 /// is Julian or Hebrew stores its second date alone.
@@ -73,16 +76,17 @@ void store_marriage(ChartState& view, int partner, int other, const EventDate& d
 /// Reads up to three blank-separated words of `text`: "Y", "MONTH Y" or "D MONTH Y"; the word
 /// "or" in any case and a time ("12:00") end the date ("1030 or 36" is 1030). Missing parts and
 /// numbers that do not fit their field (day 0..255, year 0..65535) give 0. One word of numbers
-/// joined by '/', '-' or '.' (also "14 / 11 / 1931") gives the year from its group of three or
-/// four digits (none: 0), year-month-day when such a group of four comes first, else a day and
-/// month only when their order is certain (a number above 12 is the day); a dual year ("1716/17")
-/// is its first year. A month word joined to numbers ("12-MAR-1850") is read as three words. When
+/// joined by '/', '-' or '.' (also "14 / 11 / 1931", "5- 5-1900") gives the year from its group of
+/// three or four digits (none: 0), year-month-day when such a group of four comes first, else a
+/// day and month only when their order is certain (a number above 12 is the day; dots put the day
+/// first); a dual year ("1716/17") is its first year. A month word joined to numbers ("12-MAR-1850") is read as three words. When
 /// the year word holds no three or four digits but another word does ("1850 MAR 12",
 /// "6 April Abt 1698"), that word is the year, with the month word and day around it; but a day,
 /// a month word and a year of one or two digits are the date whatever follows ("1 JAN 10 No. 5").
-/// A day and month word glued to the year ("24jun1610", "Feb1595") are read as their words, an
-/// ordinal day ("27th") as its number, and a month word, a day and a year of three or four digits
-/// as the month first ("November 28, 1946").
+/// A day and month word glued to the year ("24jun1610", "Feb1595") are read as their words when
+/// the day is 1 to 31 and the year has three or four digits, else give nothing ("99jan1850"); an
+/// ordinal day ("27th") is its number, and a month word, a day and a year of three or four digits
+/// are the month first ("November 28, 1946", "JUNE 9,1882").
 void parse_gregorian_date(std::string_view text, int& day, int& month, int& year);
 
 /// As parse_gregorian_date with Republican month names and no joined numbers; month always
