@@ -358,8 +358,7 @@ bool read_found_year(const DateWords& words, int& day, int& month, int& year, in
     for (int k = 0; k < words.count; ++k) {
         std::size_t length = 0;
         const QualifierWord* q = qualifier_word(words.word[k], length);
-        if (q != nullptr && length == words.word[k].size() &&
-            (q->code == DATE_ABOUT || q->code == DATE_BEFORE || q->code == DATE_AFTER)) {
+        if (q != nullptr && length == words.word[k].size() && q->of_one_date()) {
             if (code == DATE_EXACT) code = q->code;
             continue;
         }
@@ -469,7 +468,7 @@ std::string_view past_inner_qualifier(std::string_view text) {
     if (text.empty() || !is_letter(text[0])) return text;
     std::size_t length = 0;
     const QualifierWord* q = qualifier_word(text, length);
-    if (q == nullptr || (q->code != DATE_ABOUT && q->code != DATE_BEFORE && q->code != DATE_AFTER)) return text;
+    if (q == nullptr || !q->of_one_date()) return text;
     return text.substr(skip_blanks(text, length));
 }
 

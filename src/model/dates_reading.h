@@ -116,6 +116,9 @@ struct QualifierWord {
     // escape, except after a lone C ("c1850" is no qualifier, "c 1803" and "c.1850" are); a dash
     // after PRE ("pre-1848").
     enum Follow : std::uint8_t { DigitOrEscape, Nothing, DigitEscapeOrDash } follow;
+
+    // ABT, BEF, AFT and their spellings: they say how sure one date is, and mark no range.
+    bool of_one_date() const { return code == DATE_ABOUT || code == DATE_BEFORE || code == DATE_AFTER; }
 };
 
 // The two dates of a range, as split_range finds them.
