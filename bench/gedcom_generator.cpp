@@ -76,11 +76,38 @@ void append_utf16le(std::string& out, std::string_view utf8) {
     }
 }
 
-// Buffered output: the file is written in large blocks, UTF-8 or converted to UTF-16 (a block
-// ends at a line's end, never inside a character).
+// The letters of valid UTF-8 (the generator's own text) without their accents: Latin-1's letters
+// by their base letter, the ligature oe by its two letters, anything else by "?".
+void fold_to_ascii(std::string& text) {
+    static constexpr std::string_view kLatin1 = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            text[out++] = text[i++];
+            continue;
+        }
+        const int length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        std::uint32_t cp = b & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (cp >= 0xC0 && cp <= 0xFF) {
+            text[out++] = kLatin1[cp - 0xC0];
+        } else if (cp == 0x152 || cp == 0x153) {  // two letters for two bytes: never past i
+            text[out++] = cp == 0x152 ? 'O' : 'o';
+            text[out++] = cp == 0x152 ? 'E' : 'e';
+        } else {
+            text[out++] = '?';
+        }
+    }
+    text.resize(out);
+}
+
+// Buffered output: the file is written in large blocks, UTF-8, folded to ASCII or converted to
+// UTF-16 (a block ends at a line's end, never inside a character).
 class Writer {
 public:
-    Writer(std::FILE* f, bool utf16) : file_(f), utf16_(utf16) {
+    Writer(std::FILE* f, bool utf16, bool ascii) : file_(f), utf16_(utf16), ascii_(ascii) {
         buffer_.reserve(kBlock + 4096);
         if (utf16_) wide_ = "\xFF\xFE";
     }
@@ -102,6 +129,7 @@ public:
         if (buffer_.size() >= kBlock) flush();
     }
     void flush() {
+        if (ascii_) fold_to_ascii(buffer_);
         std::string_view block = buffer_;
         if (utf16_) {
             append_utf16le(wide_, buffer_);
@@ -120,6 +148,7 @@ private:
     static constexpr std::size_t kBlock = 1 << 20;
     std::FILE* file_;
     bool utf16_;
+    bool ascii_;
     std::string buffer_;
     std::string wide_;  // the block in UTF-16 (the byte-order mark before the first)
 };
@@ -261,7 +290,7 @@ bool write_synthetic_gedcom(const std::string& path, const GeneratorOptions& o, 
 
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
-    Writer w(file, o.utf16);
+    Writer w(file, o.utf16, o.ansi);
     auto id = [&](int i) { return o.sparse ? 5LL * (i + 1) - (static_cast<long long>(i) * 7 % 3) : i + 1LL; };
 
     w << "0 HEAD"; w.end_line();
@@ -269,7 +298,7 @@ bool write_synthetic_gedcom(const std::string& path, const GeneratorOptions& o, 
     w << "1 GEDC"; w.end_line();
     w << "2 VERS 5.5.1"; w.end_line();
     w << "2 FORM LINEAGE-LINKED"; w.end_line();
-    w << (o.utf16 ? "1 CHAR UNICODE" : "1 CHAR UTF-8"); w.end_line();
+    w << (o.utf16 ? "1 CHAR UNICODE" : o.ansi ? "1 CHAR ANSI" : "1 CHAR UTF-8"); w.end_line();
     w << "1 LANG French"; w.end_line();
 
     for (int i = 0; i < n; ++i) {

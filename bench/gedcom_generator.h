@@ -21,6 +21,9 @@ struct GeneratorOptions {
     /// The same text in UTF-16 little-endian after a byte-order mark, its CHAR line saying
     /// UNICODE instead of UTF-8: the twin of the UTF-8 file, to time the reader's conversion.
     bool utf16 = false;
+    /// The same text with its accented letters written without their accents (ASCII alone), its
+    /// CHAR line saying ANSI instead of UTF-8: an 8-bit file whose bytes are all ASCII.
+    bool ansi = false;
 };
 
 /// What the generator wrote.

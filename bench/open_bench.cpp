@@ -5,6 +5,7 @@
 //   build/bench/open_bench                      100,000 and 1,000,000 persons, three runs each
 //   build/bench/open_bench --runs 5 200000      other sizes and run counts
 //   build/bench/open_bench --utf16 1000000      each run also on the file's UTF-16 twin, interleaved
+//   build/bench/open_bench --ansi 1000000       each run also on its ASCII twin under CHAR ANSI
 //
 // Each run is a process of its own (this program started again with --run), so that every open
 // is a first open (fresh memory) and the peak resident memory is that of one open. For each file
@@ -18,7 +19,7 @@
 //   paint_ms    the first paint of the window
 //   wc_ms       `wc -l` on the same warm file in the same process (median of five)
 //   kb_per_person  peak resident memory of the process (VmHWM) in KiB, over persons
-//   text        the file's encoding: utf8, or utf16 for the twin that --utf16 adds
+//   text        the file's encoding: utf8, or utf16 or ansi for the twin that --utf16 or --ansi adds
 // Files are generate_gedcom's dynasty files (`generate_gedcom N dynasty`: dense identifiers, its
 // seed, one to four children per couple) in $QUORVEL_BENCH_DIR
 // (default /tmp), removed at the end unless --keep is given.
@@ -220,14 +221,16 @@ int main(int argc, char** argv) {
     int runs = 3;
     bool keep = false;
     bool utf16 = false;
+    bool ansi = false;
     std::vector<int> sizes;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--runs") == 0 && k + 1 < argc) runs = std::max(1, std::atoi(argv[++k]));
         else if (std::strcmp(argv[k], "--keep") == 0) keep = true;
-        else if (std::strcmp(argv[k], "--utf16") == 0) utf16 = true;
+        else if (std::strcmp(argv[k], "--utf16") == 0 && !ansi) utf16 = true;
+        else if (std::strcmp(argv[k], "--ansi") == 0 && !utf16) ansi = true;
         else if (std::atoi(argv[k]) > 0) sizes.push_back(std::atoi(argv[k]));
         else {
-            std::fprintf(stderr, "usage: open_bench [--runs N] [--keep] [--utf16] [PERSONS...]\n");
+            std::fprintf(stderr, "usage: open_bench [--runs N] [--keep] [--utf16|--ansi] [PERSONS...]\n");
             return 2;
         }
     }
@@ -248,9 +251,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::vector<std::string> files{path};
-        if (utf16) {
-            files.push_back(dir + "/open_bench_" + std::to_string(size) + "_utf16.ged");
-            options.utf16 = true;
+        const char* twin = utf16 ? "utf16" : "ansi";
+        if (utf16 || ansi) {
+            files.push_back(dir + "/open_bench_" + std::to_string(size) + "_" + twin + ".ged");
+            options.utf16 = utf16;
+            options.ansi = ansi;
             if (!quorvel::bench::write_synthetic_gedcom(files.back(), options)) {
                 std::fprintf(stderr, "cannot write %s\n", files.back().c_str());
                 return 1;
@@ -276,16 +281,16 @@ int main(int argc, char** argv) {
                     std::sscanf(read_output(out).c_str(), "%d %d %lf %lf %lf %lf %lf %lf %lf", &persons,
                                 &chart_boxes, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
                     std::printf("%9d %7d %5d %9.1f %9.1f %10.1f %9.1f %9.1f %7.1f %13.2f %5s\n", persons, chart_boxes,
-                                run, v[0], v[1], v[2], v[3], v[4], v[5], v[6], f == 0 ? "utf8" : "utf16");
+                                run, v[0], v[1], v[2], v[3], v[4], v[5], v[6], f == 0 ? "utf8" : twin);
                     std::fflush(stdout);
                     open_ms[f].push_back(v[0]);
                 }
             }
             if (files.size() == 2) {
                 for (auto& times : open_ms) std::sort(times.begin(), times.end());
-                const double utf8_ms = open_ms[0][open_ms[0].size() / 2], utf16_ms = open_ms[1][open_ms[1].size() / 2];
-                std::printf("person %d, median open_ms: utf16 %.1f / utf8 %.1f = %.2f\n", person, utf16_ms, utf8_ms,
-                            utf16_ms / utf8_ms);
+                const double utf8_ms = open_ms[0][open_ms[0].size() / 2], twin_ms = open_ms[1][open_ms[1].size() / 2];
+                std::printf("person %d, median open_ms: %s %.1f / utf8 %.1f = %.2f\n", person, twin, twin_ms, utf8_ms,
+                            twin_ms / utf8_ms);
             }
         }
         if (!keep)

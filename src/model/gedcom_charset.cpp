@@ -48,6 +48,7 @@ FileCharset detect_charset(const char* data, std::size_t size, bool from_utf16) 
                       static_cast<unsigned char>(data[1]) == 0xBB && static_cast<unsigned char>(data[2]) == 0xBF;
     bool has_char = false;
     bool claims_unicode = false;
+    int declared = CP_ANSI;
     bool version_7 = false;
     gedcom::LineCursor cursor(data, size);
     std::string_view raw;
@@ -60,7 +61,8 @@ FileCharset detect_charset(const char* data, std::size_t size, bool from_utf16) 
         if (line.level == 1) in_gedc = line.tag == "GEDC";
         if (gedcom::starts_with(line.tag, "CHAR") && !has_char) {
             has_char = true;
-            claims_unicode = code_page_of_name(line.text) == kUnicodeClaim;
+            declared = code_page_of_name(line.text);
+            claims_unicode = declared == kUnicodeClaim;
         } else if (line.level == 2 && in_gedc && line.tag == "VERS") {
             std::size_t i = 0;
             while (i < line.text.size() && line.text[i] == ' ') ++i;
@@ -72,10 +74,17 @@ FileCharset detect_charset(const char* data, std::size_t size, bool from_utf16) 
         charset.fixed = true;
         return charset;
     }
+    if (has_char && declared == CP_UTF8) return charset;
+    const bool utf8 = platform::scan_utf8(data, size) == platform::Utf8Scan::utf8;
     if (!has_char || claims_unicode) {
-        const int found = platform::scan_utf8(data, size) == platform::Utf8Scan::utf8 ? CP_UTF8 : CP_ANSI;
+        const int found = utf8 ? CP_UTF8 : CP_ANSI;
         charset.unicode = found;
         if (!has_char) charset.initial = found;
+    } else if (utf8) {
+        // An 8-bit set named over UTF-8 text (a conversion that kept its CHAR line): text in
+        // those sets is practically never valid UTF-8 once it holds a letter beyond ASCII.
+        charset.initial = charset.unicode = CP_UTF8;
+        charset.fixed = true;
     }
     return charset;
 }

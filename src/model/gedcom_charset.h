@@ -31,11 +31,11 @@ enum class RawEncoding { bytes, utf16_le, utf16_be, utf32 };
 RawEncoding raw_encoding(const unsigned char* bytes, std::size_t size, std::size_t& mark_bytes);
 
 /// The character set of a loaded text (UTF-16 already converted: `from_utf16`): a UTF-8
-/// byte-order mark, a UTF-16 file or a header whose GEDC VERS is 7.x make it UTF-8 for good;
-/// without a CHAR line in the header, bytes that are valid UTF-8 with some multi-byte sequence
-/// are UTF-8, others Windows-1252. The header ends at the second record. The text is scanned for
-/// UTF-8 only when the header has no CHAR line or one that claims UTF-16, up to its first byte
-/// that is not UTF-8.
+/// byte-order mark, a UTF-16 file or a header whose GEDC VERS is 7.x make it UTF-8 for good, and
+/// so do bytes that are valid UTF-8 with some multi-byte sequence under a header CHAR line that
+/// names an 8-bit set; without a CHAR line in the header, such bytes are UTF-8, others
+/// Windows-1252. The header ends at the second record. The text is scanned for UTF-8 up to its
+/// first byte that is not UTF-8, unless a mark, UTF-16 or GEDCOM 7 settle it.
 FileCharset detect_charset(const char* data, std::size_t size, bool from_utf16);
 
 }  // namespace quorvel::model

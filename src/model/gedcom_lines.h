@@ -72,11 +72,16 @@ struct Line {
 /// control character. One test, as every line of every pass goes through it.
 inline bool is_line_blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+/// Free text whose leading blanks are part of it, as GEDCOM keeps them.
+inline bool keeps_leading_blanks(std::string_view tag) { return tag == "CONC" || tag == "CONT" || tag == "NOTE"; }
+
 /// Splits a line: the level starts at the first decimal digit and runs to the next blank; the tag
-/// runs from the blanks after it to the next blank; the text is the rest after that one byte,
-/// untrimmed (a CONC or CONT value keeps its leading blanks). Runs of spaces and tabs between
-/// level and tag, and after an identifier ("0 @I1@   INDI"), are one delimiter: some programs
-/// align their tags so, or indent each line by its level. False for a line without a digit.
+/// runs from the blanks after it to the next blank; the text is the rest, from past the blanks
+/// and tabs that follow the tag ("1 SEX   M", a tab before a name), but for CONC, CONT and NOTE,
+/// whose text begins one byte after the tag and keeps its leading blanks. Runs of spaces and tabs
+/// between level and tag, and after an identifier ("0 @I1@   INDI"), are one delimiter: some
+/// programs align their tags so, or indent each line by its level. False for a line without a
+/// digit.
 inline bool split_line(std::string_view line, Line& out) {
     const char* p = line.data();
     const char* const end = p + line.size();
@@ -92,8 +97,13 @@ inline bool split_line(std::string_view line, Line& out) {
     while (p < end && !is_line_blank(*p)) ++p;
     out.tag = std::string_view(tag, static_cast<std::size_t>(p - tag));
     if (p < end) ++p;
-    if (p < end && is_line_blank(*p) && *tag == '@') {
-        while (p < end && is_line_blank(*p)) ++p;
+    // One test on the common path: most values begin right after the one delimiter.
+    if (p < end && is_line_blank(*p)) {
+        if (*tag == '@') {
+            while (p < end && is_line_blank(*p)) ++p;
+        } else if (!keeps_leading_blanks(out.tag)) {
+            while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        }
     }
     out.text = std::string_view(p, static_cast<std::size_t>(end - p));
     out.level = (level == 0 && out.text.empty()) ? kRecordWithoutText : level;

@@ -205,15 +205,11 @@ bool PersonIndex::reserve(std::size_t expected) {
     size_ = 0;
     sorted_ = true;
     repeats_ = false;
-    zero_ = 0;
     return entries_ != nullptr;
 }
 
 void PersonIndex::set(int number, int index) {
-    if (number == 0) {
-        zero_ = index;
-        return;
-    }
+    if (number == 0) return;
     if (size_ == capacity_) return;  // pass 1 sets at most one number per counted individual
     if (size_ > 0 && entries_[size_ - 1].number >= number) {
         if (entries_[size_ - 1].number > number)
@@ -240,7 +236,7 @@ void PersonIndex::seal(std::vector<int>& repeated) {
 }
 
 int PersonIndex::find(int number) const {
-    if (number == 0) return zero_;
+    if (number == 0) return 0;
     const Entry* begin = entries_.get();
     const Entry* end = begin + size_;
     const Entry* it = std::upper_bound(begin, end, number,
@@ -821,6 +817,8 @@ struct FamilyState {
     int last_child_ = 0;
     int family_ = 0;
     int event_ = kNoEvent;
+    // A marriage date and place read while a partner was unknown, for when both are known.
+    bool has_pending_date_ = false;
     EventDate pending_date_{};
     bool has_pending_place_ = false;
     Town pending_{};
@@ -829,6 +827,7 @@ struct FamilyState {
 struct FamilyPiece {
     std::size_t from = 0, to = 0;
     long lines = 0;
+    std::size_t recorded = 0;  // writes
     std::vector<FamilyWrite> writes;
     std::vector<EventDate> dates;
     /// Each town as its three flags, then its text up to its NUL.
@@ -846,22 +845,13 @@ public:
         (father ? c.father : c.mother) = person;
     }
 
-    void unite(int me, int other, const EventDate* date, const Town* place) {
-        PersonRecord* persons = s_.persons;
-        PersonRecord& a = persons[me];
-        PersonRecord& b = persons[other];
-        if (date && a.union_count < kMaxUnions && b.union_count < kMaxUnions) {
-            copy_day(a.marriage_date[a.union_count], *date);
-            copy_day(b.marriage_date[b.union_count], *date);
-        }
-        link(a, other);
-        link(b, me);
-        if (place && a.union_count < kMaxUnions && b.union_count < kMaxUnions) {
-            place_into_slots(a, other, place->text, kPlaceUnits - 2);
-            place_into_slots(b, me, place->text, kPlaceUnits - 2);
-            fill_flags(a, place->flags);
-            fill_flags(b, place->flags);
-        }
+    // The marriage date and place read before the second partner go where their lines would
+    // have put them had they come after it.
+    void unite(int me, int other, const EventDate* date, const Town* town) {
+        link(s_.persons[me], other);
+        link(s_.persons[other], me);
+        if (date) marriage_date(me, other, *date);
+        if (town) place(me, other, *town);
     }
 
     void marriage_date(int husband, int wife, const EventDate& date) {
@@ -921,12 +911,6 @@ private:
         return placed;
     }
 
-    static void copy_day(EventDate& slot, const EventDate& date) {
-        slot.year = date.year;
-        slot.month = date.month;
-        slot.day = date.day;
-    }
-
     ChartState& s_;
 };
 
@@ -957,7 +941,8 @@ private:
         const char first = line.tag.empty() ? '\0' : line.tag[0];
         if (line.level == 0 || line.level == kRecordWithoutText) {
             static_cast<FamilyState&>(*this) = FamilyState{};
-            waiting_children_.clear();
+            waiting_for_husband_.clear();
+            waiting_for_wife_.clear();
             // A family without identifier (GEDCOM 7 allows one that nothing names) links its
             // partners and children all the same.
             if ((first == '@' && starts_with(line.text, "FAM")) || starts_with(line.tag, "FAM"))
@@ -1043,9 +1028,7 @@ private:
             index = s_.person_count + 1;
             s_.person_count = index;
         }
-        if (!ensure_person(s_, index)) return -1;
-        if (!c_.direct) c_.ids.set(0, index);  // a made-up person carries no identifier number
-        return index;
+        return ensure_person(s_, index) ? index : -1;
     }
 
     bool add_partner(std::string_view text, bool is_husband) {
@@ -1055,13 +1038,15 @@ private:
         if (me == 0) return true;
         (is_husband ? husband_ : wife_) = me;
         const int other = is_husband ? wife_ : husband_;
-        // The lines of a family come in any order: the children listed before this partner get
-        // it too, and the last child read gets a partner named again.
-        for (const int child : waiting_children_) parent(child, is_husband, me);
-        if (last_child_ != 0 && (waiting_children_.empty() || waiting_children_.back() != last_child_))
-            parent(last_child_, is_husband, me);
+        // The lines of a family come in any order: the children listed before the first line of
+        // this role get this partner too, and the last child read gets a partner named again. A
+        // child waits for one line of each role, so no line walks a child twice.
+        std::vector<int>& waiting = is_husband ? waiting_for_husband_ : waiting_for_wife_;
+        for (const int child : waiting) parent(child, is_husband, me);
+        if (last_child_ != 0 && (waiting.empty() || waiting.back() != last_child_)) parent(last_child_, is_husband, me);
+        waiting.clear();
         if (other == 0) return true;
-        const EventDate* date = has_pending_date() ? &pending_date_ : nullptr;
+        const EventDate* date = has_pending_date_ ? &pending_date_ : nullptr;
         const Town* place = has_pending_place_ ? &pending_ : nullptr;
         if (!piece_) {
             table_.unite(me, other, date, place);
@@ -1069,10 +1054,6 @@ private:
         }
         record(FamilyWrite::kUnion, me, other, date, place);
         return true;
-    }
-
-    bool has_pending_date() const {
-        return pending_date_.year != 0 || pending_date_.month != 0 || pending_date_.day != 0;
     }
 
     void add_child(std::string_view text) {
@@ -1088,7 +1069,8 @@ private:
         if (wife_ > 0 && wife_ <= count) parent(child, false, wife_);
         if (husband_ > 0 && husband_ <= count) parent(child, true, husband_);
         // Partners first, the common order, keep no list.
-        if (husband_ == 0 || wife_ == 0) waiting_children_.push_back(child);
+        if (husband_ == 0) waiting_for_husband_.push_back(child);
+        if (wife_ == 0) waiting_for_wife_.push_back(child);
         last_child_ = child;
     }
 
@@ -1112,6 +1094,7 @@ private:
                 record(FamilyWrite::kDate, husband_, wife_, &date, nullptr);
         }
         pending_date_ = date;
+        has_pending_date_ = true;
     }
 
     void read_place_line(std::string_view value) {
@@ -1124,7 +1107,13 @@ private:
             else
                 record(FamilyWrite::kPlace, husband_, wife_, nullptr, &town);
         } else {
-            read_place(s_, text.get(), pending_.text, pending_.flags);
+            // The last place's town; the flags as the places' lines in turn would fill them.
+            PlaceFlags flags;
+            read_place(s_, text.get(), pending_.text, flags);
+            if (has_pending_place_)
+                fill_flags(pending_.flags, flags);
+            else
+                pending_.flags = flags;
             has_pending_place_ = true;
         }
     }
@@ -1151,8 +1140,9 @@ private:
     ChartState& s_;
     FamilyTable table_;
     FamilyPiece* piece_;
-    /// The accepted children of the current family read while a partner was still unknown.
-    std::vector<int> waiting_children_;
+    /// The accepted children of the current family read while its husband (wife) was unknown.
+    std::vector<int> waiting_for_husband_;
+    std::vector<int> waiting_for_wife_;
 };
 
 // The write lists of pieces already written, kept for the pieces still to be read: the lists'
@@ -1217,6 +1207,7 @@ bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
                 piece.town_units.reserve(bytes / 2 + 16);
                 FamilyReader reader(c, &piece);
                 reader.read(buffer, piece.from, piece.to, &piece.lines);
+                piece.recorded = piece.writes.size();
             }
         } catch (const std::bad_alloc&) {
             // Raised once the loop is over: an exception may not leave a parallel loop.
@@ -1245,6 +1236,9 @@ bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
         }
     }
     if (out_of_memory) throw std::bad_alloc();
+    std::size_t most = 0;
+    for (const FamilyPiece& piece : pieces) most = std::max(most, piece.recorded);
+    set_most_family_writes(most);
     if (first_in_order >= 0) {
         for (long long k = first_in_order; k < count; ++k) {
             FamilyPiece& piece = pieces[static_cast<std::size_t>(k)];
@@ -1259,6 +1253,7 @@ bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
 }  // namespace
 
 bool read_families(ReadContext& context, const GedcomBuffer& buffer) {
+    set_most_family_writes(0);
     if (parallel_pass(context, buffer)) return read_families_in_pieces(context, buffer);
     FamilyReader reader(context);
     return reader.read(buffer, 0, buffer.size(), nullptr, true);

@@ -22,13 +22,13 @@ public:
     /// Makes room for `expected` numbers. False when the memory cannot be had.
     bool reserve(std::size_t expected);
     /// Records that person `index` carries `number`; indices come in increasing order, and a
-    /// later index replaces an earlier one with the same number. Numbers other than 0 only
-    /// before seal().
+    /// later index replaces an earlier one with the same number. Only before seal(). Number 0
+    /// (persons made up by family lines, identifiers without digits) is never recorded.
     void set(int number, int index);
     /// Ends the filling: sorts by number when pass 1 did not meet them in increasing order, and
     /// appends to repeated each number that two persons carry.
     void seal(std::vector<int>& repeated);
-    /// The person index recorded for number, 0 when none.
+    /// The person index recorded for number, 0 when none (always for number 0: it numbers no one).
     int find(int number) const;
 
 private:
@@ -41,7 +41,6 @@ private:
     std::size_t capacity_ = 0;
     bool sorted_ = true;
     bool repeats_ = false;  // a number met twice in a row while filling
-    int zero_ = 0;  // persons made up by family lines carry 0, like identifiers without digits
 };
 
 /// Identifier text -> number, for files whose identifiers do not number their persons. The keys

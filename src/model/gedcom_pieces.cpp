@@ -11,6 +11,7 @@ namespace quorvel::model::gedcom {
 namespace {
 
 std::size_t g_piece_bytes = std::size_t(4) << 20;
+std::size_t g_most_family_writes = 0;
 constexpr std::size_t kMinPieces = 16;
 // Smaller files are cut into smaller pieces, down to this size, so that every thread has some.
 constexpr std::size_t kSmallestPiece = std::size_t(256) << 10;
@@ -47,6 +48,10 @@ std::size_t first_record_in(const char* data, std::size_t size, std::size_t from
 void set_piece_bytes(std::size_t bytes) { g_piece_bytes = bytes; }
 
 std::size_t piece_bytes() { return g_piece_bytes; }
+
+std::size_t most_family_writes() { return g_most_family_writes; }
+
+void set_most_family_writes(std::size_t writes) { g_most_family_writes = writes; }
 
 bool worth_pieces(std::size_t size) { return g_piece_bytes > 0 && size >= kMinPieces * piece_size(size); }
 

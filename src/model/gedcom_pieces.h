@@ -12,6 +12,11 @@ namespace quorvel::model::gedcom {
 void set_piece_bytes(std::size_t bytes);
 std::size_t piece_bytes();
 
+/// The most writes that one piece of the families pass recorded in the last read in pieces, 0
+/// after a read without: each line may cost only a bounded number of them. For tests.
+std::size_t most_family_writes();
+void set_most_family_writes(std::size_t writes);
+
 /// True when a text of `size` bytes is large enough to be read in pieces.
 bool worth_pieces(std::size_t size);
 

@@ -193,15 +193,16 @@ TEST(Chartdump, AFileThatCannotBeReadPrintsTheMessage) {
     EXPECT_NE(d.text.find("\"persons\": []\n}"), std::string::npos);
 }
 
-// Some programs align their tags with runs of spaces, or indent each line by its level with tabs:
-// such a file reads as its single-spaced twin, header (CHAR ANSEL) included.
+// Some programs align their tags with runs of spaces, indent each line by its level with tabs, or
+// put blanks and tabs before the values (SEX, FAMC, HUSB, CHIL, a name, a place): such a file
+// reads as its single-spaced twin, header (CHAR ANSEL) included.
 TEST(Chartdump, LinesAlignedOrIndentedWithBlanksReadAsSingleSpaced) {
     const Dump plain = chartdump(path_of("data/aligned/plain.ged"));
     ASSERT_EQ(plain.status, 0);
     ASSERT_NE(plain.text.find("\"code_page\": 0,"), std::string::npos);
     ASSERT_NE(plain.person(1).find("\"given_names\": \"Jos\xC3\xA9\""), std::string::npos) << plain.person(1);
     ASSERT_NE(plain.person(3).find("\"father\": 1, \"mother\": 2"), std::string::npos) << plain.person(3);
-    for (const char* twin : {"data/aligned/spaces.ged", "data/aligned/tabs.ged"}) {
+    for (const char* twin : {"data/aligned/spaces.ged", "data/aligned/tabs.ged", "data/aligned/values.ged"}) {
         const Dump d = chartdump(path_of(twin));
         EXPECT_EQ(d.status, 0) << twin;
         EXPECT_EQ(d.text, plain.text) << twin;
@@ -239,4 +240,35 @@ TEST(Chartdump, FamilyLinesInAnyOrderSexInAnyCaseAndLaterNames) {
             for (const std::string& f : fragments) EXPECT_NE(line.find(f), std::string::npos) << f << "\n in " << line;
         }
     }
+}
+
+// A marriage given before its partners reads as the same lines given after them: the whole date,
+// qualifier and second date included, in the unions of a man who already had four wives too,
+// and the place with its flags, cut where a place after the partners is cut.
+TEST(Chartdump, AMarriageBeforeItsPartnersReadsAsAfterThem) {
+    const Dump first = chartdump(path_of("data/marriage_order/partners_first.ged"));
+    ASSERT_EQ(first.status, 0);
+    const std::vector<std::pair<int, std::vector<std::string>>> persons = {
+        {1, {"{\"spouse\": 2, \"date\": {\"qualifier\": 4, \"year\": 1509, \"month\": 6, \"day\": 11,",
+             "{\"spouse\": 3, \"date\": {\"qualifier\": 2, \"year\": 1532, \"month\": 0, \"day\": 0, "
+             "\"year2\": 1533,",
+             "{\"spouse\": 5, \"date\": {\"qualifier\": 0, \"year\": 1540, \"month\": 1, \"day\": 6,",
+             "\"place\": \"Greenwich\"}]"}},
+        {6, {"{\"spouse\": 1, \"date\": {\"qualifier\": 0, \"year\": 1540, \"month\": 7, \"day\": 28,",
+             "\"place\": \"Oatlands\"}"}},
+        {7, {"{\"spouse\": 1, \"date\": {\"qualifier\": 1, \"year\": 1543,", "\"place\": \"Hampton Court\"}"}},
+        // Married twice: the later date goes into both unions, as a later DATE line would.
+        {8, {"{\"spouse\": 9, \"date\": {\"qualifier\": 4, \"year\": 1860,", "\"place\": \"Lyon\"}, "
+             "{\"spouse\": 9, \"date\": {\"qualifier\": 4, \"year\": 1860,"}},
+        {10, {"\"place\": \"Saint-Remy-de-Provence-les-Alpilles-sur-la-Durance-et-le-Petit-Rhone\"}"}},
+        {13, {"\"place\": \"Nice\"}"}},
+        {17, {"\"father\": 8, \"mother\": 9"}},
+    };
+    for (const auto& [index, fragments] : persons) {
+        const std::string line = first.person(index);
+        for (const std::string& f : fragments) EXPECT_NE(line.find(f), std::string::npos) << f << "\n in " << line;
+    }
+    const Dump later = chartdump(path_of("data/marriage_order/marriage_first.ged"));
+    ASSERT_EQ(later.status, 0);
+    EXPECT_EQ(later.text, first.text);
 }

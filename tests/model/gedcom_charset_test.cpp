@@ -36,7 +36,16 @@ TEST(GedcomCharset, HeaderAndBytesDecideTheSet) {
         bool fixed;
         int unicode;  // what CHAR UNICODE means
     } cases[] = {
-        {"CHAR line", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME \xC3\xA9\n", 1, false, 1},
+        {"CHAR line, ASCII", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Jean\n", 1, false, 1},
+        {"CHAR line, its own set", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME \xE2" "e\n", 1, false, 1},
+        {"CHAR ANSI, Windows-1252", "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME C\xE9line\n", 1, false, 1},
+        {"CHAR ANSI, UTF-8 then a stray byte", "0 HEAD\n1 CHAR ANSI\n1 NAME C\xC3\xA9line\n1 NAME C\xE9line\n", 1, false, 1},
+        // An 8-bit set named over UTF-8 text: the text is UTF-8.
+        {"CHAR ANSEL, UTF-8", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME \xC3\xA9\n", 65001, true, 65001},
+        {"CHAR ANSI, UTF-8", "0 HEAD\n1 CHAR ANSI\n1 NAME Ren\xC3\xA9" "e\n", 65001, true, 65001},
+        {"CHAR ASCII, UTF-8", "0 HEAD\n1 CHAR ASCII\n1 NAME Sch\xC3\xB6naich\n", 65001, true, 65001},
+        {"CHAR IBMPC, UTF-8", "0 HEAD\n1 CHAR IBMPC\n1 NAME Sch\xC3\xB6naich\n", 65001, true, 65001},
+        {"CHAR UTF-8, UTF-8", "0 HEAD\n1 CHAR UTF-8\n1 NAME Sch\xC3\xB6naich\n", 1, false, 1},
         {"no CHAR, ASCII", "0 HEAD\n0 @I1@ INDI\n1 NAME Jean\n", 1, false, 1},
         {"no CHAR, UTF-8", "0 HEAD\n0 @I1@ INDI\n1 NAME C\xC3\xA9line\n", 65001, false, 65001},
         {"no CHAR, Windows-1252", "0 HEAD\n0 @I1@ INDI\n1 NAME C\xE9line\n", 1, false, 1},
@@ -111,6 +120,8 @@ TEST(GedcomCharset, FixturesReadAsTheirUtf8Text) {
         {"ibmpc.ged", CP_IBMPC, {{1, "João", "Straße", "São Paulo", 0}}},
         {"windows1250.ged", 1250, {{1, "Lech", "Wałęsa", "Łódź", 372}}},
         {"utf8_no_char.ged", CP_UTF8, {{1, "Céline", "Müller", "Chambéry", 0}}},
+        {"utf8_named_ansi.ged", CP_UTF8, {{1, "Renée", "VARÉ", "Schönaich", 0}}},
+        {"utf8_named_ansel.ged", CP_UTF8, {{1, "Étienne", "Müller", "Chambéry", 0}}},
         {"gedcom7.ged", CP_UTF8, {{1, "Céline", "Müller", "Chambéry", 0}}},
         {"utf8_bom.ged", CP_UTF8, {{1, "Céline", "Müller", "Chambéry", 0}}},
         {"utf16le_bom.ged", CP_UTF8, {{1, "Zoë", "Ørsted", "Łódź", 0}, {2, "\U0001D50A", "Nakamura", "", 0}}},

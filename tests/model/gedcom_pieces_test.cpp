@@ -323,6 +323,75 @@ TEST(GedcomPieces, ChildrenBeforeThePartnersGetTheirParents) {
     }
 }
 
+// The mixed file with each family's partners moved to its end, after its marriages and children,
+// reads as the plain file: the same spouses, marriage dates, places and flags, read alone or in
+// pieces.
+TEST(GedcomPieces, MarriagesBeforeThePartnersReadAsAfterThem) {
+    ASSERT_GT(omp_get_max_threads(), 1) << "the pieces are read in parallel only with several threads";
+    const auto partners_last = [](const std::string& text) {
+        std::string out, partners;
+        bool in_family = false;
+        std::size_t start = 0;
+        for (std::size_t lf = text.find('\n'); lf != std::string::npos; start = lf + 1, lf = text.find('\n', start)) {
+            const std::string line = text.substr(start, lf + 1 - start);
+            if (line[0] == '0') {
+                out += partners;
+                partners.clear();
+                in_family = line.find(" FAM\n") != std::string::npos || line == "0 FAM\n";
+            } else if (in_family && (line.rfind("1 HUSB ", 0) == 0 || line.rfind("1 WIFE ", 0) == 0)) {
+                partners += line;
+                continue;
+            }
+            out += line;
+        }
+        return out + partners;
+    };
+    for (const int spread : {1, 5}) {
+        const std::string text = mixed_file(6000, "", "", spread);
+        const std::string moved = partners_last(text);
+        ASSERT_NE(moved, text);
+        ASSERT_EQ(moved.size(), text.size());
+        const std::string plain_path = write_temp(text);
+        const std::string moved_path = write_temp(moved);
+        for (const int biologique : {0, 1}) {
+            const Outcome plain = read_with_pieces(plain_path, 0, biologique);
+            ASSERT_GT(plain.person_count, 5000);
+            for (const std::size_t piece : {std::size_t{0}, std::size_t{4096}}) {
+                SCOPED_TRACE("spread " + std::to_string(spread) + ", biologique " + std::to_string(biologique) +
+                             ", pieces of " + std::to_string(piece) + " bytes");
+                expect_same_tables(read_with_pieces(moved_path, piece, biologique), plain);
+            }
+        }
+        std::remove(plain_path.c_str());
+        std::remove(moved_path.c_str());
+    }
+}
+
+// A child and a husband named again and again in one family whose wife comes last: each child
+// waits once for each role, so each line costs a bounded number of writes (a piece records
+// them all), and the pieces leave the table of one reader.
+TEST(GedcomPieces, RepeatedPartnerLinesCostBoundedWritesEach) {
+    ASSERT_GT(omp_get_max_threads(), 1) << "the pieces are read in parallel only with several threads";
+    constexpr std::size_t kPairs = 3000;
+    std::string text = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n0 @I4@ INDI\n0 @F1@ FAM\n";
+    for (std::size_t k = 0; k < kPairs; ++k) text += "1 CHIL @I1@\n1 HUSB @I2@\n";
+    text += "1 WIFE @I3@\n1 CHIL @I4@\n0 TRLR\n";
+    const std::string path = write_temp(text);
+    const Outcome alone = read_with_pieces(path, 0, 0);
+    EXPECT_EQ(gedcom::most_family_writes(), 0u);
+    const Outcome pieces = read_with_pieces(path, 64, 0);
+    std::remove(path.c_str());
+    EXPECT_GT(gedcom::most_family_writes(), 0u);
+    EXPECT_LE(gedcom::most_family_writes(), 3 * kPairs + 8);
+    expect_same_tables(pieces, alone);
+    ASSERT_EQ(alone.result, 4);
+    const auto* persons = reinterpret_cast<const PersonRecord*>(alone.table.data());
+    for (const int child : {1, 4}) {
+        EXPECT_EQ(persons[child].father, 2) << child;
+        EXPECT_EQ(persons[child].mother, 3) << child;
+    }
+}
+
 // Every parent's child list is in person order, 35 stored at most and every child counted,
 // whichever thread lists it: a person that is both father and mother is listed twice, links out
 // of the table are left out.

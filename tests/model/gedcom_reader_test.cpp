@@ -290,6 +290,28 @@ TEST(GedcomReader, FamilyLinesInAnyOrder) {
     }
 }
 
+// In reading order the persons that family lines make up carry no number: a reference numbered
+// 0 finds none of them, before or after the partner lines, in its family or a later one.
+TEST(GedcomReader, AReferenceNumberedZeroNamesNoOne) {
+    const std::string people = "0 @I5@ INDI\n0 @I3000@ INDI\n0 @I5000@ INDI\n";
+    for (const char* families : {
+             "0 @F1@ FAM\n1 HUSB @I77@\n1 WIFE @I5@\n1 CHIL @I0@\n",
+             "0 @F1@ FAM\n1 CHIL @I0@\n1 HUSB @I77@\n1 WIFE @I5@\n",
+             "0 @F1@ FAM\n1 HUSB @I77@\n1 WIFE @I5@\n0 @F2@ FAM\n1 HUSB @I3000@\n1 WIFE @I0@\n1 CHIL @I0@\n",
+         }) {
+        SCOPED_TRACE(families);
+        auto r = read_gedcom(people + families);
+        ASSERT_GE(r->result, 4);
+        EXPECT_EQ((*r)[4].gedcom_id, 0);  // the stand-in for I77
+        EXPECT_EQ((*r)[5].gedcom_id, 0);  // and for a wife named I0, when there is one
+        for (int i = 1; i <= r->result; ++i) {
+            EXPECT_EQ((*r)[i].child_count, 0) << i;
+            EXPECT_EQ((*r)[i].father, 0) << i;
+            EXPECT_EQ((*r)[i].mother, 0) << i;
+        }
+    }
+}
+
 TEST(GedcomReader, PartnerLinesThatAreIgnored) {
     // null and empty partners, a number past the largest individual, a reference without digits.
     auto r = read_gedcom(
@@ -682,14 +704,20 @@ TEST(GedcomReader, FirstNameWithASurnameWins) {
 TEST(GedcomReader, MarriageDates) {
     const std::string people = "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n";
 
-    // A date before both partners waits for the second one; only day, month and year follow.
-    auto early = read_gedcom(people + "0 @F1@ FAM\n1 MARR\n2 DATE ABT 12 MAR 1850\n1 WIFE @I2@\n1 HUSB @I1@\n");
+    // A date before both partners waits for the second one, and then goes in whole.
+    auto early = read_gedcom(people + "0 @F1@ FAM\n1 MARR\n2 DATE ABT 12 MAR 1850\n1 WIFE @I2@\n1 HUSB @I1@\n"
+                                      "0 @F2@ FAM\n1 MARR\n2 DATE BET 1943 AND 1945\n1 HUSB @I3@\n1 WIFE @I2@\n");
     for (int p : {1, 2}) {
         const EventDate& d = (*early)[p].marriage_date[0];
-        EXPECT_EQ(d.qualifier, 0);
+        EXPECT_EQ(d.qualifier, DATE_ABOUT);
         EXPECT_EQ(d.year, 1850);
         EXPECT_EQ(d.month, 3);
         EXPECT_EQ(d.day, 12);
+    }
+    for (const EventDate& d : {(*early)[2].marriage_date[1], (*early)[3].marriage_date[0]}) {
+        EXPECT_EQ(d.qualifier, DATE_BETWEEN);
+        EXPECT_EQ(d.year, 1943);
+        EXPECT_EQ(d.year2, 1945);
     }
 
     // Once both are known the date goes into their union whole.
