@@ -21,24 +21,24 @@ namespace {
 
 // The GEDCOM words first: they are by far the most common.
 constexpr QualifierWord kQualifierWords[] = {
-    {"ABT", DATE_ABOUT, false, QualifierWord::DigitOrEscape},
-    {"BEF", DATE_BEFORE, false, QualifierWord::DigitOrEscape},
-    {"AFT", DATE_AFTER, false, QualifierWord::DigitOrEscape},
-    {"BET", DATE_BETWEEN, false, QualifierWord::DigitOrEscape},
-    {"EST", DATE_ABOUT, true, QualifierWord::DigitOrEscape},
-    {"CAL", DATE_ABOUT, true, QualifierWord::DigitOrEscape},
-    {"INT", DATE_EXACT, false, QualifierWord::DigitOrEscape},
-    {"ABOUT", DATE_ABOUT, false, QualifierWord::DigitOrEscape},
-    {"CIRCA", DATE_ABOUT, false, QualifierWord::DigitOrEscape},
-    {"CA", DATE_ABOUT, false, QualifierWord::DigitOrEscape},
-    {"C", DATE_ABOUT, false, QualifierWord::Nothing},
-    {"ESTIMATED", DATE_ABOUT, true, QualifierWord::DigitOrEscape},
-    {"CALC", DATE_ABOUT, true, QualifierWord::DigitOrEscape},
-    {"CALCULATED", DATE_ABOUT, true, QualifierWord::DigitOrEscape},
-    {"AFTER", DATE_AFTER, false, QualifierWord::DigitOrEscape},
-    {"BEFORE", DATE_BEFORE, false, QualifierWord::DigitOrEscape},
-    {"BETWEEN", DATE_BETWEEN, false, QualifierWord::DigitOrEscape},
-    {"PRE", DATE_BEFORE, false, QualifierWord::DigitEscapeOrDash},
+    {"ABT", DATE_ABOUT, false, true, QualifierWord::DigitOrEscape},
+    {"BEF", DATE_BEFORE, false, true, QualifierWord::DigitOrEscape},
+    {"AFT", DATE_AFTER, false, true, QualifierWord::DigitOrEscape},
+    {"BET", DATE_BETWEEN, false, false, QualifierWord::DigitOrEscape},
+    {"EST", DATE_ABOUT, true, true, QualifierWord::DigitOrEscape},
+    {"CAL", DATE_ABOUT, true, true, QualifierWord::DigitOrEscape},
+    {"INT", DATE_EXACT, false, false, QualifierWord::DigitOrEscape},
+    {"ABOUT", DATE_ABOUT, false, true, QualifierWord::DigitOrEscape},
+    {"CIRCA", DATE_ABOUT, false, true, QualifierWord::DigitOrEscape},
+    {"CA", DATE_ABOUT, false, true, QualifierWord::DigitOrEscape},
+    {"C", DATE_ABOUT, false, false, QualifierWord::Nothing},
+    {"ESTIMATED", DATE_ABOUT, true, true, QualifierWord::DigitOrEscape},
+    {"CALC", DATE_ABOUT, true, true, QualifierWord::DigitOrEscape},
+    {"CALCULATED", DATE_ABOUT, true, true, QualifierWord::DigitOrEscape},
+    {"AFTER", DATE_AFTER, false, true, QualifierWord::DigitOrEscape},
+    {"BEFORE", DATE_BEFORE, false, true, QualifierWord::DigitOrEscape},
+    {"BETWEEN", DATE_BETWEEN, false, false, QualifierWord::DigitOrEscape},
+    {"PRE", DATE_BEFORE, false, false, QualifierWord::DigitEscapeOrDash},
 };
 
 }  // namespace
@@ -208,13 +208,21 @@ bool before_era(std::string_view text) {
     return false;
 }
 
+// The qualifier of two words in a row that pair: before or after when either says so, else
+// about; DATE_EXACT (no pair) when one says before and the other after.
+int paired_qualifier(int first, int second) {
+    if (first == DATE_ABOUT || first == second) return second;
+    return second == DATE_ABOUT ? first : DATE_EXACT;
+}
+
 // The qualifier. A qualifier word (qualifier_word) is skipped with its period and the blanks;
-// EST or CAL before BET reads as the range. Otherwise it is read by its letters, in any case: A
-// then B (about) or F (after), B then, two letters on, F (before) or T (between), F (from), the
-// word TO (before); any other A or B word is exact. Those letters (three, four for F, two for TO)
-// are skipped, then a period after a qualifier ("Bxf.", "FROM."), then the blanks. A value that
-// begins with a month word ("APR 1850", "AUG 1850", "FEB 1850") is a month and year, not a
-// qualifier.
+// EST or CAL before BET reads as the range, and a second word that pairs with the first
+// (paired_qualifier: "CAL ABT 1698", "Bef. Cal 1815") is skipped the same way. Otherwise it is
+// read by its letters, in any case: A then B (about) or F (after), B then, two letters on, F
+// (before) or T (between), F (from), the word TO (before); any other A or B word is exact. Those
+// letters (three, four for F, two for TO) are skipped, then a period after a qualifier ("Bxf.",
+// "FROM."), then the blanks. A value that begins with a month word ("APR 1850", "AUG 1850",
+// "FEB 1850") is a month and year, not a qualifier.
 int read_qualifier(std::string_view text, std::size_t& pos) {
     const std::string_view rest = text.substr(pos);
     std::size_t keyword = 0;
@@ -225,11 +233,22 @@ int read_qualifier(std::string_view text, std::size_t& pos) {
     if (const QualifierWord* named = qualifier_word(rest, length)) {
         int code = named->code;
         std::size_t skipped = skip_blanks(rest, length);
-        std::size_t range_length = 0;
-        const QualifierWord* range = named->estimate ? qualifier_word(rest.substr(skipped), range_length) : nullptr;
-        if (range != nullptr && range->code == DATE_BETWEEN) {
-            code = DATE_BETWEEN;
-            skipped = skip_blanks(rest, skipped + range_length);
+        // Only a word that pairs looks at the next word, and only when that begins with a letter
+        // (most dates go on with a digit). One look: a third qualifier word is the date's first
+        // word, which reads as no date ("ABT ABT ABT 1850").
+        std::size_t next_length = 0;
+        const QualifierWord* next = named->pairs && skipped < rest.size() && is_letter(rest[skipped])
+                                        ? qualifier_word(rest.substr(skipped), next_length)
+                                        : nullptr;
+        int pair = DATE_EXACT;
+        if (next != nullptr && named->estimate && next->code == DATE_BETWEEN) {
+            pair = DATE_BETWEEN;
+        } else if (next != nullptr && next->pairs) {
+            pair = paired_qualifier(code, next->code);
+        }
+        if (pair != DATE_EXACT) {
+            code = pair;
+            skipped = skip_blanks(rest, skipped + next_length);
         }
         pos += skipped;
         return code;

@@ -48,10 +48,13 @@ inline constexpr int kEventDeath = 2;
 /// Qualifiers and range words are read in any letter case, with or without a period ("Abt.",
 /// "Bet. 1780 and 1785"), also written in full ("About", "circa", "c.", "c 1803", "Estimated",
 /// "Between", "pre-1848"); EST and CAL read as about, and before BET as the range; INT as exact;
-/// TO alone (a period with no start) as before. Text from a "(" on is not read, unless the value
-/// begins with it; a value wholly in angle brackets ("<1760>") or after "WFT Est" is about what
-/// they hold, or the range it is; a weekday name before the date ("Tuesday, 9th November 1841")
-/// is passed over, and so is a qualifier word before either date of a BET or FROM range.
+/// TO alone (a period with no start) as before. Two of ABT, CAL, EST, BEF, AFT or their long forms
+/// (not C, PRE) in a row are one qualifier: before or after when either says so, else about
+/// ("CAL ABT 1698", "BEF CAL 1815"); before and after together, or a third word, are no date.
+/// Text from a "(" on is not read, unless the value begins with it; a value wholly in angle
+/// brackets ("<1760>") or after "WFT Est" is about what they hold, or the range it is; a weekday
+/// name before the date ("Tuesday, 9th November 1841") is passed over, and so is a qualifier word
+/// before either date of a BET or FROM range.
 /// In a BET range, "&" or TO also stand for AND, and UNTIL for the TO of FROM; without any, a dash
 /// (hyphen, en or em dash) that is a word of its own, or one between two years, stands for it,
 /// and after BET two dates that each hold a year may follow each other with nothing between them.

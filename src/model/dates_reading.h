@@ -112,6 +112,9 @@ struct QualifierWord {
     std::string_view word;
     std::uint8_t code;
     bool estimate;  // EST and CAL: a BET after it is the range ("EST BET 1921 AND 1994")
+    // A GEDCOM word or its long form for about, before or after: two of them in a row say one
+    // thing ("CAL ABT 1698", "BEF CAL 1815"). Not the looser spellings C and PRE.
+    bool pairs;
     // What may follow the letters besides a blank, a period or the end: a digit or a calendar
     // escape, except after a lone C ("c1850" is no qualifier, "c 1803" and "c.1850" are); a dash
     // after PRE ("pre-1848").

@@ -202,6 +202,7 @@ TEST_F(DatesTest, QualifiersInAnyCaseWithOrWithoutAPeriod) {
 }
 
 // An estimated or calculated date is about it; an interpreted one is the date, without its phrase.
+// Two qualifier words in a row are one: before or after when either says so, else about.
 TEST_F(DatesTest, EstimatedCalculatedAndInterpretedDates) {
     const ParseCase cases[] = {
         {"EST 1763", {DATE_ABOUT, 0, 1763, 0, 0, 0, 0, 0}},
@@ -209,6 +210,38 @@ TEST_F(DatesTest, EstimatedCalculatedAndInterpretedDates) {
         {"est. 12 MAR 1763", {DATE_ABOUT, 0, 1763, 3, 12, 0, 0, 0}},
         {"Cal.1763", {DATE_ABOUT, 0, 1763, 0, 0, 0, 0, 0}},
         {"CAL @#DFRENCH R@ 7", {DATE_ABOUT, 0, 7, R, 0, 0, 0, 0}},
+        // Two words in a row, in either order, each read as it is alone.
+        {"CAL ABT 1698", {DATE_ABOUT, 0, 1698, 0, 0, 0, 0, 0}},
+        {"EST ABT 1700", {DATE_ABOUT, 0, 1700, 0, 0, 0, 0, 0}},
+        {"ABT CAL 1700", {DATE_ABOUT, 0, 1700, 0, 0, 0, 0, 0}},
+        {"ABT EST 1700", {DATE_ABOUT, 0, 1700, 0, 0, 0, 0, 0}},
+        {"ABT ABT 1850", {DATE_ABOUT, 0, 1850, 0, 0, 0, 0, 0}},
+        {"BEF CAL 1815", {DATE_BEFORE, 0, 1815, 0, 0, 0, 0, 0}},
+        {"CAL BEF 1815", {DATE_BEFORE, 0, 1815, 0, 0, 0, 0, 0}},
+        {"BEF ABT 1820", {DATE_BEFORE, 0, 1820, 0, 0, 0, 0, 0}},
+        {"AFT ABT 1800", {DATE_AFTER, 0, 1800, 0, 0, 0, 0, 0}},
+        {"EST AFT 1800", {DATE_AFTER, 0, 1800, 0, 0, 0, 0, 0}},
+        {"CAL ABT 12 MAR 1698", {DATE_ABOUT, 0, 1698, 3, 12, 0, 0, 0}},
+        {"BEF ABT MAR 1820", {DATE_BEFORE, 0, 1820, 3, 0, 0, 0, 0}},
+        {"ABT CAL @#DFRENCH R@ 3 BRUM 7", {DATE_ABOUT, 0, 7, R | 2, 3, 0, 0, 0}},
+        {"BEF ABT 1820 - 1830", {DATE_BEFORE, 0, 1820, 0, 0, 0, 0, 0}},  // the dash ends the date
+        {"cal. abt. 1698", {DATE_ABOUT, 0, 1698, 0, 0, 0, 0, 0}},
+        {"Bef. Cal 1815", {DATE_BEFORE, 0, 1815, 0, 0, 0, 0, 0}},
+        {"Est Abt 1700", {DATE_ABOUT, 0, 1700, 0, 0, 0, 0, 0}},
+        {"Cal.Abt.1698", {DATE_ABOUT, 0, 1698, 0, 0, 0, 0, 0}},
+        {"Calculated About 1700", {DATE_ABOUT, 0, 1700, 0, 0, 0, 0, 0}},
+        {"Before circa 1815", {DATE_BEFORE, 0, 1815, 0, 0, 0, 0, 0}},
+        {"AFTER CA. 1800", {DATE_AFTER, 0, 1800, 0, 0, 0, 0, 0}},
+        // No pair: before and after together, a third word, a range word, a word that is no
+        // qualifier; a range keeps its own reading.
+        {"BEF AFT 1800", kUntouched},
+        {"ABT ABT ABT 1850", kUntouched},
+        {"CAL ABT ABT 1698", kUntouched},
+        {"ABT BET 1850 AND 1860", kUntouched},
+        {"CAL ABTX 1698", kUntouched},
+        {"ABT c. 1850", kUntouched},
+        {"EST BET 1921 AND 1994", {DATE_BETWEEN, 0, 1921, 0, 0, 1994, 0, 0}},
+        {"BET CAL 1950 AND 1 JUL 1954", {DATE_BETWEEN, 0, 1950, 0, 0, 1954, 7, 1}},
         {"INT 5 JUN 1750 (from the parish register)", {DATE_EXACT, 0, 1750, 6, 5, 0, 0, 0}},
         {"INT 1750 (from the parish register)", {DATE_EXACT, 0, 1750, 0, 0, 0, 0, 0}},
         {"int. JUN 1750 (x)", {DATE_EXACT, 0, 1750, 6, 0, 0, 0, 0}},
