@@ -75,6 +75,19 @@ inline bool is_line_blank(char c) { return static_cast<unsigned char>(c) <= ' ';
 /// Free text whose leading blanks are part of it, as GEDCOM keeps them.
 inline bool keeps_leading_blanks(std::string_view tag) { return tag == "CONC" || tag == "CONT" || tag == "NOTE"; }
 
+/// Where the text after a tag begins when blanks follow the tag's delimiter at p: past the blanks
+/// after an identifier, past spaces and tabs before a value, at p for free text. Out of line, so
+/// that split_line stays small enough to be inlined into every pass.
+[[gnu::noinline, gnu::cold]] inline const char* past_leading_blanks(const char* p, const char* end,
+                                                                    std::string_view tag) {
+    if (tag[0] == '@') {
+        while (p < end && is_line_blank(*p)) ++p;
+    } else if (!keeps_leading_blanks(tag)) {
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    }
+    return p;
+}
+
 /// Splits a line: the level starts at the first decimal digit and runs to the next blank; the tag
 /// runs from the blanks after it to the next blank; the text is the rest, from past the blanks
 /// and tabs that follow the tag ("1 SEX   M", a tab before a name), but for CONC, CONT and NOTE,
@@ -98,13 +111,7 @@ inline bool split_line(std::string_view line, Line& out) {
     out.tag = std::string_view(tag, static_cast<std::size_t>(p - tag));
     if (p < end) ++p;
     // One test on the common path: most values begin right after the one delimiter.
-    if (p < end && is_line_blank(*p)) {
-        if (*tag == '@') {
-            while (p < end && is_line_blank(*p)) ++p;
-        } else if (!keeps_leading_blanks(out.tag)) {
-            while (p < end && (*p == ' ' || *p == '\t')) ++p;
-        }
-    }
+    if (p < end && is_line_blank(*p)) p = past_leading_blanks(p, end, out.tag);
     out.text = std::string_view(p, static_cast<std::size_t>(end - p));
     out.level = (level == 0 && out.text.empty()) ? kRecordWithoutText : level;
     return true;

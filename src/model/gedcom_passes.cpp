@@ -924,7 +924,8 @@ public:
     bool read(const GedcomBuffer& buffer, std::size_t from, std::size_t to, long* lines_read, bool progress = false) {
         bool ok = true;
         long lines = 0;
-        for_lines(buffer, from, to, [&](std::string_view raw) {
+        // One call per line would cost more than the work of most lines: all of it is inlined.
+        for_lines(buffer, from, to, [&](std::string_view raw) __attribute__((always_inline)) {
             ++lines;
             if (progress && lines % kProgressStep == 0) show_progress(s_, 2, lines);
             Line line;
@@ -937,7 +938,7 @@ public:
     }
 
 private:
-    bool read_line(const Line& line) {
+    [[gnu::always_inline]] bool read_line(const Line& line) {
         const char first = line.tag.empty() ? '\0' : line.tag[0];
         if (line.level == 0 || line.level == kRecordWithoutText) {
             static_cast<FamilyState&>(*this) = FamilyState{};
