@@ -273,38 +273,41 @@ TEST(GedcomPieces, AlignedAndIndentedLinesReadAsSingleSpaced) {
     std::remove(plain_path.c_str());
 }
 
-// A family's children listed before its partners get both parents as when they come after
-// them: the mixed file with every family's CHIL lines moved to its top reads, serially and in
-// pieces, in direct and reading-order numbering, as the file written partners first.
-TEST(GedcomPieces, ChildrenBeforeThePartnersGetTheirParents) {
-    ASSERT_GT(omp_get_max_threads(), 1) << "the pieces are read in parallel only with several threads";
-    const auto children_first = [](const std::string& text) {
-        std::string out, children, rest;
-        bool in_family = false;
-        const auto flush = [&] {
-            out += children + rest;
-            children.clear();
-            rest.clear();
-        };
-        std::size_t start = 0;
-        for (std::size_t lf = text.find('\n'); lf != std::string::npos; start = lf + 1, lf = text.find('\n', start)) {
-            const std::string line = text.substr(start, lf + 1 - start);
-            if (line[0] == '0') {
-                flush();
-                out += line;
-                in_family = line.find(" FAM\n") != std::string::npos || line == "0 FAM\n";
-            } else if (in_family && line.rfind("1 CHIL ", 0) == 0) {
-                children += line;
-            } else {
-                rest += line;
-            }
-        }
-        flush();
-        return out;
+namespace {
+
+// The text with the lines of each family that `picked` chooses moved to the top of the family
+// (`to_top`) or to its end, the other lines in their order.
+std::string with_family_lines_moved(const std::string& text, bool (*picked)(const std::string&), bool to_top) {
+    std::string out, moved, rest;
+    bool in_family = false;
+    const auto flush = [&] {
+        out += to_top ? moved + rest : rest + moved;
+        moved.clear();
+        rest.clear();
     };
+    std::size_t start = 0;
+    for (std::size_t lf = text.find('\n'); lf != std::string::npos; start = lf + 1, lf = text.find('\n', start)) {
+        const std::string line = text.substr(start, lf + 1 - start);
+        if (line[0] == '0') {
+            flush();
+            out += line;
+            in_family = line.find(" FAM\n") != std::string::npos || line == "0 FAM\n";
+        } else if (in_family && picked(line)) {
+            moved += line;
+        } else {
+            rest += line;
+        }
+    }
+    flush();
+    return out;
+}
+
+// The mixed file with its families' lines moved so reads, serially and in pieces, in direct and
+// reading-order numbering, with either FAMC reading, as the file written partners first.
+void expect_moved_lines_read_as_plain(bool (*picked)(const std::string&), bool to_top) {
     for (const int spread : {1, 5}) {
         const std::string text = mixed_file(6000, "", "", spread);
-        const std::string moved = children_first(text);
+        const std::string moved = with_family_lines_moved(text, picked, to_top);
         ASSERT_NE(moved, text);
         ASSERT_EQ(moved.size(), text.size());
         const std::string plain_path = write_temp(text);
@@ -323,48 +326,22 @@ TEST(GedcomPieces, ChildrenBeforeThePartnersGetTheirParents) {
     }
 }
 
-// The mixed file with each family's partners moved to its end, after its marriages and children,
-// reads as the plain file: the same spouses, marriage dates, places and flags, read alone or in
-// pieces.
+}  // namespace
+
+// A family's children listed before its partners get both parents as when they come after
+// them: every family's CHIL lines moved to its top.
+TEST(GedcomPieces, ChildrenBeforeThePartnersGetTheirParents) {
+    ASSERT_GT(omp_get_max_threads(), 1) << "the pieces are read in parallel only with several threads";
+    expect_moved_lines_read_as_plain([](const std::string& line) { return line.rfind("1 CHIL ", 0) == 0; }, true);
+}
+
+// A family's marriages (dates, places and their flags) and children given before its partners
+// read as when they come after them: every family's HUSB and WIFE lines moved to its end.
 TEST(GedcomPieces, MarriagesBeforeThePartnersReadAsAfterThem) {
     ASSERT_GT(omp_get_max_threads(), 1) << "the pieces are read in parallel only with several threads";
-    const auto partners_last = [](const std::string& text) {
-        std::string out, partners;
-        bool in_family = false;
-        std::size_t start = 0;
-        for (std::size_t lf = text.find('\n'); lf != std::string::npos; start = lf + 1, lf = text.find('\n', start)) {
-            const std::string line = text.substr(start, lf + 1 - start);
-            if (line[0] == '0') {
-                out += partners;
-                partners.clear();
-                in_family = line.find(" FAM\n") != std::string::npos || line == "0 FAM\n";
-            } else if (in_family && (line.rfind("1 HUSB ", 0) == 0 || line.rfind("1 WIFE ", 0) == 0)) {
-                partners += line;
-                continue;
-            }
-            out += line;
-        }
-        return out + partners;
-    };
-    for (const int spread : {1, 5}) {
-        const std::string text = mixed_file(6000, "", "", spread);
-        const std::string moved = partners_last(text);
-        ASSERT_NE(moved, text);
-        ASSERT_EQ(moved.size(), text.size());
-        const std::string plain_path = write_temp(text);
-        const std::string moved_path = write_temp(moved);
-        for (const int biologique : {0, 1}) {
-            const Outcome plain = read_with_pieces(plain_path, 0, biologique);
-            ASSERT_GT(plain.person_count, 5000);
-            for (const std::size_t piece : {std::size_t{0}, std::size_t{4096}}) {
-                SCOPED_TRACE("spread " + std::to_string(spread) + ", biologique " + std::to_string(biologique) +
-                             ", pieces of " + std::to_string(piece) + " bytes");
-                expect_same_tables(read_with_pieces(moved_path, piece, biologique), plain);
-            }
-        }
-        std::remove(plain_path.c_str());
-        std::remove(moved_path.c_str());
-    }
+    expect_moved_lines_read_as_plain(
+        [](const std::string& line) { return line.rfind("1 HUSB ", 0) == 0 || line.rfind("1 WIFE ", 0) == 0; },
+        false);
 }
 
 // A child and a husband named again and again in one family whose wife comes last: each child
