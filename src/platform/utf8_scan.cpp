@@ -1,8 +1,13 @@
-// Whether a text is UTF-8: scanned once when a file is loaded without a CHAR line, so a large
-// text is scanned by all threads, each its pieces, at the speed of memory.
+// Whether a text is UTF-8: scanned once when a file is loaded without a CHAR line or with one that
+// names an 8-bit set, so a large text is scanned by all threads, each its pieces, at the speed of
+// memory.
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/text_codec.h"
 #include "platform/utf8_next.h"
@@ -18,7 +23,16 @@ bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 bool scan_range(const unsigned char* p, std::size_t size, std::size_t begin, std::size_t end, bool& multibyte) {
     std::size_t i = begin;
     while (i < end) {
-        // Most of a GEDCOM file is ASCII: 32 bytes at a time while no high bit is set.
+        // Most of a GEDCOM file is ASCII: 64 bytes at a time while no high bit is set, then 32.
+#if defined(__SSE2__)
+        while (i + 64 <= end) {
+            const auto* block = reinterpret_cast<const __m128i*>(p + i);
+            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                                             _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+            if (_mm_movemask_epi8(any) != 0) break;
+            i += 64;
+        }
+#endif
         while (i + 32 <= end) {
             std::uint64_t w[4];
             std::memcpy(w, p + i, sizeof w);
