@@ -827,7 +827,7 @@ struct FamilyState {
 struct FamilyPiece {
     std::size_t from = 0, to = 0;
     long lines = 0;
-    std::size_t recorded = 0;  // writes
+    std::size_t recorded = 0;  // writes its reader recorded (for tests: most_family_writes)
     std::vector<FamilyWrite> writes;
     std::vector<EventDate> dates;
     /// Each town as its three flags, then its text up to its NUL.
