@@ -47,8 +47,7 @@ FileCharset detect_charset(const char* data, std::size_t size, bool from_utf16) 
     const bool mark = size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
                       static_cast<unsigned char>(data[1]) == 0xBB && static_cast<unsigned char>(data[2]) == 0xBF;
     bool has_char = false;
-    bool claims_unicode = false;
-    int declared = CP_ANSI;
+    int declared = CP_ANSI;  // the set the header's CHAR line names
     bool version_7 = false;
     gedcom::LineCursor cursor(data, size);
     std::string_view raw;
@@ -62,7 +61,6 @@ FileCharset detect_charset(const char* data, std::size_t size, bool from_utf16) 
         if (gedcom::starts_with(line.tag, "CHAR") && !has_char) {
             has_char = true;
             declared = code_page_of_name(line.text);
-            claims_unicode = declared == kUnicodeClaim;
         } else if (line.level == 2 && in_gedc && line.tag == "VERS") {
             std::size_t i = 0;
             while (i < line.text.size() && line.text[i] == ' ') ++i;
@@ -76,7 +74,7 @@ FileCharset detect_charset(const char* data, std::size_t size, bool from_utf16) 
     }
     if (has_char && declared == CP_UTF8) return charset;
     const bool utf8 = platform::scan_utf8(data, size) == platform::Utf8Scan::utf8;
-    if (!has_char || claims_unicode) {
+    if (!has_char || declared == kUnicodeClaim) {
         const int found = utf8 ? CP_UTF8 : CP_ANSI;
         charset.unicode = found;
         if (!has_char) charset.initial = found;
