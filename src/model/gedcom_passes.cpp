@@ -1183,6 +1183,7 @@ private:
 // after it.
 bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
     const std::vector<std::size_t> starts = record_piece_starts(buffer.data(), buffer.size());
+    set_family_pieces(starts.size());
     std::vector<FamilyPiece> pieces(starts.size());
     for (std::size_t k = 0; k < starts.size(); ++k) {
         pieces[k].from = starts[k];
@@ -1255,6 +1256,7 @@ bool read_families_in_pieces(ReadContext& c, const GedcomBuffer& buffer) {
 
 bool read_families(ReadContext& context, const GedcomBuffer& buffer) {
     set_most_family_writes(0);
+    set_family_pieces(0);
     if (parallel_pass(context, buffer)) return read_families_in_pieces(context, buffer);
     FamilyReader reader(context);
     return reader.read(buffer, 0, buffer.size(), nullptr, true);

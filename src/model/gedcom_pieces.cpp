@@ -12,6 +12,7 @@ namespace {
 
 std::size_t g_piece_bytes = std::size_t(4) << 20;
 std::size_t g_most_family_writes = 0;
+std::size_t g_family_pieces = 0;
 constexpr std::size_t kMinPieces = 16;
 // Smaller files are cut into smaller pieces, down to this size, so that every thread has some.
 constexpr std::size_t kSmallestPiece = std::size_t(256) << 10;
@@ -53,9 +54,14 @@ std::size_t most_family_writes() { return g_most_family_writes; }
 
 void set_most_family_writes(std::size_t writes) { g_most_family_writes = writes; }
 
+std::size_t family_pieces() { return g_family_pieces; }
+
+void set_family_pieces(std::size_t pieces) { g_family_pieces = pieces; }
+
 bool worth_pieces(std::size_t size) { return g_piece_bytes > 0 && size >= kMinPieces * piece_size(size); }
 
 std::vector<std::size_t> record_piece_starts(const char* data, std::size_t size) {
+    if (size == 0) return {};
     const std::size_t piece = piece_size(size);
     const std::size_t pieces = (size + piece - 1) / piece;
     std::vector<std::size_t> found(pieces, size);
@@ -65,10 +71,12 @@ std::vector<std::size_t> record_piece_starts(const char* data, std::size_t size)
         const std::size_t from = static_cast<std::size_t>(k) * piece;
         found[static_cast<std::size_t>(k)] = first_record_in(data, size, from, std::min(size, from + piece));
     }
+    // A stretch without a record start (inside a long record) joins the piece before; it must
+    // not end the cutting of the stretches after it.
     std::vector<std::size_t> starts;
+    starts.reserve(pieces);
     for (const std::size_t at : found)
-        if (starts.empty() || at > starts.back()) starts.push_back(at);
-    if (starts.back() == size) starts.pop_back();
+        if (at < size) starts.push_back(at);
     return starts;
 }
 
