@@ -2,7 +2,8 @@
 # Builds a GEDCOM fuzz target with clang and libFuzzer into build-fuzz/ and runs it (the picture
 # target runs in fork mode: see fuzz/README.md).
 # Usage: fuzz/run.sh TARGET SECONDS [JOBS [WORKERS]]   e.g. fuzz/run.sh gedcom_reader_fuzz 1800 4 2
-# (SECONDS per job; JOBS runs in all, WORKERS at once; a job that finds something ends early.)
+# (TARGET gedcom_fuzz, gedcom_reader_fuzz or gedcom_pieces_fuzz; SECONDS per job; JOBS runs in
+# all, WORKERS at once; a job that finds something ends early.)
 # Needs clang and libclang-rt-14-dev (installed here when missing; they are not part of the
 # normal build). Runs at the lowest priority; the corpus stays in build-fuzz/corpus/TARGET,
 # findings (crash-*, timeout-*, oom-*) and logs in build-fuzz/findings/TARGET.
@@ -28,8 +29,8 @@ corpus="build-fuzz/corpus/$target"
 findings="build-fuzz/findings/$target"
 mkdir -p "$corpus" "$findings"
 case "$target" in
-  gedcom_fuzz|gedcom_reader_fuzz) ;;
-  *) echo "fuzz/run.sh runs gedcom_fuzz or gedcom_reader_fuzz; see fuzz/README.md for the others" >&2; exit 2 ;;
+  gedcom_fuzz|gedcom_reader_fuzz|gedcom_pieces_fuzz) ;;
+  *) echo "fuzz/run.sh runs gedcom_fuzz, gedcom_reader_fuzz or gedcom_pieces_fuzz; see fuzz/README.md for the others" >&2; exit 2 ;;
 esac
 seeds=(../shared/gedcom tests/data tests/data/tree tests/data/fuzz/gedcom)
 existing=()
@@ -37,8 +38,9 @@ for s in "${seeds[@]}"; do [ -d "$s" ] && existing+=("$s"); done
 
 cd "$findings"
 # One OpenMP thread: the parallel loops' idle threads would otherwise spin on a busy machine and
-# cost more than the input itself.
-export OMP_NUM_THREADS=1
+# cost more than the input itself. The pieces target reads each input on several threads too:
+# three, so that the pieces are taken in more orders than two threads give.
+if [ "$target" = gedcom_pieces_fuzz ]; then export OMP_NUM_THREADS=3; else export OMP_NUM_THREADS=1; fi
 # The CPU time (user + sys) printed at the end is the run's figure. At the lowest priority on a
 # busy machine an input can wait for the processor far longer than it runs: the timeout is wide
 # (replay a timeout-* file alone to see its real time).
