@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "fuzz_file.h"
 #include "model/chart_state.h"
@@ -24,73 +23,68 @@ using namespace quorvel;
 
 namespace {
 
-struct Outcome {
+// A reader's state with the host it tells. Each way of reading keeps its own from one input to
+// the next, as the program's view does from file to file: a fresh state per read costs several
+// times the read of a small input (its tables are mapped, faulted in and unmapped). After every
+// input both states are alike in all the reader looks at, or the run has stopped; a difference
+// says how large the tables were, for one that shows only after a larger file.
+struct Reader {
+    platform::RecordingHost host;
+    model::ChartState state{host};
     int result = 0;
-    int person_count = 0;
-    int person_capacity = 0;
-    int code_page = 0;
-    int language = 0;
-    std::string table;  // records 0..person_capacity
-    std::vector<platform::RecordingHost::Message> messages;
-    std::vector<std::u16string> status_texts;
+    int capacity_before = 0;
+
+    void read(const std::string& path, std::size_t piece_bytes) {
+        host.messages.clear();
+        host.status_texts.clear();
+        capacity_before = state.person_capacity;
+        model::gedcom::set_piece_bytes(piece_bytes);
+        result = model::lireged(state, path);
+        // The snapshot is written anew by every read; closing it here leaves nothing open at exit.
+        if (state.cache_file) std::fclose(state.cache_file);
+        state.cache_file = nullptr;
+    }
 };
 
-// A fresh state for each read, so that both start from the same one and a finding replays
-// from its input alone.
-Outcome read_once(const std::string& path, std::size_t piece_bytes) {
-    model::gedcom::set_piece_bytes(piece_bytes);
-    platform::RecordingHost host;
-    model::ChartState state(host);
-    Outcome out;
-    out.result = model::lireged(state, path);
-    out.person_count = state.person_count;
-    out.person_capacity = state.person_capacity;
-    out.code_page = state.code_page;
-    out.language = state.gedcom_language;
-    if (state.persons != nullptr)
-        out.table.assign(reinterpret_cast<const char*>(state.persons),
-                         (static_cast<std::size_t>(state.person_capacity) + 1) * sizeof(model::PersonRecord));
-    out.messages = std::move(host.messages);
-    out.status_texts = std::move(host.status_texts);
-    return out;
-}
-
-[[noreturn]] void differ(const char* what, std::size_t piece_bytes) {
-    std::fprintf(stderr, "pieces of %zu bytes and one reader differ: %s\n", piece_bytes, what);
+[[noreturn]] void differ(const char* what, const Reader& serial, std::size_t piece_bytes) {
+    std::fprintf(stderr, "pieces of %zu bytes and one reader differ: %s (tables of %d records before)\n",
+                 piece_bytes, what, serial.capacity_before);
     std::abort();
 }
 
-void expect_same(const Outcome& pieces, const Outcome& serial, std::size_t piece_bytes) {
-    const auto field = [&](const char* name, int a, int b) {
+void expect_same(const Reader& pieces, const Reader& serial, std::size_t piece_bytes) {
+    const auto field = [&](const char* name, long long a, long long b) {
         if (a == b) return;
-        std::fprintf(stderr, "%s: %d in pieces, %d alone\n", name, a, b);
-        differ(name, piece_bytes);
+        std::fprintf(stderr, "%s: %lld in pieces, %lld alone\n", name, a, b);
+        differ(name, serial, piece_bytes);
     };
+    const model::ChartState& p = pieces.state;
+    const model::ChartState& s = serial.state;
     field("result", pieces.result, serial.result);
-    field("person_count", pieces.person_count, serial.person_count);
-    field("person_capacity", pieces.person_capacity, serial.person_capacity);
-    field("code_page", pieces.code_page, serial.code_page);
-    field("gedcom_language", pieces.language, serial.language);
-    field("messages", static_cast<int>(pieces.messages.size()), static_cast<int>(serial.messages.size()));
-    for (std::size_t k = 0; k < serial.messages.size(); ++k) {
-        const auto& a = pieces.messages[k];
-        const auto& b = serial.messages[k];
-        if (a.text != b.text || a.caption != b.caption || a.type != b.type) {
-            std::fprintf(stderr, "message %zu\n", k);
-            differ("messages", piece_bytes);
-        }
+    field("person_count", p.person_count, s.person_count);
+    field("person_capacity", p.person_capacity, s.person_capacity);
+    field("code_page", p.code_page, s.code_page);
+    field("gedcom_language", p.gedcom_language, s.gedcom_language);
+    const auto& pm = pieces.host.messages;
+    const auto& sm = serial.host.messages;
+    field("messages", static_cast<long long>(pm.size()), static_cast<long long>(sm.size()));
+    for (std::size_t k = 0; k < sm.size(); ++k) {
+        if (pm[k].text == sm[k].text && pm[k].caption == sm[k].caption && pm[k].type == sm[k].type) continue;
+        std::fprintf(stderr, "message %zu\n", k);
+        differ("messages", serial, piece_bytes);
     }
-    if (pieces.status_texts != serial.status_texts) differ("status texts", piece_bytes);
-    field("table bytes", static_cast<int>(pieces.table.size()), static_cast<int>(serial.table.size()));
+    if (pieces.host.status_texts != serial.host.status_texts) differ("status texts", serial, piece_bytes);
+    field("table", p.persons != nullptr, s.persons != nullptr);
+    if (s.persons == nullptr) return;
     constexpr std::size_t kRecord = sizeof(model::PersonRecord);
-    for (std::size_t at = 0; at < serial.table.size(); at += kRecord) {
-        const char* a = pieces.table.data() + at;
-        const char* b = serial.table.data() + at;
+    for (int i = 0; i <= s.person_capacity; ++i) {
+        const auto* a = reinterpret_cast<const unsigned char*>(p.persons + i);
+        const auto* b = reinterpret_cast<const unsigned char*>(s.persons + i);
         if (std::memcmp(a, b, kRecord) == 0) continue;
         std::size_t byte = 0;
         while (a[byte] == b[byte]) ++byte;
-        std::fprintf(stderr, "record %zu, from byte %zu of %zu\n", at / kRecord, byte, kRecord);
-        differ("person table", piece_bytes);
+        std::fprintf(stderr, "record %d, from byte %zu of %zu\n", i, byte, kRecord);
+        differ("person table", serial, piece_bytes);
     }
 }
 
@@ -111,9 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (path.empty()) return 0;
     // One thread never reads in pieces, whatever OMP_NUM_THREADS says (fuzz/run.sh gives three).
     if (omp_get_max_threads() < 2) omp_set_num_threads(2);
+    // Never destroyed: at exit the temporary files' registry may already be gone.
+    static Reader& serial = *new Reader;
+    static Reader& pieces = *new Reader;
     const std::size_t piece = piece_for(data, size);
-    const Outcome serial = read_once(path, 0);
-    const Outcome pieces = read_once(path, piece);
+    serial.read(path, 0);
+    pieces.read(path, piece);
     expect_same(pieces, serial, piece);
     return 0;
 }
