@@ -5,7 +5,8 @@
 //   build/bench/reader_bench                 all sizes
 //   build/bench/reader_bench --benchmark_filter=/1000000/
 //
-// BM_LiregedAgain reads into the same view again, as a forced re-read does.
+// BM_LiregedAgain reads into the same view again, as a forced re-read does. BM_LongRecordFirst
+// reads the dense file with a record of 2 MB before its individuals.
 // Counters: bytes_per_second (file bytes), persons/s, wc_l_ms and x_wc_l (the read's time as a
 // multiple of wc -l's), peak_MB and KB/person (peak resident memory of the read, plus the
 // snapshot stream when it lives in an in-memory file outside the process's resident set).
@@ -221,6 +222,74 @@ void BM_LongLine(benchmark::State& state) {
     state.counters["x_wc_l"] = total / static_cast<double>(state.iterations()) / file.wc_seconds;
 }
 
+// The dense file of that size with a NOTE record of 2 MB (CONC lines) before its first
+// individual: a record longer than the pieces the reader cuts, which must cut only its own
+// stretch, so the file reads as fast as the plain one (BM_Lireged/persons:N/sparse:0).
+std::map<int, BenchFile>& long_record_files() {
+    static std::map<int, BenchFile> cache;
+    return cache;
+}
+
+BenchFile& long_record_file(int persons) {
+    auto& cache = long_record_files();
+    if (auto it = cache.find(persons); it != cache.end()) return it->second;
+    const BenchFile& plain = file_for(persons, false);
+    BenchFile f;
+    f.path = plain.path.substr(0, plain.path.size() - 4) + "_long_record.ged";
+    {
+        std::ifstream in(plain.path, std::ios::binary);
+        std::ofstream out(f.path, std::ios::binary);
+        std::string line;
+        bool inserted = false;
+        while (std::getline(in, line)) {
+            if (!inserted && line.compare(0, 3, "0 @") == 0) {
+                out << "0 @N0@ NOTE A record longer than a piece\n";
+                const std::string conc = "1 CONC " + std::string(120, 'x') + "\n";
+                for (std::size_t written = 0; written < (std::size_t(2) << 20); written += conc.size()) out << conc;
+                inserted = true;
+            }
+            out << line << '\n';
+        }
+        f.info = plain.info;
+        f.info.bytes = static_cast<std::uint64_t>(out.tellp());
+        if (!out) std::fprintf(stderr, "cannot write %s\n", f.path.c_str());
+    }
+    time_wc(f.path);
+    std::vector<double> runs;
+    for (int k = 0; k < 5; ++k) runs.push_back(time_wc(f.path));
+    std::sort(runs.begin(), runs.end());
+    f.wc_seconds = runs[2];
+    return cache.emplace(persons, std::move(f)).first->second;
+}
+
+void BM_LongRecordFirst(benchmark::State& state) {
+    const int persons = static_cast<int>(state.range(0));
+    BenchFile& file = long_record_file(persons);
+    double total = 0;
+    int read = 0;
+    for (auto _ : state) {
+        quorvel::platform::RecordingHost host;
+        auto chart = std::make_unique<quorvel::model::ChartState>(host);
+        const auto start = Clock::now();
+        read = quorvel::model::lireged(*chart, file.path);
+        const double elapsed = seconds_since(start);
+        state.SetIterationTime(elapsed);
+        total += elapsed;
+    }
+    if (read != persons) state.SkipWithError("the reader did not read every person");
+    state.SetBytesProcessed(static_cast<std::int64_t>(file.info.bytes) * state.iterations());
+    state.counters["wc_l_ms"] = file.wc_seconds * 1000;
+    state.counters["x_wc_l"] = total / static_cast<double>(state.iterations()) / file.wc_seconds;
+}
+
+BENCHMARK(BM_LongRecordFirst)
+    ->ArgName("persons")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
 BENCHMARK(BM_LongLine)->ArgName("MB")->Arg(100)->Arg(200)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Lireged)
@@ -253,5 +322,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     for (const auto& [key, file] : files()) std::remove(file.path.c_str());
     for (const auto& [key, file] : long_line_files()) std::remove(file.path.c_str());
+    for (const auto& [key, file] : long_record_files()) std::remove(file.path.c_str());
     return 0;
 }

@@ -34,6 +34,9 @@ constexpr int kDeath = 2;
 // A christening or baptism, a burial: they give the birth or the death when no BIRT or DEAT does.
 constexpr int kChristening = 3;
 constexpr int kBurial = 4;
+// Pass 2, from a family's own line to its first level-1 line: DATE and PLAC lines there read as
+// the marriage's, but the family line is no MARR, so a MARC first in its family is the marriage.
+constexpr int kFamilyLine = 5;
 
 // How well an event tells a birth (death), 0 not at all: BIRT (DEAT) with a date, else a
 // christening or baptism (burial) with a date, else BIRT's (DEAT's) place alone, else the other's
@@ -975,7 +978,7 @@ private:
             }
             return true;
         }
-        if (event_ != kMarriage) return true;
+        if (event_ == kNoEvent) return true;  // pass 2 knows only the marriage and the family line
         if (first == 'D' && starts_with(line.tag, "DATE")) {
             read_date(line.text);
         } else if (first == 'P' && starts_with(line.tag, "PLAC")) {
@@ -986,7 +989,7 @@ private:
 
     bool start_family(std::string_view id) {
         in_family_ = true;
-        event_ = kMarriage;
+        event_ = kFamilyLine;
         if (!c_.by_identifier) {
             read_reference(id, family_);
             return true;

@@ -28,9 +28,9 @@ bool worth_pieces(std::size_t size);
 /// Starts of the pieces of data[0, size) (followed by the LF padding of a GedcomBuffer): each
 /// at the first line of its nominal stretch that begins a record (a level-0 line whose tag
 /// begins with "@"), the first at 0; a stretch without one joins the piece before, and the
-/// stretches after it are cut as usual. The pieces
-/// are [start k, start k+1), the last one ending at size. Each stretch is searched only within
-/// itself, so a line of hundreds of MB costs one walk over it, not one per stretch.
+/// stretches after it are cut as usual. The pieces are [start k, start k+1), the last one ending
+/// at size. Each stretch is searched only within itself, so a line of hundreds of MB costs one
+/// walk over it, not one per stretch.
 std::vector<std::size_t> record_piece_starts(const char* data, std::size_t size);
 
 }  // namespace quorvel::model::gedcom

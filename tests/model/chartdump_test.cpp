@@ -272,3 +272,28 @@ TEST(Chartdump, AMarriageBeforeItsPartnersReadsAsAfterThem) {
     ASSERT_EQ(later.status, 0);
     EXPECT_EQ(later.text, first.text);
 }
+
+// A marriage contract first in its family, or between the partners, gives the couple its whole
+// date, place and flags as one after both partners does; one right after a marriage adds nothing.
+TEST(Chartdump, AMarriageContractReadsWhereverItStandsInItsFamily) {
+    const Dump first = chartdump(path_of("data/marriage_order/contract_first.ged"));
+    ASSERT_EQ(first.status, 0);
+    const std::vector<std::pair<int, std::vector<std::string>>> persons = {
+        {1, {"{\"spouse\": 2, \"date\": {\"qualifier\": 4, \"year\": 1850, \"month\": 3, \"day\": 12,",
+             "\"place\": \"Lyon\"}]", "\"flag_country\": 207, \"flag_region\": 474, \"flag_department\": 574,"}},
+        {2, {"{\"spouse\": 1, \"date\": {\"qualifier\": 4, \"year\": 1850,", "\"flag_department\": 574,"}},
+        {4, {"{\"spouse\": 3, \"date\": {\"qualifier\": 2, \"year\": 1861, \"month\": 0, \"day\": 0, "
+             "\"year2\": 1862,",
+             "\"place\": \"Nice\"}]", "\"flag_department\": 522,"}},
+        // The contract after the marriage: the marriage's date, place and flags stay.
+        {5, {"{\"spouse\": 6, \"date\": {\"qualifier\": 0, \"year\": 1875, \"month\": 6, \"day\": 3,",
+             "\"place\": \"Paris\"}]", "\"flag_department\": 578,"}},
+    };
+    for (const auto& [index, fragments] : persons) {
+        const std::string line = first.person(index);
+        for (const std::string& f : fragments) EXPECT_NE(line.find(f), std::string::npos) << f << "\n in " << line;
+    }
+    const Dump after = chartdump(path_of("data/marriage_order/contract_after.ged"));
+    ASSERT_EQ(after.status, 0);
+    EXPECT_EQ(after.text, first.text);
+}

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +31,7 @@ struct Outcome {
     int person_capacity = 0;
     int code_page = 0;
     int language = 0;
+    std::size_t pieces = 0;  // of the families pass, 0 when it read serially
     std::string table;  // records 0..person_capacity
     std::vector<std::u16string> messages;
     std::vector<std::u16string> status_texts;
@@ -42,6 +45,7 @@ Outcome read_with_pieces(const std::string& path, std::size_t piece_bytes, int b
     state.biologique = biologique;
     Outcome out;
     out.result = lireged(state, path);
+    out.pieces = gedcom::family_pieces();
     gedcom::set_piece_bytes(saved);
     out.person_count = state.person_count;
     out.person_capacity = state.person_capacity;
@@ -53,6 +57,38 @@ Outcome read_with_pieces(const std::string& path, std::size_t piece_bytes, int b
     for (const auto& call : host.messages) out.messages.push_back(call.text);
     out.status_texts = host.status_texts;
     return out;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// How many pieces of `piece` bytes a file of byte text is read in: one for each stretch of that
+// size in which a record's line starts (a level-0 line whose identifier begins with "@"), the
+// first always; none when the file is too small to be cut (fewer than 16 pieces).
+std::size_t windows_with_a_record(std::string text, std::size_t piece) {
+    // The reader's text: CR LF and a lone CR end lines as LF does.
+    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at)) {
+        if (at + 1 < text.size() && text[at + 1] == '\n')
+            text.erase(at, 1);
+        else
+            text[at++] = '\n';
+    }
+    if (piece == 0 || text.size() < 16 * piece) return 0;
+    std::vector<bool> holds((text.size() + piece - 1) / piece, false);
+    holds[0] = true;
+    for (std::size_t start = 0; start < text.size(); start = text.find('\n', start) + 1) {
+        std::size_t i = start;
+        while (i < text.size() && text[i] != '\n' && (text[i] < '0' || text[i] > '9')) ++i;
+        bool zero = i < text.size() && text[i] == '0';
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) zero = zero && text[i] == '0';
+        const std::size_t blanks = i;
+        while (i < text.size() && text[i] != '\n' && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+        if (zero && i > blanks && i < text.size() && text[i] == '@') holds[start / piece] = true;
+        if (text.find('\n', start) == std::string::npos) break;
+    }
+    return static_cast<std::size_t>(std::count(holds.begin(), holds.end(), true));
 }
 
 std::string write_temp(const std::string& text) {
@@ -67,7 +103,7 @@ std::string write_temp(const std::string& text) {
 // Families, individuals and other records mixed as real files mix them, with what makes the
 // reading depend on order: record 0 written by other records and by individuals without
 // identifier, a BAPM after a BIRT, a birth with a place only, a burial before or after the death, pending marriage dates and
-// places, five unions, children listed before their parents, family lines outside families,
+// places, marriage contracts first in their family, five unions, children listed before their parents, family lines outside families,
 // families without identifier, @VOID@ references, numbers with gaps that grow the table, a
 // partner without a record. `spread` 1 numbers the persons by their identifiers, 5 (identifiers
 // five apart) in reading order.
@@ -106,6 +142,7 @@ std::string mixed_file(int persons, const std::string& extra_head, const std::st
             const int husband = 1 + static_cast<int>(next(static_cast<std::uint32_t>(persons)));
             const int wife = 1 + static_cast<int>(next(static_cast<std::uint32_t>(persons)));
             t << "0 @F" << family << "@ FAM\n";
+            if (family % 7 == 0) t << "1 MARC\n2 DATE ABT 1789\n2 PLAC Nice, France\n";
             if (next(3) == 0) t << "1 MARR\n2 DATE 12 JUN 1790\n2 PLAC Nice, France\n";
             if (next(4) == 0) t << "1 CHIL @I" << ref(1 + static_cast<int>(next(persons))) << "@\n";
             t << "1 HUSB @I" << ref(husband) << "@\n1 WIFE @I" << ref(wife) << "@\n";
@@ -129,6 +166,7 @@ struct Case {
     std::string path;
     bool remove = false;
     std::size_t status_texts = 0;  // at least this many (the progress of both passes), when given
+    bool by_text = false;          // references resolved by their whole text: read serially
 };
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
@@ -177,11 +215,12 @@ TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
     cases.push_back({"progress and a long line",
                      write_temp(mixed_file(9000, "0 @N0@ NOTE " + std::string(300000, 'x') + "\n", "")), true, 3});
     cases.push_back({"reading order, two identifiers, one number",
-                     write_temp(mixed_file(6000, "", "0 @P15@ INDI\n1 NAME Other /Again/\n", 5)), true});
+                     write_temp(mixed_file(6000, "", "0 @P15@ INDI\n1 NAME Other /Again/\n", 5)), true, 0, true});
     // Read again serially: one number on two individuals, a code page or language that
     // changes on the way, a late subject record that writes record 0.
     cases.push_back({"individual written twice", write_temp(mixed_file(6000, "", "0 @I17@ INDI\n1 SEX F\n1 BIRT\n2 DATE 1900\n")), true});
-    cases.push_back({"two identifiers, one number", write_temp(mixed_file(6000, "", "0 @P17@ INDI\n1 NAME Other /Again/\n")), true});
+    cases.push_back({"two identifiers, one number",
+                     write_temp(mixed_file(6000, "", "0 @P17@ INDI\n1 NAME Other /Again/\n")), true, 0, true});
     cases.push_back({"late CHAR", write_temp(mixed_file(6000, "", "0 @U2@ SUBM\n1 CHAR ANSEL\n")), true});
     cases.push_back({"late LANG", write_temp(mixed_file(6000, "", "0 @U2@ SUBM\n1 LANG English\n")), true});
     cases.push_back({"same LANG again", write_temp(mixed_file(6000, "", "0 @U2@ SUBM\n1 LANG French\n1 SEX M\n")), true});
@@ -193,10 +232,31 @@ TEST(GedcomPieces, EveryPieceSizeLeavesTheTableOfOneReader) {
             for (const std::size_t piece : {std::size_t{64}, std::size_t{333}, std::size_t{4096}}) {
                 SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece) + " bytes, biologique " +
                              std::to_string(biologique));
-                expect_same_tables(read_with_pieces(c.path, piece, biologique), serial);
+                const Outcome pieces = read_with_pieces(c.path, piece, biologique);
+                EXPECT_EQ(pieces.pieces, c.by_text ? 0 : windows_with_a_record(file_text(c.path), piece));
+                expect_same_tables(pieces, serial);
             }
         }
         if (c.remove) std::remove(c.path.c_str());
+    }
+}
+
+// Each stretch in which a record starts begins a piece, also after records longer than a
+// stretch (the torture test's long notes): the counts are those of the files' own lines.
+TEST(GedcomPieces, EachStretchWithARecordStartBeginsAPiece) {
+    ASSERT_GT(omp_get_max_threads(), 1) << "the pieces are read in parallel only with several threads";
+    const struct {
+        const char* file;
+        std::size_t piece;
+        std::size_t pieces;
+    } cases[] = {{"kennedy.ged", 64, 362}, {"kennedy.ged", 1024, 93}, {"TGC551LF.ged", 64, 64}};
+    for (const auto& c : cases) {
+        const std::string path = test::gedcom_dir() + "/" + c.file;
+        SCOPED_TRACE(std::string(c.file) + ", pieces of " + std::to_string(c.piece) + " bytes");
+        EXPECT_EQ(windows_with_a_record(file_text(path), c.piece), c.pieces);
+        const Outcome pieces = read_with_pieces(path, c.piece, 1);
+        EXPECT_EQ(pieces.pieces, c.pieces);
+        expect_same_tables(pieces, read_with_pieces(path, 0, 1));
     }
 }
 
@@ -230,7 +290,11 @@ TEST(GedcomPieces, EveryCharacterSetLeavesTheTableOfOneReader) {
         ASSERT_GT(serial.person_count, 0) << c.name;
         for (const std::size_t piece : {std::size_t{64}, std::size_t{4096}}) {
             SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece) + " bytes");
-            expect_same_tables(read_with_pieces(path, piece, 0), serial);
+            const Outcome pieces = read_with_pieces(path, piece, 0);
+            // UTF-16 is read as its UTF-8 text, whose stretches differ from the file's.
+            if (c.text != utf16) EXPECT_EQ(pieces.pieces, windows_with_a_record(c.text, piece));
+            EXPECT_GT(pieces.pieces, piece == 64 ? 1000u : 1u);
+            expect_same_tables(pieces, serial);
         }
         std::remove(path.c_str());
     }
@@ -266,7 +330,9 @@ TEST(GedcomPieces, AlignedAndIndentedLinesReadAsSingleSpaced) {
         const std::string path = write_temp(reshaped(tabs));
         for (const std::size_t piece : {std::size_t{0}, std::size_t{64}, std::size_t{4096}}) {
             SCOPED_TRACE(std::string(tabs ? "tabs" : "spaces") + ", pieces of " + std::to_string(piece) + " bytes");
-            expect_same_tables(read_with_pieces(path, piece, 1), plain);
+            const Outcome pieces = read_with_pieces(path, piece, 1);
+            EXPECT_EQ(pieces.pieces, windows_with_a_record(reshaped(tabs), piece));
+            expect_same_tables(pieces, plain);
         }
         std::remove(path.c_str());
     }
@@ -318,7 +384,9 @@ void expect_moved_lines_read_as_plain(bool (*picked)(const std::string&), bool t
             for (const std::size_t piece : {std::size_t{0}, std::size_t{64}, std::size_t{4096}}) {
                 SCOPED_TRACE("spread " + std::to_string(spread) + ", biologique " + std::to_string(biologique) +
                              ", pieces of " + std::to_string(piece) + " bytes");
-                expect_same_tables(read_with_pieces(moved_path, piece, biologique), plain);
+                const Outcome pieces = read_with_pieces(moved_path, piece, biologique);
+                EXPECT_EQ(pieces.pieces, windows_with_a_record(moved, piece));
+                expect_same_tables(pieces, plain);
             }
         }
         std::remove(plain_path.c_str());
@@ -357,6 +425,7 @@ TEST(GedcomPieces, RepeatedPartnerLinesCostBoundedWritesEach) {
     const Outcome alone = read_with_pieces(path, 0, 0);
     EXPECT_EQ(gedcom::most_family_writes(), 0u);
     const Outcome pieces = read_with_pieces(path, 64, 0);
+    EXPECT_EQ(pieces.pieces, windows_with_a_record(text, 64));
     std::remove(path.c_str());
     EXPECT_GT(gedcom::most_family_writes(), 0u);
     EXPECT_LE(gedcom::most_family_writes(), 3 * kPairs + 8);

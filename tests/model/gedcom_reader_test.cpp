@@ -733,14 +733,15 @@ TEST(GedcomReader, MarriageDates) {
     EXPECT_EQ((*alone)[1].marriage_date[0].year, 1850);
     EXPECT_EQ((*alone)[1].marriage_date[1].year, 0);
 
-    // MARC counts only when it does not follow MARR (or the family's start).
+    // MARC counts only when it does not follow MARR; first in its family it is the marriage.
     auto marc = read_gedcom(people +
                             "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n1 MARC\n2 DATE 1860\n"
                             "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n1 MARC\n2 DATE 1861\n"
                             "0 @F3@ FAM\n1 MARC\n2 DATE 1862\n1 HUSB @I3@\n1 WIFE @I1@\n");
     EXPECT_EQ((*marc)[1].marriage_date[0].year, 0);
     EXPECT_EQ((*marc)[3].marriage_date[0].year, 1861);
-    EXPECT_EQ((*marc)[3].marriage_date[1].year, 0);
+    EXPECT_EQ((*marc)[3].marriage_date[1].year, 1862);
+    EXPECT_EQ((*marc)[1].marriage_date[1].year, 1862);
 }
 
 TEST(GedcomReader, MarriagePlaceFlagsFollowOnlyAWrittenUnion) {
