@@ -39,10 +39,17 @@ for s in "${seeds[@]}"; do [ -d "$s" ] && existing+=("$s"); done
 cd "$findings"
 # One OpenMP thread: the parallel loops' idle threads would otherwise spin on a busy machine and
 # cost more than the input itself. The pieces target reads each input on several threads too:
-# three, so that the pieces are taken in more orders than two threads give.
-if [ "$target" = gedcom_pieces_fuzz ]; then export OMP_NUM_THREADS=3; else export OMP_NUM_THREADS=1; fi
+# three, so that the pieces are taken in more orders than two threads give. Its inputs stay
+# within 64 KB, room for 16 pieces of its largest size: longer ones reach no more of the pieces,
+# cost more to read in proportion, and fill the corpus.
+export OMP_NUM_THREADS=1
+options=()
+if [ "$target" = gedcom_pieces_fuzz ]; then
+  export OMP_NUM_THREADS=3
+  options=(-max_len=65536)
+fi
 # The CPU time (user + sys) printed at the end is the run's figure. At the lowest priority on a
 # busy machine an input can wait for the processor far longer than it runs: the timeout is wide
 # (replay a timeout-* file alone to see its real time).
 time nice -n 19 "../../fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
-  -jobs="$jobs" -workers="$workers" -print_final_stats=1 "../../../$corpus" "${existing[@]/#/../../../}"
+  -jobs="$jobs" -workers="$workers" -print_final_stats=1 "${options[@]}" "../../../$corpus" "${existing[@]/#/../../../}"
