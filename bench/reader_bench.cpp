@@ -63,6 +63,15 @@ double time_wc(const std::string& path) {
     return seconds_since(start);
 }
 
+// wc -l on the warm file: the median of five runs after one that warms the page cache.
+double warm_wc_seconds(const std::string& path) {
+    time_wc(path);
+    std::vector<double> runs;
+    for (int k = 0; k < 5; ++k) runs.push_back(time_wc(path));
+    std::sort(runs.begin(), runs.end());
+    return runs[2];
+}
+
 std::map<std::pair<int, bool>, BenchFile>& files() {
     static std::map<std::pair<int, bool>, BenchFile> cache;
     return cache;
@@ -80,11 +89,7 @@ BenchFile& file_for(int persons, bool sparse) {
              "_" + std::to_string(getpid()) + ".ged";
     if (!quorvel::bench::write_synthetic_gedcom(f.path, {persons, sparse, 20261214}, &f.info))
         std::fprintf(stderr, "cannot write %s\n", f.path.c_str());
-    time_wc(f.path);
-    std::vector<double> runs;
-    for (int k = 0; k < 5; ++k) runs.push_back(time_wc(f.path));
-    std::sort(runs.begin(), runs.end());
-    f.wc_seconds = runs[2];
+    f.wc_seconds = warm_wc_seconds(f.path);
     return cache.emplace(key, std::move(f)).first->second;
 }
 
@@ -195,16 +200,12 @@ BenchFile& long_line_file(int megabytes) {
         f.info.bytes = static_cast<std::uint64_t>(out.tellp());
         if (!out) std::fprintf(stderr, "cannot write %s\n", f.path.c_str());
     }
-    time_wc(f.path);
-    std::vector<double> runs;
-    for (int k = 0; k < 5; ++k) runs.push_back(time_wc(f.path));
-    std::sort(runs.begin(), runs.end());
-    f.wc_seconds = runs[2];
+    f.wc_seconds = warm_wc_seconds(f.path);
     return cache.emplace(megabytes, std::move(f)).first->second;
 }
 
-void BM_LongLine(benchmark::State& state) {
-    BenchFile& file = long_line_file(static_cast<int>(state.range(0)));
+// Reads the file into a new view each time; it must hold `persons` persons.
+void time_first_reads(benchmark::State& state, const BenchFile& file, int persons) {
     double total = 0;
     int read = 0;
     for (auto _ : state) {
@@ -216,11 +217,13 @@ void BM_LongLine(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         total += elapsed;
     }
-    if (read != 100) state.SkipWithError("the reader did not read every person");
+    if (read != persons) state.SkipWithError("the reader did not read every person");
     state.SetBytesProcessed(static_cast<std::int64_t>(file.info.bytes) * state.iterations());
     state.counters["wc_l_ms"] = file.wc_seconds * 1000;
     state.counters["x_wc_l"] = total / static_cast<double>(state.iterations()) / file.wc_seconds;
 }
+
+void BM_LongLine(benchmark::State& state) { time_first_reads(state, long_line_file(static_cast<int>(state.range(0))), 100); }
 
 // The dense file of that size with a NOTE record of 2 MB (CONC lines) before its first
 // individual: a record longer than the pieces the reader cuts, which must cut only its own
@@ -254,32 +257,13 @@ BenchFile& long_record_file(int persons) {
         f.info.bytes = static_cast<std::uint64_t>(out.tellp());
         if (!out) std::fprintf(stderr, "cannot write %s\n", f.path.c_str());
     }
-    time_wc(f.path);
-    std::vector<double> runs;
-    for (int k = 0; k < 5; ++k) runs.push_back(time_wc(f.path));
-    std::sort(runs.begin(), runs.end());
-    f.wc_seconds = runs[2];
+    f.wc_seconds = warm_wc_seconds(f.path);
     return cache.emplace(persons, std::move(f)).first->second;
 }
 
 void BM_LongRecordFirst(benchmark::State& state) {
     const int persons = static_cast<int>(state.range(0));
-    BenchFile& file = long_record_file(persons);
-    double total = 0;
-    int read = 0;
-    for (auto _ : state) {
-        quorvel::platform::RecordingHost host;
-        auto chart = std::make_unique<quorvel::model::ChartState>(host);
-        const auto start = Clock::now();
-        read = quorvel::model::lireged(*chart, file.path);
-        const double elapsed = seconds_since(start);
-        state.SetIterationTime(elapsed);
-        total += elapsed;
-    }
-    if (read != persons) state.SkipWithError("the reader did not read every person");
-    state.SetBytesProcessed(static_cast<std::int64_t>(file.info.bytes) * state.iterations());
-    state.counters["wc_l_ms"] = file.wc_seconds * 1000;
-    state.counters["x_wc_l"] = total / static_cast<double>(state.iterations()) / file.wc_seconds;
+    time_first_reads(state, long_record_file(persons), persons);
 }
 
 BENCHMARK(BM_LongRecordFirst)
