@@ -34,10 +34,11 @@ struct Reader {
     int result = 0;
     int capacity_before = 0;
 
-    void read(const std::string& path, std::size_t piece_bytes) {
+    void read(const std::string& path, std::size_t piece_bytes, int biologique) {
         host.messages.clear();
         host.status_texts.clear();
         capacity_before = state.person_capacity;
+        state.biologique = biologique;
         model::gedcom::set_piece_bytes(piece_bytes);
         result = model::lireged(state, path);
         // The snapshot is written anew by every read; closing it here leaves nothing open at exit.
@@ -47,8 +48,10 @@ struct Reader {
 };
 
 [[noreturn]] void differ(const char* what, const Reader& serial, std::size_t piece_bytes) {
-    std::fprintf(stderr, "pieces of %zu bytes and one reader differ: %s (tables of %d records before)\n",
-                 piece_bytes, what, serial.capacity_before);
+    std::fprintf(
+        stderr,
+        "pieces of %zu bytes and one reader differ, biologique %d: %s (tables of %d records before)\n",
+        piece_bytes, serial.state.biologique, what, serial.capacity_before);
     std::abort();
 }
 
@@ -88,14 +91,21 @@ void expect_same(const Reader& pieces, const Reader& serial, std::size_t piece_b
     }
 }
 
-// The input's last two bytes pick the piece size, and stay in the text so that the shared files
-// and fixtures are read whole, as the program reads them: 64 bytes up to a sixteenth of the
-// input, 4 KB at most. A text is cut only into 16 pieces or more, so every input of 1 KB and
-// more is read in pieces (one in UTF-16 from 2 KB, its UTF-8 text being half as long).
-std::size_t piece_for(const std::uint8_t* data, std::size_t size) {
+// The input's last two bytes pick how it is read, and stay in the text so that the shared files
+// and fixtures are read whole, as the program reads them. Their top bit is the FAMC reading
+// (`biologique`: the first FAMC line or the last counts); the other fifteen the piece size, 64
+// bytes up to a sixteenth of the input, 4 KB at most. A text is cut only into 16 pieces or more,
+// so every input of 1 KB and more is read in pieces (one in UTF-16 from 2 KB, its UTF-8 text
+// being half as long).
+struct Reading {
+    std::size_t piece;
+    int biologique;
+};
+
+Reading reading_for(const std::uint8_t* data, std::size_t size) {
     const std::size_t most = std::clamp<std::size_t>(size / 16, 64, 4096);
     const std::size_t pick = size >= 2 ? std::size_t{data[size - 2]} << 8 | data[size - 1] : 0;
-    return 64 + pick % (most - 63);
+    return {64 + (pick & 0x7FFF) % (most - 63), static_cast<int>(pick >> 15)};
 }
 
 }  // namespace
@@ -108,9 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Never destroyed: at exit the temporary files' registry may already be gone.
     static Reader& serial = *new Reader;
     static Reader& pieces = *new Reader;
-    const std::size_t piece = piece_for(data, size);
-    serial.read(path, 0);
-    pieces.read(path, piece);
-    expect_same(pieces, serial, piece);
+    const Reading how = reading_for(data, size);
+    serial.read(path, 0, how.biologique);
+    pieces.read(path, how.piece, how.biologique);
+    expect_same(pieces, serial, how.piece);
     return 0;
 }
