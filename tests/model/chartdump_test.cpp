@@ -242,13 +242,30 @@ TEST(Chartdump, FamilyLinesInAnyOrderSexInAnyCaseAndLaterNames) {
     }
 }
 
+namespace {
+
+// The lines of the persons of a file of data/marriage_order/ hold their fragments, and its twin,
+// whose family lines stand in another order, dumps the same JSON byte for byte.
+void expect_persons_and_twin(const std::string& file, const std::string& twin,
+                             const std::vector<std::pair<int, std::vector<std::string>>>& persons) {
+    const Dump first = chartdump(path_of("data/marriage_order/" + file));
+    ASSERT_EQ(first.status, 0);
+    for (const auto& [index, fragments] : persons) {
+        const std::string line = first.person(index);
+        for (const std::string& f : fragments) EXPECT_NE(line.find(f), std::string::npos) << f << "\n in " << line;
+    }
+    const Dump other = chartdump(path_of("data/marriage_order/" + twin));
+    ASSERT_EQ(other.status, 0);
+    EXPECT_EQ(other.text, first.text);
+}
+
+}  // namespace
+
 // A marriage given before its partners reads as the same lines given after them: the whole date,
 // qualifier and second date included, in the unions of a man who already had four wives too,
 // and the place with its flags, cut where a place after the partners is cut.
 TEST(Chartdump, AMarriageBeforeItsPartnersReadsAsAfterThem) {
-    const Dump first = chartdump(path_of("data/marriage_order/partners_first.ged"));
-    ASSERT_EQ(first.status, 0);
-    const std::vector<std::pair<int, std::vector<std::string>>> persons = {
+    expect_persons_and_twin("partners_first.ged", "marriage_first.ged", {
         {1, {"{\"spouse\": 2, \"date\": {\"qualifier\": 4, \"year\": 1509, \"month\": 6, \"day\": 11,",
              "{\"spouse\": 3, \"date\": {\"qualifier\": 2, \"year\": 1532, \"month\": 0, \"day\": 0, "
              "\"year2\": 1533,",
@@ -263,22 +280,13 @@ TEST(Chartdump, AMarriageBeforeItsPartnersReadsAsAfterThem) {
         {10, {"\"place\": \"Saint-Remy-de-Provence-les-Alpilles-sur-la-Durance-et-le-Petit-Rhone\"}"}},
         {13, {"\"place\": \"Nice\"}"}},
         {17, {"\"father\": 8, \"mother\": 9"}},
-    };
-    for (const auto& [index, fragments] : persons) {
-        const std::string line = first.person(index);
-        for (const std::string& f : fragments) EXPECT_NE(line.find(f), std::string::npos) << f << "\n in " << line;
-    }
-    const Dump later = chartdump(path_of("data/marriage_order/marriage_first.ged"));
-    ASSERT_EQ(later.status, 0);
-    EXPECT_EQ(later.text, first.text);
+    });
 }
 
 // A marriage contract first in its family, or between the partners, gives the couple its whole
 // date, place and flags as one after both partners does; one right after a marriage adds nothing.
 TEST(Chartdump, AMarriageContractReadsWhereverItStandsInItsFamily) {
-    const Dump first = chartdump(path_of("data/marriage_order/contract_first.ged"));
-    ASSERT_EQ(first.status, 0);
-    const std::vector<std::pair<int, std::vector<std::string>>> persons = {
+    expect_persons_and_twin("contract_first.ged", "contract_after.ged", {
         {1, {"{\"spouse\": 2, \"date\": {\"qualifier\": 4, \"year\": 1850, \"month\": 3, \"day\": 12,",
              "\"place\": \"Lyon\"}]", "\"flag_country\": 207, \"flag_region\": 474, \"flag_department\": 574,"}},
         {2, {"{\"spouse\": 1, \"date\": {\"qualifier\": 4, \"year\": 1850,", "\"flag_department\": 574,"}},
@@ -288,12 +296,5 @@ TEST(Chartdump, AMarriageContractReadsWhereverItStandsInItsFamily) {
         // The contract after the marriage: the marriage's date, place and flags stay.
         {5, {"{\"spouse\": 6, \"date\": {\"qualifier\": 0, \"year\": 1875, \"month\": 6, \"day\": 3,",
              "\"place\": \"Paris\"}]", "\"flag_department\": 578,"}},
-    };
-    for (const auto& [index, fragments] : persons) {
-        const std::string line = first.person(index);
-        for (const std::string& f : fragments) EXPECT_NE(line.find(f), std::string::npos) << f << "\n in " << line;
-    }
-    const Dump after = chartdump(path_of("data/marriage_order/contract_after.ged"));
-    ASSERT_EQ(after.status, 0);
-    EXPECT_EQ(after.text, first.text);
+    });
 }

@@ -292,7 +292,9 @@ TEST(GedcomPieces, EveryCharacterSetLeavesTheTableOfOneReader) {
             SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece) + " bytes");
             const Outcome pieces = read_with_pieces(path, piece, 0);
             // UTF-16 is read as its UTF-8 text, whose stretches differ from the file's.
-            if (c.text != utf16) EXPECT_EQ(pieces.pieces, windows_with_a_record(c.text, piece));
+            if (c.text != utf16) {
+                EXPECT_EQ(pieces.pieces, windows_with_a_record(c.text, piece));
+            }
             EXPECT_GT(pieces.pieces, piece == 64 ? 1000u : 1u);
             expect_same_tables(pieces, serial);
         }
