@@ -4,12 +4,12 @@
 #include <omp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,26 +67,30 @@ std::string file_text(const std::string& path) {
 // How many pieces of `piece` bytes a file of byte text is read in: one for each stretch of that
 // size in which a record's line starts (a level-0 line whose identifier begins with "@"), the
 // first always; none when the file is too small to be cut (fewer than 16 pieces).
-std::size_t windows_with_a_record(std::string text, std::size_t piece) {
+std::size_t windows_with_a_record(const std::string& file, std::size_t piece) {
     // The reader's text: CR LF and a lone CR end lines as LF does.
-    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at)) {
-        if (at + 1 < text.size() && text[at + 1] == '\n')
-            text.erase(at, 1);
-        else
-            text[at++] = '\n';
+    std::string text;
+    text.reserve(file.size());
+    for (std::size_t at = 0; at < file.size(); ++at) {
+        if (file[at] != '\r')
+            text += file[at];
+        else if (at + 1 == file.size() || file[at + 1] != '\n')
+            text += '\n';
     }
     if (piece == 0 || text.size() < 16 * piece) return 0;
     std::vector<bool> holds((text.size() + piece - 1) / piece, false);
     holds[0] = true;
-    for (std::size_t start = 0; start < text.size(); start = text.find('\n', start) + 1) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        // Level 0 (digits all zeros after any leading non-digits), blanks, then "@".
         std::size_t i = start;
-        while (i < text.size() && text[i] != '\n' && (text[i] < '0' || text[i] > '9')) ++i;
-        bool zero = i < text.size() && text[i] == '0';
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) zero = zero && text[i] == '0';
+        while (i < end && (text[i] < '0' || text[i] > '9')) ++i;
+        bool zero = i < end;
+        for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i) zero = zero && text[i] == '0';
         const std::size_t blanks = i;
-        while (i < text.size() && text[i] != '\n' && static_cast<unsigned char>(text[i]) <= ' ') ++i;
-        if (zero && i > blanks && i < text.size() && text[i] == '@') holds[start / piece] = true;
-        if (text.find('\n', start) == std::string::npos) break;
+        while (i < end && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+        if (zero && i > blanks && i < end && text[i] == '@') holds[start / piece] = true;
+        start = end + 1;
     }
     return static_cast<std::size_t>(std::count(holds.begin(), holds.end(), true));
 }
@@ -102,9 +106,9 @@ std::string write_temp(const std::string& text) {
 
 // Families, individuals and other records mixed as real files mix them, with what makes the
 // reading depend on order: record 0 written by other records and by individuals without
-// identifier, a BAPM after a BIRT, a birth with a place only, a burial before or after the death, pending marriage dates and
-// places, marriage contracts first in their family, five unions, children listed before their parents, family lines outside families,
-// families without identifier, @VOID@ references, numbers with gaps that grow the table, a
+// identifier, a BAPM after a BIRT, a birth with a place only, a burial before or after the death,
+// pending marriage dates and places, marriage contracts first in their family, five unions,
+// children listed before their parents, family lines outside families, families without identifier, @VOID@ references, numbers with gaps that grow the table, a
 // partner without a record. `spread` 1 numbers the persons by their identifiers, 5 (identifiers
 // five apart) in reading order.
 std::string mixed_file(int persons, const std::string& extra_head, const std::string& late_record, int spread = 1) {
